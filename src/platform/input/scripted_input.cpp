@@ -1,0 +1,74 @@
+#include "platform/input/scripted_input.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/assets.h"
+
+namespace tp {
+
+ScriptedInputSource::ScriptedInputSource(std::vector<Action> actions) : actions_(std::move(actions)) {
+  std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.t < b.t; });
+}
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromFile(const std::filesystem::path& file,
+                                                                   std::string* error) {
+  auto doc = Assets::readJsonFile(file, error);
+  if (!doc) return nullptr;
+  return fromJson(*doc, file.string(), error);
+}
+
+static bool readPoint(const nlohmann::json& j, Vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohmann::json& doc,
+                                                                   const std::string& label, std::string* error) {
+  auto fail = [&](std::string msg) {
+    if (error) *error = std::move(msg);
+    return nullptr;
+  };
+  if (!doc.is_array()) return fail(fmt::format("{}: /: expected a list of actions like {{\"t\": 0.5, \"down\": [x, y]}}", label));
+  std::vector<Action> actions;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    const auto& a = doc[i];
+    if (!a.is_object()) return fail(fmt::format("{}: /{}: expected an action object", label, i));
+    if (!a.contains("t") || !a["t"].is_number() || !std::isfinite(a["t"].get<double>()) || a["t"].get<double>() < 0)
+      return fail(fmt::format("{}: /{}/t: expected a time in seconds (a number >= 0)", label, i));
+    Action act;
+    act.t = a["t"].get<double>();
+    int kinds = 0;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "t") continue;
+      if (k == "down" || k == "move") {
+        if (!readPoint(it.value(), act.event.position))
+          return fail(fmt::format("{}: /{}/{}: expected a point [x, y] in pixels", label, i, k));
+        act.event.kind = k == "down" ? PointerEvent::Kind::Down : PointerEvent::Kind::Move;
+        ++kinds;
+      } else if (k == "up") {
+        if (!it.value().is_boolean() || !it.value().get<bool>())
+          return fail(fmt::format("{}: /{}/up: expected true", label, i));
+        act.event.kind = PointerEvent::Kind::Up;
+        ++kinds;
+      } else {
+        return fail(fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\"",
+                                label, i, k));
+      }
+    }
+    if (kinds != 1)
+      return fail(fmt::format("{}: /{}: expected exactly one of \"down\", \"move\", \"up\"", label, i));
+    actions.push_back(act);
+  }
+  return std::make_unique<ScriptedInputSource>(std::move(actions));
+}
+
+void ScriptedInputSource::poll(double realtime, std::vector<PointerEvent>& out) {
+  while (next_ < actions_.size() && actions_[next_].t <= realtime + 1e-9) out.push_back(actions_[next_++].event);
+}
+
+}  // namespace tp

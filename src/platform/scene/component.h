@@ -1,0 +1,142 @@
+#pragma once
+// Component: one behaviour attached to a SceneObject, driven by the frame loop through its hooks.
+//
+// The lifecycle, in one place (the World runs it; tests/platform/scene/lifecycle_test.cpp pins it):
+//  - onCreate   once, the first time the object is active in the hierarchy (at once for an active
+//               object that is loaded or instantiated, later for one that starts inactive), even when
+//               the component is disabled. In a batch (a scene load, an instantiate, an activation)
+//               every onCreate runs before any onEnable, both sorted by the type's execution order,
+//               then objects in creation order, then components in attach order.
+//  - onEnable   whenever the component is enabled and its object active in the hierarchy.
+//  - onStart    once, before the component's first tick and only while enabled; the onStarts of a
+//               frame run at the top of the next frame, so a scene's onCreate/onEnable all come first.
+//  - fixedTick, tick, lateTick and the trigger/contact hooks reach only enabled, started components
+//               of active objects, in the same deterministic order.
+//  - onDisable  when either condition ends, and before destruction (of a live component).
+//  - onDestroy  once, at the end of the frame in which destruction was asked for (created ones only).
+//  - onPause, onFocus, onQuit  application events, sent to live components.
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/scene/handle.h"
+#include "platform/time/call_scheduler.h"
+#include "platform/time/routine.h"
+
+namespace tp {
+
+class SceneObject;
+class World;
+class Collider;
+struct TypeInfo;
+
+class Component : public Anchored {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  World& world() const;
+  const TypeInfo* type() const { return type_; }
+  std::string_view typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  /// Enabled, object active in the hierarchy, and not being destroyed.
+  bool isActiveAndEnabled() const { return live_; }
+  bool started() const { return started_; }
+
+  // ---- hooks ----
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void fixedTick() {}
+  virtual void tick() {}
+  virtual void lateTick() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onCollisionExit(Collider&) {}
+  virtual void onPause(bool /*paused*/) {}
+  virtual void onFocus(bool /*focused*/) {}
+  virtual void onQuit() {}
+
+  // ---- scheduled calls (see CallScheduler) ----
+  template <class T>
+  void invoke(void (T::*method)(), float delay) {
+    scheduleCall(MethodKey::of(method), &callThunk<T>, delay, -1);
+  }
+  template <class T>
+  void invokeRepeating(void (T::*method)(), float delay, float period) {
+    scheduleCall(MethodKey::of(method), &callThunk<T>, delay, period < 0 ? 0 : period);
+  }
+  void cancelInvoke();
+  template <class T>
+  void cancelInvoke(void (T::*method)()) {
+    cancelCall(MethodKey::of(method));
+  }
+  bool isInvoking() const;
+  template <class T>
+  bool isInvoking(void (T::*method)()) const {
+    return callPending(MethodKey::of(method));
+  }
+
+  // ---- routines (see TimedRoutine) ----
+  /// Runs `routine` at once up to its first pause. Refused (invalid handle) when the object is not
+  /// active in the hierarchy.
+  RoutineHandle startRoutine(TimedRoutine routine);
+  void stopRoutine(RoutineHandle& handle);
+  /// Stops the routines this component started.
+  void stopAllRoutines();
+  bool routineRunning(RoutineHandle handle) const;
+
+  // ---- shortcuts to the object ----
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent(bool includeInactive = false) const;
+
+  /// Which hooks a type overrides: the loop only keeps overriders in its tick lists.
+  enum Hook : uint8_t { kFixedTick = 1, kTick = 2, kLateTick = 4 };
+  template <class T>
+  static constexpr uint8_t hooksOf() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedTick), void (Component::*)()>) m |= kFixedTick;
+    if constexpr (!std::is_same_v<decltype(&T::tick), void (Component::*)()>) m |= kTick;
+    if constexpr (!std::is_same_v<decltype(&T::lateTick), void (Component::*)()>) m |= kLateTick;
+    return m;
+  }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  template <class T>
+  static void callThunk(Component* c, const MethodKey& k) {
+    (static_cast<T*>(c)->*k.as<void (T::*)()>())();
+  }
+  void scheduleCall(const MethodKey& key, CallScheduler::Thunk thunk, float delay, float period);
+  void cancelCall(const MethodKey& key);
+  bool callPending(const MethodKey& key) const;
+
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  uint64_t seq_ = 0;         // creation order of the object, then attach order
+  int order_ = 0;            // execution order of the type
+  bool hadCalls_ = false;    // ever scheduled a call, so destruction skips the scan when not
+  uint8_t hooks_ = 0;        // Hook mask
+  bool enabled_ = true;
+  bool created_ = false;     // onCreate has run
+  bool live_ = false;        // onEnable has run without a matching onDisable
+  bool started_ = false;     // onStart has run
+  bool startQueued_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace tp

@@ -1,0 +1,398 @@
+#include "platform/scene/scene_loader.h"
+
+#include <fmt/format.h>
+
+#include <deque>
+
+#include "platform/scene/assets.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+
+namespace {
+
+constexpr std::string_view kObjectKeys[] = {"id",       "name",     "template", "guid",  "tag",
+                                            "layer",    "active",   "survive",  "position", "rotation",
+                                            "scale",    "components", "children", "set"};
+
+bool isObjectKey(std::string_view k) {
+  for (auto key : kObjectKeys)
+    if (key == k) return true;
+  return false;
+}
+
+bool isGuid(std::string_view s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string fieldList(const TypeInfo& t) {
+  std::string out;
+  auto add = [&](const TypeInfo& x, auto& self) -> void {
+    for (auto& f : x.fields) out += (out.empty() ? "" : ", ") + f.name;
+    for (auto* b : x.bases) self(*b, self);
+  };
+  add(t, add);
+  return out.empty() ? "none" : out;
+}
+
+Component* componentByName(SceneObject& o, std::string_view typeName, const TypeRegistry& types) {
+  const TypeInfo* wanted = types.find(typeName);
+  for (auto& c : o.components())
+    if (c->type() && (c->type()->name == typeName || (wanted && c->type()->isA(wanted)))) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
+struct SceneBuilder::Pending {
+  Component* component;
+  const Json* fields;
+  std::vector<std::string> path;
+  IdScope* scope;
+  bool isSpec;  // a component description: "type" and "enabled" are not fields
+};
+
+// Scopes of template instances must outlive the build; the builder owns them.
+static thread_local std::deque<IdScope>* scopes = nullptr;
+
+SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), ctx_(&world, std::move(file)) {}
+
+SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std::vector<Pending>& pending,
+                                      int depth) {
+  if (!spec.is_object()) ctx_.expected("an object description", spec);
+  for (auto it = spec.begin(); it != spec.end(); ++it)
+    if (!isObjectKey(it.key())) {
+      PathGuard g(ctx_, it.key());
+      ctx_.fail(fmt::format("unknown key \"{}\"; an object may have id, name, template, guid, tag, layer, active, "
+                            "survive, position, rotation, scale, components, children, set",
+                            it.key()));
+    }
+  auto readText = [&](const char* key) -> std::string {
+    PathGuard g(ctx_, key);
+    std::string s;
+    readJson(spec[key], s, ctx_);
+    return s;
+  };
+
+  SceneObject* o;
+  if (spec.contains("template")) {
+    const std::string name = readText("template");
+    PathGuard g(ctx_, "template");
+    o = instantiateTemplateNode(name, parent, depth);
+  } else {
+    std::string name = spec.contains("name") ? readText("name") : spec.contains("id") ? readText("id") : "Object";
+    o = world_.createDormant(std::move(name), parent);
+  }
+  if (spec.contains("name")) o->setName(readText("name"));
+  if (spec.contains("tag")) o->setTag(readText("tag"));
+  if (spec.contains("guid")) {
+    const std::string g = readText("guid");
+    PathGuard pg(ctx_, "guid");
+    if (!isGuid(g)) ctx_.expected("a GUID of 36 characters, 8-4-4-4-12 hexadecimal digits", spec["guid"]);
+    o->setGuid(g);
+  }
+  if (spec.contains("layer")) {
+    PathGuard g(ctx_, "layer");
+    const Json& l = spec["layer"];
+    int layer = -1;
+    if (l.is_string())
+      layer = world_.assets().layer(l.get_ref<const std::string&>());
+    else if (l.is_number_integer())
+      layer = l.get<int>();
+    if (layer < 0 || layer > 31)
+      ctx_.expected("a layer named in data/layers.json or a number 0-31", l);
+    o->setLayer(layer);
+  }
+  if (spec.contains("active")) {
+    PathGuard g(ctx_, "active");
+    bool a = true;
+    readJson(spec["active"], a, ctx_);
+    o->setActive(a);  // dormant: only the flag
+  }
+  if (spec.contains("survive")) {
+    PathGuard g(ctx_, "survive");
+    bool s = false;
+    readJson(spec["survive"], s, ctx_);
+    if (s && parent) ctx_.fail("only a root object can survive scene loads");
+    o->setSurvivesSceneLoad(s);
+  }
+  if (spec.contains("position")) {
+    PathGuard g(ctx_, "position");
+    Vec3 p;
+    readJson(spec["position"], p, ctx_);
+    o->setLocalPosition(p);
+  }
+  if (spec.contains("rotation")) {
+    PathGuard g(ctx_, "rotation");
+    Quat q;
+    readJson(spec["rotation"], q, ctx_);
+    o->setLocalRotation(q);
+  }
+  if (spec.contains("scale")) {
+    PathGuard g(ctx_, "scale");
+    Vec3 s;
+    if (spec["scale"].is_number())
+      s = Vec3(spec["scale"].get<float>());
+    else
+      readJson(spec["scale"], s, ctx_);
+    o->setLocalScale(s);
+  }
+
+  if (spec.contains("components")) {
+    PathGuard g(ctx_, "components");
+    const Json& list = spec["components"];
+    if (!list.is_array()) ctx_.expected("a list of components", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      PathGuard gi(ctx_, i);
+      const Json& c = list[i];
+      if (!c.is_object()) ctx_.expected("a component {\"type\": …, fields…}", c);
+      if (!c.contains("type") || !c["type"].is_string()) {
+        PathGuard gt(ctx_, "type");
+        ctx_.expected("the component's type name", c.contains("type") ? c["type"] : Json());
+      }
+      const std::string& typeName = c["type"].get_ref<const std::string&>();
+      const TypeInfo* t = world_.types().find(typeName);
+      if (!t) {
+        PathGuard gt(ctx_, "type");
+        ctx_.fail(fmt::format("unknown component type \"{}\"", typeName));
+      }
+      Component* comp = o->addComponent(typeName);
+      if (c.contains("enabled")) {
+        PathGuard ge(ctx_, "enabled");
+        bool on = true;
+        readJson(c["enabled"], on, ctx_);
+        comp->setEnabled(on);  // not created yet: only the flag
+      }
+      pending.push_back({comp, &c, ctx_.pathElements(), ctx_.scope(), true});
+    }
+  }
+
+  if (spec.contains("children")) {
+    PathGuard g(ctx_, "children");
+    const Json& list = spec["children"];
+    if (!list.is_array()) ctx_.expected("a list of objects", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      PathGuard gi(ctx_, i);
+      createNode(list[i], o, pending, depth + 1);
+    }
+  }
+
+  if (spec.contains("set")) {
+    PathGuard g(ctx_, "set");
+    const Json& set = spec["set"];
+    if (!set.is_object()) ctx_.expected("an object of {\"Type\" or \"child/path:Type\": {field: value}}", set);
+    for (auto it = set.begin(); it != set.end(); ++it) {
+      PathGuard gk(ctx_, it.key());
+      const std::string& key = it.key();
+      const size_t colon = key.rfind(':');
+      SceneObject* target = o;
+      std::string_view typeName = key;
+      if (colon != std::string::npos) {
+        target = o->find(std::string_view(key).substr(0, colon));
+        typeName = std::string_view(key).substr(colon + 1);
+        if (!target) ctx_.fail(fmt::format("object \"{}\" has no child \"{}\"", o->name(), key.substr(0, colon)));
+      }
+      Component* comp = componentByName(*target, typeName, world_.types());
+      if (!comp) ctx_.fail(fmt::format("object \"{}\" has no component \"{}\"", target->name(), typeName));
+      if (!it.value().is_object()) ctx_.expected("an object of fields", it.value());
+      pending.push_back({comp, &it.value(), ctx_.pathElements(), ctx_.scope(), false});
+    }
+  }
+
+  if (spec.contains("id")) {
+    const std::string id = readText("id");
+    PathGuard g(ctx_, "id");
+    if (id.empty() || id.find_first_of("/:@") != std::string::npos)
+      ctx_.expected("an id without '/', ':' or '@'", spec["id"]);
+    if (!ctx_.scope()->ids.emplace(id, o).second) ctx_.fail(fmt::format("id \"{}\" is used twice in this file", id));
+  }
+  return o;
+}
+
+SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth) {
+  for (auto& t : templateStack_)
+    if (t == name) ctx_.fail(fmt::format("template \"{}\" contains itself", name));
+  if (depth > 64) ctx_.fail("objects nested more than 64 deep");
+  std::string error;
+  const Template* t = world_.assets().findTemplate(name, &error);
+  if (!t) ctx_.fail(error);
+
+  // a template is built in its own file context and its own id scope
+  const std::string savedFile = ctx_.file();
+  const std::vector<std::string> savedPath = ctx_.pathElements();
+  IdScope* savedScope = ctx_.scope();
+  std::deque<IdScope> localScopes;
+  std::deque<IdScope>* outer = scopes;
+  if (!scopes) scopes = &localScopes;
+  scopes->emplace_back();
+  IdScope* scope = &scopes->back();
+
+  templateStack_.push_back(name);
+  ctx_.setFile(t->file);
+  ctx_.setPathElements({});
+  ctx_.setScope(scope);
+  std::vector<Pending> inner;
+  SceneObject* root = nullptr;
+  try {
+    root = createNode(t->spec, parent, inner, depth + 1);
+    applyPending(inner);
+  } catch (...) {
+    if (scopes == &localScopes) scopes = outer;
+    throw;
+  }
+  templateStack_.pop_back();
+  ctx_.setFile(savedFile);
+  ctx_.setPathElements(savedPath);
+  ctx_.setScope(savedScope);
+  if (scopes == &localScopes) scopes = outer;
+  if (!t->spec.contains("name")) root->setName(name);  // an instance is called after its template
+  return root;
+}
+
+void SceneBuilder::applyPending(std::vector<Pending>& pending) {
+  for (Pending& p : pending) {
+    ctx_.setPathElements(p.path);
+    ctx_.setScope(p.scope);
+    const TypeInfo* type = p.component->type();
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+      if (p.isSpec && (it.key() == "type" || it.key() == "enabled")) continue;
+      PathGuard g(ctx_, it.key());
+      const FieldInfo* f = type ? type->field(it.key()) : nullptr;
+      if (!f)
+        ctx_.fail(fmt::format("unknown field \"{}\" of {}; its fields are: {}", it.key(),
+                              type ? type->name : "this component", type ? fieldList(*type) : "none"));
+      f->read(static_cast<void*>(p.component), it.value(), ctx_);
+    }
+  }
+}
+
+std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& info) {
+  if (!doc.is_object()) ctx_.expected("a scene {\"scene\": N, \"name\": …, \"objects\": […]}", doc);
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& k = it.key();
+    if (k != "scene" && k != "name" && k != "objects" && k != "settings") {
+      PathGuard g(ctx_, k);
+      ctx_.fail(fmt::format("unknown key \"{}\"; a scene has scene, name, settings, objects", k));
+    }
+  }
+  if (doc.contains("scene")) {
+    PathGuard g(ctx_, "scene");
+    readJson(doc["scene"], info.number, ctx_);
+    if (info.number < 0) ctx_.expected("a scene number >= 0", doc["scene"]);
+  }
+  if (doc.contains("name")) {
+    PathGuard g(ctx_, "name");
+    readJson(doc["name"], info.name, ctx_);
+  }
+  if (doc.contains("settings")) {
+    PathGuard g(ctx_, "settings");
+    if (!doc["settings"].is_object()) ctx_.expected("an object", doc["settings"]);
+    info.settings = doc["settings"];
+  }
+  if (!doc.contains("objects") || !doc["objects"].is_array()) {
+    PathGuard g(ctx_, "objects");
+    ctx_.expected("a list of objects", doc.contains("objects") ? doc["objects"] : Json());
+  }
+
+  const uint64_t firstSeq = world_.nextSeq();
+  IdScope scope;
+  ctx_.setScope(&scope);
+  std::deque<IdScope> templateScopes;
+  scopes = &templateScopes;
+  std::vector<SceneObject*> roots;
+  try {
+    std::vector<Pending> pending;
+    PathGuard g(ctx_, "objects");
+    const Json& list = doc["objects"];
+    for (size_t i = 0; i < list.size(); ++i) {
+      PathGuard gi(ctx_, i);
+      roots.push_back(createNode(list[i], nullptr, pending, 0));
+    }
+    applyPending(pending);
+  } catch (...) {
+    scopes = nullptr;
+    world_.discardDormantSince(firstSeq);
+    throw;
+  }
+  scopes = nullptr;
+  return roots;
+}
+
+SceneObject* SceneBuilder::buildTemplate(const Template& t, SceneObject* parent) {
+  const uint64_t firstSeq = world_.nextSeq();
+  try {
+    return instantiateTemplateNode(t.name, parent, 0);
+  } catch (...) {
+    world_.discardDormantSince(firstSeq);
+    throw;
+  }
+}
+
+void SceneBuilder::checkTemplate(const Json& doc) {
+  const uint64_t firstSeq = world_.nextSeq();
+  IdScope scope;
+  ctx_.setScope(&scope);
+  std::deque<IdScope> templateScopes;
+  scopes = &templateScopes;
+  try {
+    std::vector<Pending> pending;
+    createNode(doc, nullptr, pending, 0);
+    applyPending(pending);
+  } catch (...) {
+    scopes = nullptr;
+    world_.discardDormantSince(firstSeq);
+    throw;
+  }
+  scopes = nullptr;
+  world_.discardDormantSince(firstSeq);
+}
+
+void discardBuilt(World& world, const std::vector<SceneObject*>& roots) {
+  for (SceneObject* r : roots) world.discardDormant(r);
+}
+
+std::vector<std::string> checkFiles(World& world, const std::vector<std::filesystem::path>& files) {
+  std::vector<std::string> problems;
+  for (const auto& file : files) {
+    std::string error;
+    auto doc = Assets::readJsonFile(file, &error);
+    if (!doc) {
+      problems.push_back(error);
+      continue;
+    }
+    const std::string dir = file.parent_path().filename().string();
+    try {
+      SceneBuilder b(world, file.string());
+      if (doc->is_object() && (doc->contains("objects") || dir == "scenes")) {
+        SceneInfo info;
+        const uint64_t firstSeq = world.nextSeq();
+        b.buildScene(*doc, info);
+        world.discardDormantSince(firstSeq);
+      } else if (dir == "templates" ||
+                 (doc->is_object() && (doc->contains("components") || doc->contains("children") ||
+                                       doc->contains("template")))) {
+        b.checkTemplate(*doc);
+      } else if (dir == "data") {
+        if (std::string msg = Assets::checkData(file.stem().string(), *doc); !msg.empty())
+          problems.push_back(fmt::format("{}: {}", file.string(), msg));
+      } else {
+        problems.push_back(fmt::format("{}: /: not a scene (no \"objects\"), a template or a data file", file.string()));
+      }
+    } catch (const LoadError& e) {
+      problems.push_back(e.what());
+    }
+  }
+  return problems;
+}
+
+}  // namespace tp

@@ -1,0 +1,234 @@
+#pragma once
+// The type registry knows every component type by name: how to make one, its execution order, its
+// authored fields (name -> member, read from JSON) and its named methods (what buttons, triggers and
+// animation events may call, with no argument or one). Each component describes itself in one place:
+//
+//   static void describe(Schema<Aquarium>& s) {
+//     s.field("DepleteRate", &Aquarium::DepleteRate);
+//     s.method("Open", &Aquarium::Open);
+//   }
+//
+// and each module registers its types in one function (registerPhysicsTypes(TypeRegistry&), ...).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/json_read.h"
+#include "platform/scene/scene_object.h"
+
+namespace tp {
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* target, const Json& value, LoadContext& ctx)> read;
+};
+
+enum class ArgKind { None, Int, Float, Bool, Text, Collider };
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Collider*>;
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const MethodArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  int order = 0;
+  uint8_t hooks = 0;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::vector<const TypeInfo*> bases;  ///< registered base types whose fields and methods also apply
+
+  const FieldInfo* field(std::string_view n) const;
+  const MethodInfo* method(std::string_view n) const;
+  bool isA(const TypeInfo* other) const;
+};
+
+/// Fields of a component or of a plain authored struct.
+template <class T>
+class Fields {
+ public:
+  explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
+
+  template <class M>
+  Fields& field(std::string name, M T::*member) {
+    out_.push_back({std::move(name), [member](void* t, const Json& j, LoadContext& ctx) {
+                      readJson(j, self(t)->*member, ctx);
+                    }});
+    return *this;
+  }
+  /// A field with its own reader, for values that need work (a setter, a conversion).
+  Fields& custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> read) {
+    out_.push_back({std::move(name), [read = std::move(read)](void* t, const Json& j, LoadContext& ctx) {
+                      read(*self(t), j, ctx);
+                    }});
+    return *this;
+  }
+
+  /// Components are handed over as Component*, so base-type fields land on the right subobject.
+  static T* self(void* t) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(static_cast<Component*>(t));
+    else
+      return static_cast<T*>(t);
+  }
+
+ private:
+  std::vector<FieldInfo>& out_;
+};
+
+template <class T>
+class Schema : public Fields<T> {
+ public:
+  explicit Schema(TypeInfo& info) : Fields<T>(info.fields), info_(info) {}
+
+  /// Lower runs earlier; managers that publish an Instance use negative orders.
+  Schema& order(int o) {
+    info_.order = o;
+    return *this;
+  }
+  template <class Base>
+  Schema& base();  ///< inherits the fields and methods a registered base type describes
+
+  Schema& method(std::string name, void (T::*m)()) {
+    info_.methods.push_back({std::move(name), ArgKind::None, [m](Component& c, const MethodArg&) {
+                               (static_cast<T&>(c).*m)();
+                             }});
+    return *this;
+  }
+  Schema& method(std::string name, void (T::*m)(int)) { return add(std::move(name), ArgKind::Int, m); }
+  Schema& method(std::string name, void (T::*m)(float)) { return add(std::move(name), ArgKind::Float, m); }
+  Schema& method(std::string name, void (T::*m)(bool)) { return add(std::move(name), ArgKind::Bool, m); }
+  Schema& method(std::string name, void (T::*m)(std::string)) {
+    return add(std::move(name), ArgKind::Text, m);
+  }
+  Schema& method(std::string name, void (T::*m)(Collider&)) {
+    info_.methods.push_back({std::move(name), ArgKind::Collider, [m](Component& c, const MethodArg& a) {
+                               if (auto* col = std::get_if<Collider*>(&a); col && *col)
+                                 (static_cast<T&>(c).*m)(**col);
+                             }});
+    return *this;
+  }
+
+ private:
+  template <class A>
+  Schema& add(std::string name, ArgKind kind, void (T::*m)(A)) {
+    info_.methods.push_back({std::move(name), kind, [m](Component& c, const MethodArg& a) {
+                               if (auto* v = std::get_if<A>(&a))
+                                 (static_cast<T&>(c).*m)(*v);
+                               else
+                                 (static_cast<T&>(c).*m)(A{});
+                             }});
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  /// The registry the game uses; tests may make their own.
+  static TypeRegistry& global();
+
+  /// Registers T under `name`, calling T::describe(Schema<T>&) when T has one. Registering the
+  /// same type twice returns the first registration.
+  template <class T>
+  TypeInfo& add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->hooks = Component::hooksOf<T>();
+    TypeInfo& ref = *info;
+    byName_[ref.name] = &ref;
+    byType_[ref.type] = &ref;
+    types_.push_back(std::move(info));
+    if constexpr (requires(Schema<T>& s) { T::describe(s); }) {
+      Schema<T> s(ref);
+      T::describe(s);
+    }
+    return ref;
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  template <class T>
+  const TypeInfo* find() const {
+    return find(typeid(T));
+  }
+  const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
+
+  /// Calls a named method on a component; false when the type has no such method.
+  static bool call(Component& c, std::string_view method, const MethodArg& arg = {});
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+template <class T>
+template <class Base>
+Schema<T>& Schema<T>::base() {
+  static_assert(std::is_base_of_v<Base, T>);
+  if (const TypeInfo* b = TypeRegistry::global().find<Base>()) info_.bases.push_back(b);
+  return *this;
+}
+
+/// The registration of T in the global registry, or null for an unregistered type.
+template <class T>
+const TypeInfo* typeInfoOf() {
+  return TypeRegistry::global().find<T>();
+}
+template <class T>
+int orderOf() {
+  const TypeInfo* t = typeInfoOf<T>();
+  return t ? t->order : 0;
+}
+
+template <class T>
+T* pickComponent(SceneObject& o, std::string_view typeName) {
+  if (typeName.empty()) return o.getComponent<T>();
+  for (auto& c : o.components())
+    if (c->type() && c->type()->name == typeName)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+/// Plain structs that describe their fields read from JSON objects.
+template <class T>
+struct JsonRead<T, std::enable_if_t<std::is_class_v<T> && requires(Fields<T>& f) { T::describe(f); }>> {
+  static const std::vector<FieldInfo>& fields() {
+    static const std::vector<FieldInfo> list = [] {
+      std::vector<FieldInfo> out;
+      Fields<T> f(out);
+      T::describe(f);
+      return out;
+    }();
+    return list;
+  }
+  static void read(const Json& j, T& out, LoadContext& ctx) {
+    if (!j.is_object()) ctx.expected("an object", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      PathGuard g(ctx, it.key());
+      const FieldInfo* f = nullptr;
+      for (auto& fi : fields())
+        if (fi.name == it.key()) f = &fi;
+      if (!f) ctx.fail("unknown field \"" + it.key() + "\"");
+      f->read(&out, it.value(), ctx);
+    }
+  }
+};
+
+}  // namespace tp

@@ -1,0 +1,492 @@
+#include "platform/scene/world.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+#include "platform/input/input.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/type_registry.h"
+#include "platform/time/time.h"
+
+namespace tp {
+
+// The one order of every hook kind: execution order of the type, then objects in creation order,
+// then components in attach order (both folded into seq_).
+bool World::runsBefore(const Component* a, const Component* b) {
+  return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+}
+
+World::World(WorldConfig config, TypeRegistry* types)
+    : config_(std::move(config)), types_(types ? types : &TypeRegistry::global()) {
+  assert(!current_ && "one World at a time");
+  current_ = this;
+  Time::reset();  // a new World is a new launch
+  Input::reset();
+  assets_ = std::make_unique<Assets>(config_.assetsDir);
+  Time::fixedDelta = config_.fixedStep;
+  Time::maxDelta = config_.maxDelta;
+  ticks_.reserve(1024);
+}
+
+World::~World() {
+  // The application is going: every live component sees onDisable and onDestroy while the
+  // systems it may talk to still exist.
+  for (SceneObject* r : roots()) destroyNow(r);
+  for (auto& o : objects_)
+    if (!o->gone_ && !o->dormant_) destroyNow(o.get());
+  fixedTicks_.clear();
+  ticks_.clear();
+  lateTicks_.clear();
+  startQueue_.clear();
+  objects_.clear();
+  systems_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+// ---- objects ----
+SceneObject* World::createDormant(std::string name, SceneObject* parent) {
+  auto o = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextSeq_++));
+  SceneObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+  }
+  return raw;
+}
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+  SceneObject* o = createDormant(std::move(name), parent);
+  wake(o);
+  return o;
+}
+
+SceneObject* World::instantiate(std::string_view templateName, SceneObject* parent) {
+  std::string error;
+  const Template* t = assets_->findTemplate(templateName, &error);
+  if (!t) {
+    spdlog::error("cannot instantiate: {}", error);
+    return nullptr;
+  }
+  return instantiate(*t, parent);
+}
+
+SceneObject* World::instantiate(std::string_view templateName, SceneObject* parent, const Vec3& position,
+                                const Quat& rotation) {
+  std::string error;
+  const Template* t = assets_->findTemplate(templateName, &error);
+  if (!t) {
+    spdlog::error("cannot instantiate: {}", error);
+    return nullptr;
+  }
+  return instantiate(*t, parent, position, rotation);
+}
+
+static SceneObject* buildInstance(World& w, const Template& t, SceneObject* parent) {
+  SceneBuilder builder(w, t.file);
+  try {
+    return builder.buildTemplate(t, parent);
+  } catch (const LoadError& e) {
+    spdlog::error("cannot instantiate template \"{}\": {}", t.name, e.what());
+    return nullptr;
+  }
+}
+
+SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
+  SceneObject* root = buildInstance(*this, t, parent);
+  if (root) wake(root);
+  return root;
+}
+
+SceneObject* World::instantiate(const Template& t, SceneObject* parent, const Vec3& position,
+                                const Quat& rotation) {
+  SceneObject* root = buildInstance(*this, t, parent);
+  if (!root) return nullptr;
+  root->setPosition(position);
+  root->setRotation(rotation);
+  wake(root);
+  return root;
+}
+
+void World::destroy(SceneObject* o) {
+  if (!o || o->destroying_) return;
+  o->destroying_ = true;
+  destroyObjects_.push_back(o);
+}
+
+void World::destroy(Component* c) {
+  if (!c || c->destroying_) return;
+  destroyComponents_.push_back(c);
+  c->destroying_ = true;  // its onDisable and onDestroy run at the end of the frame
+}
+
+// ---- lifecycle ----
+std::vector<Component*>& World::scratch() {
+  if (scratchDepth_ >= static_cast<int>(scratch_.size())) scratch_.emplace_back();
+  auto& v = scratch_[scratchDepth_++];
+  v.clear();
+  return v;
+}
+
+void World::componentAttached(Component* c) {
+  SceneObject& o = *c->object_;
+  if (o.dormant_ || !o.activeInHierarchy_) return;  // its onCreate waits for the activation
+  c->created_ = true;
+  c->onCreate();
+  refreshLive(c);
+}
+
+void World::refreshLive(Component* c) {
+  const bool should = c->created_ && c->enabled_ && !c->destroying_ && c->object_->activeInHierarchy_;
+  if (should == c->live_) return;
+  c->live_ = should;
+  if (should) {
+    c->onEnable();
+    if (c->live_ && !c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      startQueue_.push_back(c);
+    }
+  } else {
+    c->onDisable();
+  }
+}
+
+void World::wake(SceneObject* root) {
+  // the whole tree leaves dormancy first, so that activation sees it as one batch
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->dormant_ = false;
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  refreshActivation(root);
+}
+
+void World::refreshActivation(SceneObject* o) {
+  const bool should = !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  if (should == o->activeInHierarchy_) return;
+  auto& batch = scratch();
+  if (should) {
+    // flags first for the whole subtree, hooks afterwards, so a hook sees a settled tree
+    auto collect = [&](auto& self, SceneObject* x) -> void {
+      x->activeInHierarchy_ = true;
+      for (auto& c : x->components_) batch.push_back(c.get());
+      for (auto* ch : x->children_)
+        if (ch->activeSelf_ && !ch->dormant_ && !ch->gone_) self(self, ch);
+    };
+    collect(collect, o);
+    std::stable_sort(batch.begin(), batch.end(), runsBefore);
+    for (Component* c : batch)
+      if (!c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
+        c->created_ = true;
+        c->onCreate();
+      }
+    for (Component* c : batch) refreshLive(c);
+  } else {
+    auto collect = [&](auto& self, SceneObject* x) -> void {
+      x->activeInHierarchy_ = false;
+      routines_.stopAll(x->routines_);
+      for (auto& c : x->components_) batch.push_back(c.get());
+      for (auto* ch : x->children_)
+        if (ch->activeInHierarchy_) self(self, ch);
+    };
+    collect(collect, o);
+    for (Component* c : batch) refreshLive(c);
+  }
+  releaseScratch();
+}
+
+void World::insertTicking(Component* c) {
+  auto insert = [c](std::vector<Component*>& list) {
+    list.insert(std::upper_bound(list.begin(), list.end(), c, runsBefore), c);
+  };
+  if (c->hooks_ & Component::kFixedTick) insert(fixedTicks_);
+  if (c->hooks_ & Component::kTick) insert(ticks_);
+  if (c->hooks_ & Component::kLateTick) insert(lateTicks_);
+}
+
+void World::runStarts() {
+  for (int round = 0; !startQueue_.empty() && round < 64; ++round) {
+    startWork_.swap(startQueue_);  // components made by an onStart start in the next round
+    std::stable_sort(startWork_.begin(), startWork_.end(), runsBefore);
+    for (Component* c : startWork_) {
+      c->startQueued_ = false;
+      if (c->started_ || !c->live_) continue;  // a disabled one is queued again when re-enabled
+      c->started_ = true;
+      c->onStart();
+      insertTicking(c);
+    }
+    startWork_.clear();
+  }
+}
+
+void World::tickList(std::vector<Component*>& list, void (Component::*hook)()) {
+  // The list never changes during the walk: starts insert before it, destruction compacts after.
+  Component* const* items = list.data();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    if (c->live_) (c->*hook)();
+  }
+}
+
+// ---- the frame ----
+void World::frame(float dt) {
+  current_ = this;
+  inFrame_ = true;
+  Time::unscaledDelta = std::clamp(dt, 0.0f, Time::maxDelta);
+  Time::delta = Time::unscaledDelta * Time::timeScale;
+  Time::time += Time::delta;
+  Time::realtime += Time::unscaledDelta;
+  ++Time::frameCount;
+
+  // 1. input
+  Input::beginFrame(input_.get());
+  // 2. pending starts, so a new component starts before its first fixedTick or tick
+  runStarts();
+  // 3. fixed steps: fixedTick of all, then the physics step and its trigger and contact reports
+  fixedAccumulator_ += Time::delta;
+  while (fixedAccumulator_ + 1e-9 >= Time::fixedDelta) {
+    fixedAccumulator_ -= Time::fixedDelta;
+    runFixedStep();
+  }
+  // 4. ticks, then the systems that follow them (navigation, animation)
+  tickList(ticks_, &Component::tick);
+  for (auto& s : systems_) s->afterTick(Time::delta);
+  // 5. routines waiting for the next frame, for seconds or for a condition
+  routines_.resumeFrameWaiters(Time::time, Time::realtime);
+  // 6. due scheduled calls
+  calls_.runDue(Time::time, Time::frameCount);
+  // 7. late ticks
+  tickList(lateTicks_, &Component::lateTick);
+  for (auto& s : systems_) s->afterLateTick(Time::delta);
+  // 8. draw
+  for (auto& s : systems_) s->draw();
+  // 9. routines waiting for the end of the frame
+  routines_.resumeEndOfFrame();
+  for (auto& s : systems_) s->endOfFrame();
+  // 10. deferred destruction, then a requested scene switch
+  runDestruction();
+  inFrame_ = false;
+  if (pendingScene_) switchScene();
+}
+
+void World::runFixedStep() {
+  const float frameDelta = Time::delta;
+  Time::delta = Time::fixedDelta;
+  Time::fixedTime += Time::fixedDelta;
+  Time::inFixedStep = true;
+  tickList(fixedTicks_, &Component::fixedTick);
+  for (auto& s : systems_) s->afterFixedTick(Time::fixedDelta);
+  Time::inFixedStep = false;
+  Time::delta = frameDelta;
+}
+
+void World::addSystem(std::unique_ptr<WorldSystem> system) {
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+}
+
+// ---- destruction ----
+void World::destroyNow(SceneObject* root) {
+  if (root->gone_) return;
+  auto& batch = scratch();
+  std::vector<SceneObject*> objs;
+  auto collect = [&](auto& self, SceneObject* x) -> void {
+    if (x->gone_) return;
+    x->gone_ = true;
+    x->destroying_ = true;
+    objs.push_back(x);
+    for (auto* ch : x->children_) self(self, ch);
+  };
+  collect(collect, root);
+  for (SceneObject* x : objs) {
+    routines_.stopAll(x->routines_);
+    for (auto& c : x->components_) batch.push_back(c.get());
+  }
+  for (Component* c : batch) {
+    c->destroying_ = true;
+    refreshLive(c);  // onDisable of the live ones
+  }
+  for (Component* c : batch)
+    if (c->created_) c->onDestroy();
+  for (Component* c : batch)
+    if (c->hadCalls_) calls_.cancel(c);
+  for (SceneObject* x : objs) x->activeInHierarchy_ = false;
+  needsCompaction_ = true;
+  releaseScratch();
+}
+
+void World::runDestruction() {
+  // hooks may ask for more destruction; it is done in the same pass
+  for (int round = 0; (!destroyObjects_.empty() || !destroyComponents_.empty()) && round < 64; ++round) {
+    destroyObjectsWork_.swap(destroyObjects_);
+    for (SceneObject* o : destroyObjectsWork_) destroyNow(o);
+    destroyObjectsWork_.clear();
+
+    destroyComponentsWork_.swap(destroyComponents_);
+    for (Component* c : destroyComponentsWork_) {
+      if (c->object_->gone_) continue;  // went with its object
+      refreshLive(c);                   // onDisable of a live one
+      routines_.stopAllOf(c->object_->routines_, c);
+      if (c->created_) c->onDestroy();
+      if (c->hadCalls_) calls_.cancel(c);
+      deadComponents_.push_back(c);
+      needsCompaction_ = true;
+    }
+    destroyComponentsWork_.clear();
+  }
+  if (!needsCompaction_) return;
+  needsCompaction_ = false;
+
+  auto dead = [](Component* c) { return c->destroying_; };
+  std::erase_if(fixedTicks_, dead);
+  std::erase_if(ticks_, dead);
+  std::erase_if(lateTicks_, dead);
+  std::erase_if(startQueue_, dead);
+  for (Component* c : deadComponents_)
+    if (!c->object_->gone_)
+      std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  deadComponents_.clear();
+  for (auto& o : objects_)
+    if (o->gone_ && o->parent_ && !o->parent_->gone_) std::erase(o->parent_->children_, o.get());
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
+}
+
+// ---- application events ----
+void World::forEachLive(const std::function<void(Component&)>& fn) {
+  auto& batch = scratch();
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_)
+      for (auto& c : o->components_)
+        if (c->live_) batch.push_back(c.get());
+  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  for (Component* c : batch)
+    if (c->live_) fn(*c);
+  releaseScratch();
+}
+
+void World::broadcastPause(bool paused) {
+  forEachLive([paused](Component& c) { c.onPause(paused); });
+}
+void World::broadcastFocus(bool focused) {
+  forEachLive([focused](Component& c) { c.onFocus(focused); });
+}
+void World::broadcastQuit() {
+  forEachLive([](Component& c) { c.onQuit(); });
+}
+
+// ---- scenes ----
+void World::loadScene(int number) { pendingScene_ = number; }
+
+void World::switchScene() {
+  const int n = *pendingScene_;
+  pendingScene_.reset();
+  std::string error;
+  if (!loadSceneNow(n, &error)) spdlog::error("scene {} was not loaded: {}", n, error);
+}
+
+bool World::loadSceneNow(int number, std::string* error) {
+  if (inFrame_) {  // mid-frame the switch waits for the end of the frame
+    loadScene(number);
+    return assets_->sceneFile(number).has_value();
+  }
+  auto file = assets_->sceneFile(number);
+  if (!file) {
+    if (error) *error = fmt::format("no scene {} in {}", number, (assets_->root() / "scenes").string());
+    return false;
+  }
+  return loadSceneFile(*file, error);
+}
+
+bool World::loadSceneFile(const std::filesystem::path& file, std::string* error) {
+  const auto started = std::chrono::steady_clock::now();
+  std::string message;
+  auto doc = Assets::readJsonFile(file, &message);
+  if (!doc) {
+    if (error) *error = message;
+    return false;
+  }
+  SceneInfo info;
+  info.file = file.string();
+  SceneBuilder builder(*this, file.string());
+  std::vector<SceneObject*> roots;
+  try {
+    roots = builder.buildScene(*doc, info);
+  } catch (const LoadError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  if (info.number < 0) {  // from the file name, "07_overworld.json"
+    const std::string fname = file.filename().string();
+    int n = 0;
+    size_t i = 0;
+    while (i < fname.size() && std::isdigit(static_cast<unsigned char>(fname[i]))) n = n * 10 + (fname[i++] - '0');
+    if (i > 0 && i < fname.size() && fname[i] == '_') info.number = n;
+  }
+  installScene(std::move(roots), std::move(info));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  spdlog::info("scene {} \"{}\" loaded in {:.1f} ms", scene_.number, scene_.name, ms);
+  return true;
+}
+
+bool World::installScene(std::vector<SceneObject*> roots, SceneInfo info) {
+  for (auto& s : systems_) s->beforeSceneUnload();
+  std::vector<SceneObject*> old;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->dormant_ && !o->survives_ && !o->gone_) old.push_back(o.get());
+  for (SceneObject* o : old) destroyNow(o);
+  runDestruction();
+  scene_ = std::move(info);
+  for (SceneObject* r : roots) wake(r);
+  for (auto& s : systems_) s->afterSceneLoad(scene_);
+  return true;
+}
+
+std::vector<SceneObject*> World::roots() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->dormant_ && !o->gone_) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::findObject(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findByGuid(std::string_view guid) const {
+  if (guid.empty()) return nullptr;
+  for (auto& o : objects_)
+    if (!o->gone_ && o->guid_ == guid) return o.get();
+  return nullptr;
+}
+
+void World::discardDormantSince(uint64_t seq) {
+  for (auto& o : objects_)
+    if (o->dormant_ && o->seq_ >= seq) o->gone_ = true;
+  for (auto& o : objects_)
+    if (o->gone_ && o->parent_ && !o->parent_->gone_) std::erase(o->parent_->children_, o.get());
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
+}
+
+void World::discardDormant(SceneObject* root) {
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->gone_ = true;
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  if (root->parent_) std::erase(root->parent_->children_, root);
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
+}
+
+}  // namespace tp
