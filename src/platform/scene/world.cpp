@@ -247,6 +247,7 @@ void World::frame(float dt) {
 
   // 1. input
   Input::beginFrame(input_.get());
+  for (auto& s : systems_) s->afterInput();
   // 2. pending starts, so a new component starts before its first fixedTick or tick
   runStarts();
   // 3. fixed steps: fixedTick of all, then the physics step and its trigger and contact reports

@@ -22,6 +22,8 @@ class WorldSystem {
   virtual ~WorldSystem() = default;
   virtual int priority() const { return 0; }
 
+  /// Right after the frame's input was read, before any game code: UI routes the pointer here.
+  virtual void afterInput() {}
   virtual void afterFixedTick(float /*step*/) {}
   virtual void afterTick(float /*dt*/) {}
   virtual void afterLateTick(float /*dt*/) {}
