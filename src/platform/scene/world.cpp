@@ -35,9 +35,7 @@ World::World(WorldConfig config, TypeRegistry* types)
 World::~World() {
   // The application is going: every live component sees onDisable and onDestroy while the
   // systems it may talk to still exist.
-  for (SceneObject* r : roots()) destroyNow(r);
-  for (auto& o : objects_)
-    if (!o->gone_ && !o->dormant_) destroyNow(o.get());
+  destroyNow(roots());
   fixedTicks_.clear();
   ticks_.clear();
   lateTicks_.clear();
@@ -155,49 +153,61 @@ void World::refreshLive(Component* c) {
   }
 }
 
-void World::wake(SceneObject* root) {
+void World::wake(SceneObject* root) { wake(std::vector<SceneObject*>{root}); }
+
+void World::wake(const std::vector<SceneObject*>& roots) {
   // the whole tree leaves dormancy first, so that activation sees it as one batch
-  std::vector<SceneObject*> stack{root};
+  std::vector<SceneObject*> stack(roots.begin(), roots.end());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->dormant_ = false;
     for (auto* ch : o->children_) stack.push_back(ch);
   }
-  refreshActivation(root);
+  activate(roots);
 }
 
 void World::refreshActivation(SceneObject* o) {
   const bool should = !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
   if (should == o->activeInHierarchy_) return;
-  auto& batch = scratch();
   if (should) {
-    // flags first for the whole subtree, hooks afterwards, so a hook sees a settled tree
-    auto collect = [&](auto& self, SceneObject* x) -> void {
-      x->activeInHierarchy_ = true;
-      for (auto& c : x->components_) batch.push_back(c.get());
-      for (auto* ch : x->children_)
-        if (ch->activeSelf_ && !ch->dormant_ && !ch->gone_) self(self, ch);
-    };
-    collect(collect, o);
-    std::stable_sort(batch.begin(), batch.end(), runsBefore);
-    for (Component* c : batch)
-      if (!c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
-        c->created_ = true;
-        c->onCreate();
-      }
-    for (Component* c : batch) refreshLive(c);
-  } else {
-    auto collect = [&](auto& self, SceneObject* x) -> void {
-      x->activeInHierarchy_ = false;
-      routines_.stopAll(x->routines_);
-      for (auto& c : x->components_) batch.push_back(c.get());
-      for (auto* ch : x->children_)
-        if (ch->activeInHierarchy_) self(self, ch);
-    };
-    collect(collect, o);
-    for (Component* c : batch) refreshLive(c);
+    activate({o});
+    return;
   }
+  auto& batch = scratch();
+  auto collect = [&](auto& self, SceneObject* x) -> void {
+    x->activeInHierarchy_ = false;
+    routines_.stopAll(x->routines_);
+    for (auto& c : x->components_) batch.push_back(c.get());
+    for (auto* ch : x->children_)
+      if (ch->activeInHierarchy_) self(self, ch);
+  };
+  collect(collect, o);
+  for (Component* c : batch) refreshLive(c);
+  releaseScratch();
+}
+
+void World::activate(const std::vector<SceneObject*>& roots) {
+  auto& batch = scratch();
+  // flags first for every subtree, hooks afterwards, so a hook sees a settled tree
+  auto collect = [&](auto& self, SceneObject* x) -> void {
+    x->activeInHierarchy_ = true;
+    for (auto& c : x->components_) batch.push_back(c.get());
+    for (auto* ch : x->children_)
+      if (ch->activeSelf_ && !ch->dormant_ && !ch->gone_ && !ch->activeInHierarchy_) self(self, ch);
+  };
+  for (SceneObject* o : roots) {
+    const bool should =
+        !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    if (should && !o->activeInHierarchy_) collect(collect, o);
+  }
+  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  for (Component* c : batch)
+    if (!c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
+      c->created_ = true;
+      c->onCreate();
+    }
+  for (Component* c : batch) refreshLive(c);
   releaseScratch();
 }
 
@@ -295,8 +305,9 @@ void World::addSystem(std::unique_ptr<WorldSystem> system) {
 }
 
 // ---- destruction ----
-void World::destroyNow(SceneObject* root) {
-  if (root->gone_) return;
+void World::destroyNow(SceneObject* root) { destroyNow(std::vector<SceneObject*>{root}); }
+
+void World::destroyNow(const std::vector<SceneObject*>& roots) {
   auto& batch = scratch();
   std::vector<SceneObject*> objs;
   auto collect = [&](auto& self, SceneObject* x) -> void {
@@ -306,21 +317,22 @@ void World::destroyNow(SceneObject* root) {
     objs.push_back(x);
     for (auto* ch : x->children_) self(self, ch);
   };
-  collect(collect, root);
+  for (SceneObject* r : roots) collect(collect, r);
   for (SceneObject* x : objs) {
     routines_.stopAll(x->routines_);
     for (auto& c : x->components_) batch.push_back(c.get());
   }
+  // every onDisable of the batch, then every onDestroy
   for (Component* c : batch) {
     c->destroying_ = true;
-    refreshLive(c);  // onDisable of the live ones
+    refreshLive(c);
   }
   for (Component* c : batch)
     if (c->created_) c->onDestroy();
   for (Component* c : batch)
     if (c->hadCalls_) calls_.cancel(c);
   for (SceneObject* x : objs) x->activeInHierarchy_ = false;
-  needsCompaction_ = true;
+  if (!objs.empty()) needsCompaction_ = true;
   releaseScratch();
 }
 
@@ -442,10 +454,10 @@ bool World::installScene(std::vector<SceneObject*> roots, SceneInfo info) {
   std::vector<SceneObject*> old;
   for (auto& o : objects_)
     if (!o->parent_ && !o->dormant_ && !o->survives_ && !o->gone_) old.push_back(o.get());
-  for (SceneObject* o : old) destroyNow(o);
+  destroyNow(old);
   runDestruction();
   scene_ = std::move(info);
-  for (SceneObject* r : roots) wake(r);
+  wake(roots);
   for (auto& s : systems_) s->afterSceneLoad(scene_);
   return true;
 }

@@ -126,6 +126,7 @@ class World {
   SceneObject* createDormant(std::string name, SceneObject* parent);
   /// Wakes a dormant tree built by the loader: onCreate/onEnable of the batch.
   void wake(SceneObject* root);
+  void wake(const std::vector<SceneObject*>& roots);
   /// Frees a dormant tree whose build failed; no hooks ever ran on it.
   void discardDormant(SceneObject* root);
   /// Frees every dormant object made since `seq` (a build that failed part-way).
@@ -142,6 +143,8 @@ class World {
   void tickList(std::vector<Component*>& list, void (Component::*hook)());
   void runDestruction();
   void destroyNow(SceneObject* root);
+  void destroyNow(const std::vector<SceneObject*>& roots);
+  void activate(const std::vector<SceneObject*>& roots);
   void switchScene();
   bool installScene(std::vector<SceneObject*> roots, SceneInfo info);
   void insertTicking(Component* c);

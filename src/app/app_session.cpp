@@ -1,0 +1,121 @@
+#include "app/app_session.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+
+#include "platform/input/scripted_input.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/time/random.h"
+#include "platform/time/wall_clock.h"
+
+namespace tp {
+
+namespace fs = std::filesystem;
+
+fs::path resolveDataDir(const fs::path& requested) {
+  if (!requested.empty()) return requested;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tidepool";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tidepool";
+  return fs::path(".tidepool");
+}
+
+fs::path resolveAssetsDir(const fs::path& requested) {
+  std::error_code ec;
+  if (fs::is_directory(requested / "scenes", ec)) return requested;
+  // run from the build folder or elsewhere: fall back to the tree the binary was built from
+  const fs::path source = fs::path(TP_SOURCE_DIR) / "assets";
+  if (requested == "assets" && fs::is_directory(source / "scenes", ec)) return source;
+  return requested;
+}
+
+AppSession::AppSession(RunOptions options) : options_(std::move(options)) {}
+
+AppSession::~AppSession() {
+  world_.reset();
+  Prefs::use(nullptr);
+}
+
+bool AppSession::start(std::string* error) {
+  Random::seed(options_.seed);
+
+  // The clock: a chosen start, or the real time; headless runs then follow game time.
+  if (!options_.clock.empty()) {
+    auto start = LocalDateTime::parse(options_.clock);
+    if (!start) {
+      if (error) *error = "--clock: expected a local date-time YYYY-MM-DDTHH:MM:SS, got \"" + options_.clock + "\"";
+      return false;
+    }
+    WallClock::use(std::make_shared<ManualWallClock>(*start));
+  } else if (options_.headless) {
+    WallClock::use(std::make_shared<ManualWallClock>(LocalDateTime::nowLocal()));
+  } else {
+    WallClock::use(std::make_shared<SystemWallClock>());
+  }
+
+  const fs::path dataDir = resolveDataDir(options_.dataDir);
+  std::string message;
+  prefs_ = SqlitePrefStore::open(dataDir, &message);
+  if (!message.empty()) spdlog::warn("{}", message);
+  Prefs::use(prefs_.get());
+
+  registerAllTypes();
+  WorldConfig config;
+  config.assetsDir = resolveAssetsDir(options_.assetsDir);
+  world_ = std::make_unique<World>(config);
+  installAllSystems(*world_, options_);
+
+  if (!options_.inputFile.empty()) {
+    std::string inputError;
+    auto source = ScriptedInputSource::fromFile(options_.inputFile, &inputError);
+    if (!source) {
+      if (error) *error = inputError;
+      return false;
+    }
+    world_->setInputSource(std::shared_ptr<InputSource>(std::move(source)));
+  }
+
+  int first = 0;
+  if (options_.scene) {
+    first = *options_.scene;
+  } else {
+    const auto& scenes = world_->assets().scenes();
+    if (scenes.empty()) {
+      if (error) *error = "no scenes in " + (config.assetsDir / "scenes").string() + " (expected files like 00_loading.json)";
+      return false;
+    }
+    first = scenes.begin()->first;
+  }
+  std::string loadError;
+  if (!world_->loadSceneNow(first, &loadError)) {
+    if (error) *error = loadError;
+    return false;
+  }
+  return true;
+}
+
+void AppSession::frame(float dt) {
+  world_->frame(dt);
+  ++frames_;
+}
+
+void AppSession::pause(bool paused) {
+  world_->broadcastPause(paused);
+  if (paused) Prefs::save();
+}
+
+void AppSession::focus(bool focused) {
+  world_->broadcastFocus(focused);
+  if (!focused) Prefs::save();
+}
+
+void AppSession::quit() {
+  if (quit_ || !world_) return;
+  quit_ = true;
+  world_->broadcastQuit();
+  if (!Prefs::save()) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+}
+
+bool AppSession::quitRequested() const { return world_ && world_->quitRequested(); }
+
+}  // namespace tp

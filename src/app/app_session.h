@@ -1,0 +1,76 @@
+#pragma once
+// AppSession: one run of the game, whatever drives it. It opens the saved data, seeds the random
+// stream, picks the clock, builds the World with every engine module, loads the first scene and
+// owns the quit path (quit hooks, then the final save). The window runner and the headless runner
+// both drive it frame by frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/prefs/prefs_store.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+
+struct RunOptions {
+  bool headless = false;
+  int frames = -1;                 ///< quit after this many frames; -1 runs until quit
+  float dt = 1.0f / 60;            ///< seconds per frame in headless runs
+  uint64_t seed = 1;
+  std::optional<int> scene;        ///< first scene; default: the lowest numbered one
+  std::filesystem::path dataDir;   ///< empty: $XDG_DATA_HOME/tidepool or ~/.local/share/tidepool
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path inputFile; ///< scripted pointer input
+  std::filesystem::path screenshot;
+  std::string clock;               ///< "YYYY-MM-DDTHH:MM:SS": headless wall clock start
+  std::string logLevel = "info";
+  int windowWidth = 540, windowHeight = 960;
+  int targetFps = 60;
+  bool autoplay = false;
+  bool progress = false;           ///< print a progress line every simulated second (headless)
+};
+
+/// The data folder the options name, or the default one.
+std::filesystem::path resolveDataDir(const std::filesystem::path& requested);
+/// The assets folder: as given when it exists, else next to the binary or the source tree.
+std::filesystem::path resolveAssetsDir(const std::filesystem::path& requested);
+
+class AppSession {
+ public:
+  explicit AppSession(RunOptions options);
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  /// False with a message (file, place, what was expected) when the run cannot start.
+  bool start(std::string* error);
+  void frame(float dt);
+  /// Application events: the game saves on them; the store commits right after.
+  void pause(bool paused);
+  void focus(bool focused);
+  /// Quit hooks, then the final save. Safe to call twice.
+  void quit();
+  bool quitRequested() const;
+
+  World& world() { return *world_; }
+  const RunOptions& options() const { return options_; }
+  PrefStore& prefs() { return *prefs_; }
+  uint64_t framesRun() const { return frames_; }
+
+ private:
+  RunOptions options_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<World> world_;
+  uint64_t frames_ = 0;
+  bool quit_ = false;
+};
+
+/// Registers every component type of every engine module in the global registry.
+void registerAllTypes();
+/// Adds every engine module's system to the world (physics, navigation, animation, …).
+void installAllSystems(World& world, const RunOptions& options);
+
+}  // namespace tp

@@ -1,0 +1,33 @@
+#include "app/headless_runner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/app_session.h"
+#include "platform/time/time.h"
+
+namespace tp {
+
+int runHeadless(AppSession& session) {
+  const RunOptions& o = session.options();
+  const float dt = o.dt > 0 ? o.dt : 1.0f / 60;
+  double nextReport = 1.0;
+  for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    session.frame(dt);
+    if (o.progress && Time::realtime + 1e-9 >= nextReport) {
+      nextReport += 1.0;
+      World& w = session.world();
+      std::printf("%s\n", fmt::format("[{:7.1f} s] frame {:6}  scene {} \"{}\"  objects {}  ticking {}", Time::realtime,
+                                      frame + 1, w.sceneNumber(), w.scene().name, w.objects().size(), w.tickingCount())
+                              .c_str());
+      std::fflush(stdout);
+    }
+    if (session.quitRequested()) break;
+  }
+  session.quit();
+  return 0;
+}
+
+}  // namespace tp

@@ -1,0 +1,130 @@
+// tidepool: plays the game in a window, runs it headless, or runs one of its tools.
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_session.h"
+#include "app/headless_runner.h"
+#include "app/tools.h"
+#ifdef TP_WITH_WINDOW
+#include "app/window_runner.h"
+#endif
+
+namespace {
+
+bool setLogLevel(const std::string& name) {
+  const auto level = spdlog::level::from_str(name);
+  if (level == spdlog::level::off && name != "off") return false;
+  spdlog::set_level(level);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // logs go to stderr so that tools can print JSON on stdout
+  spdlog::set_default_logger(spdlog::stderr_color_mt("tidepool"));
+  spdlog::set_pattern("[%l] %v");
+
+  tp::RunOptions o;
+  std::string logLevel = "info";
+  std::string window;
+
+  CLI::App app{"Tidepool: run a seaside aquarium business.", "tidepool"};
+  app.set_version_flag("--version", TP_VERSION);
+  app.add_flag("--headless", o.headless, "Run without a window (fixed frame time, manual clock)");
+  app.add_option("--frames", o.frames, "Quit after N frames through the normal quit path")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+  app.add_option("--seed", o.seed, "Seed of the random stream");
+  app.add_option("--scene", o.scene, "First scene to load (by number)")->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", o.dataDir, "Folder of the saved game (default $XDG_DATA_HOME/tidepool)");
+  app.add_option("--assets", o.assetsDir, "Folder of the game's assets");
+  app.add_option("--input", o.inputFile, "Scripted pointer input (JSON)")->check(CLI::ExistingFile);
+  app.add_option("--clock", o.clock, "Start of the headless wall clock, YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
+  app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (window only)");
+  app.add_option("--window", window, "Window size WxH (default 540x960)");
+  app.add_flag("--autoplay", o.autoplay, "Let the autopilot play");
+  app.add_flag("--progress", o.progress, "Print a progress line every simulated second (headless)");
+
+  std::filesystem::path toolDataDir;
+  std::string key, type, value;
+  std::vector<std::filesystem::path> files;
+  auto* prefs = app.add_subcommand("prefs", "Read or change the saved preferences");
+  prefs->require_subcommand(1);
+  auto* dump = prefs->add_subcommand("dump", "Print every key as JSON");
+  dump->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* set = prefs->add_subcommand("set", "Set one key: prefs set KEY int|float|string VALUE");
+  set->add_option("key", key)->required();
+  set->add_option("type", type)->required()->check(CLI::IsMember({"int", "float", "string"}));
+  set->add_option("value", value)->required();
+  set->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* del = prefs->add_subcommand("delete", "Delete one key");
+  del->add_option("key", key)->required();
+  del->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* scene = app.add_subcommand("scene", "Scene file tools");
+  scene->require_subcommand(1);
+  auto* check = scene->add_subcommand("check", "Validate scene, template and data files");
+  check->add_option("files", files)->required();
+  check->add_option("--assets", o.assetsDir, "Folder of the game's assets (for templates)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  if (!setLogLevel(logLevel)) {
+    std::cerr << "--log-level: expected trace, debug, info, warn, error or off, got \"" << logLevel << "\"\n";
+    return 2;
+  }
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      std::cerr << "--window: expected WxH such as 540x960, got \"" << window << "\"\n";
+      return 2;
+    }
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
+
+  try {
+    if (*dump) return tp::prefsDump(toolDataDir);
+    if (*set) return tp::prefsSet(toolDataDir, key, type, value);
+    if (*del) return tp::prefsDelete(toolDataDir, key);
+    if (*check) return tp::sceneCheck(files, o.assetsDir);
+
+#ifdef TP_WITH_WINDOW
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!o.headless && !display) {
+      spdlog::info("no display: running headless");
+      o.headless = true;
+    }
+#else
+    o.headless = true;
+#endif
+    tp::AppSession session(o);
+    std::string error;
+    if (!session.start(&error)) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+#ifdef TP_WITH_WINDOW
+    if (!o.headless) return tp::runWindow(session, session.options());
+#endif
+    return tp::runHeadless(session);
+  } catch (const std::exception& e) {
+    std::cerr << "internal failure: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,89 @@
+#include "app/tools.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "app/app_session.h"
+#include "platform/prefs/prefs_dump.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+
+namespace fs = std::filesystem;
+
+static std::unique_ptr<SqlitePrefStore> openStore(const fs::path& dataDir) {
+  std::string message;
+  auto store = SqlitePrefStore::open(resolveDataDir(dataDir), &message);
+  if (!message.empty()) spdlog::warn("{}", message);
+  return store;
+}
+
+int prefsDump(const fs::path& dataDir) {
+  auto store = openStore(dataDir);
+  std::cout << dumpPrefs(*store).dump(2) << "\n";
+  return 0;
+}
+
+int prefsSet(const fs::path& dataDir, const std::string& key, const std::string& type, const std::string& value) {
+  if (key.empty()) {
+    std::cerr << "prefs set: the key must not be empty\n";
+    return 2;
+  }
+  auto store = openStore(dataDir);
+  if (type == "int") {
+    int v = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || p != value.data() + value.size()) {
+      std::cerr << fmt::format("prefs set {}: expected an integer, got \"{}\"\n", key, value);
+      return 2;
+    }
+    store->setInt(key, v);
+  } else if (type == "float") {
+    char* end = nullptr;
+    const float v = std::strtof(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || std::isnan(v)) {
+      std::cerr << fmt::format("prefs set {}: expected a number, got \"{}\"\n", key, value);
+      return 2;
+    }
+    store->setFloat(key, v);
+  } else if (type == "string") {
+    store->setString(key, value);
+  } else {
+    std::cerr << fmt::format("prefs set {}: the type must be int, float or string, got \"{}\"\n", key, type);
+    return 2;
+  }
+  if (!store->save()) {
+    std::cerr << "prefs set: the store could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int prefsDelete(const fs::path& dataDir, const std::string& key) {
+  auto store = openStore(dataDir);
+  store->deleteKey(key);
+  if (!store->save()) {
+    std::cerr << "prefs delete: the store could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int sceneCheck(const std::vector<fs::path>& files, const fs::path& assetsDir) {
+  registerAllTypes();
+  WorldConfig config;
+  config.assetsDir = resolveAssetsDir(assetsDir);
+  World world(config);
+  const auto problems = checkFiles(world, files);
+  for (auto& p : problems) std::cerr << p << "\n";
+  if (problems.empty()) std::cout << fmt::format("{} file(s) are sound\n", files.size());
+  return problems.empty() ? 0 : 2;
+}
+
+}  // namespace tp
