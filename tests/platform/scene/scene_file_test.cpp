@@ -1,0 +1,194 @@
+// Scene files, templates and references: what loads, and the exact message when something is wrong.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/scene/scene_loader.h"
+#include "support/probe.h"
+#include "support/test_world.h"
+
+namespace tp::test {
+enum class Mode { Slow, Fast };
+}
+
+template <>
+struct tp::EnumNames<tp::test::Mode> {
+  static const std::vector<std::pair<std::string, tp::test::Mode>>& entries() {
+    using tp::test::Mode;
+    static const std::vector<std::pair<std::string, Mode>> e = {{"Slow", Mode::Slow}, {"Fast", Mode::Fast}};
+    return e;
+  }
+};
+
+namespace tp::test {
+namespace {
+
+struct Limits {
+  int low = 0, high = 0;
+  static void describe(Fields<Limits>& f) { f.field("low", &Limits::low).field("high", &Limits::high); }
+};
+
+struct Settings : Component {
+  int count = 0;
+  float ratio = 0;
+  std::string label;
+  Mode mode = Mode::Slow;
+  Vec3 offset{0};
+  Color tint;
+  Curve speedOverTime;
+  std::vector<int> levels;
+  Ref<SceneObject> partner;
+  Ref<Probe> probe;
+  TemplateRef spawn;
+  LayerMask mask;
+  Limits limits;
+
+  static void describe(Schema<Settings>& s) {
+    s.field("count", &Settings::count)
+        .field("ratio", &Settings::ratio)
+        .field("label", &Settings::label)
+        .field("mode", &Settings::mode)
+        .field("offset", &Settings::offset)
+        .field("tint", &Settings::tint)
+        .field("speedOverTime", &Settings::speedOverTime)
+        .field("levels", &Settings::levels)
+        .field("partner", &Settings::partner)
+        .field("probe", &Settings::probe)
+        .field("spawn", &Settings::spawn)
+        .field("mask", &Settings::mask)
+        .field("limits", &Settings::limits);
+  }
+};
+
+namespace {
+
+void registerTypes() {
+  registerProbes();
+  TypeRegistry::global().add<Settings>("Settings");
+}
+
+TEST(SceneFiles, LoadsFieldsTemplatesOverridesAndReferences) {
+  registerTypes();
+  TestWorld w;
+  ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/scenes/04_refs.json"));
+  EXPECT_EQ(w->scene().number, 4);
+  EXPECT_EQ(w->scene().settings["nav"]["cellSize"], 0.25);
+
+  SceneObject* shelf = w->findByGuid("0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a50");
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_EQ(shelf->tag(), "Ground");
+  EXPECT_EQ(shelf->layer(), w->assets().layer("Ground"));
+  auto* s = shelf->getComponent<Settings>();
+  EXPECT_EQ(s->count, 3);
+  EXPECT_EQ(s->mode, Mode::Fast);
+  EXPECT_EQ(s->offset, Vec3(1, 2, 3));
+  EXPECT_NEAR(s->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(s->speedOverTime.evaluate(0.5f), 5, 1e-4);
+  EXPECT_EQ(s->levels, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s->limits.high, 9);
+  EXPECT_TRUE(s->mask.contains(w->assets().layer("Water")));
+  EXPECT_FALSE(s->mask.contains(0));
+  ASSERT_TRUE(s->spawn);
+
+  // the template instance: base template, derived override, then the scene's overrides
+  SceneObject* box = w->findObject("BigCrate");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->tag(), "Item");
+  EXPECT_EQ(box->localScale(), Vec3(2));
+  EXPECT_NEAR(box->position().x, 5, 1e-5);
+  auto* bs = box->getComponent<Settings>();
+  EXPECT_EQ(bs->count, 5);
+  EXPECT_EQ(bs->label, "box");
+  EXPECT_EQ(bs->partner.get(), shelf);  // a forward reference across the file
+  SceneObject* lid = box->find("Lid");
+  EXPECT_EQ(s->partner.get(), lid);
+  EXPECT_EQ(s->probe.get(), lid->getComponent<Probe>());
+  EXPECT_EQ(lid->getComponent<Probe>()->label, "box-lid");
+
+  SceneObject* off = nullptr;
+  for (auto& o : w->objects())
+    if (o->name() == "Off") off = o.get();
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(off->activeSelf());
+  EXPECT_TRUE(off->survivesSceneLoad());
+  EXPECT_FALSE(off->getComponent<Probe>()->enabled());
+}
+
+TEST(SceneFiles, InstantiatedTemplateResolvesItsOwnReferences) {
+  registerTypes();
+  TestWorld w;
+  SceneObject* a = w->instantiate("Crate", nullptr, {1, 0, 0}, Quat(1, 0, 0, 0));
+  SceneObject* b = w->instantiate("Crate");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->getComponent<Settings>()->partner.get(), a->find("Lid"));
+  EXPECT_EQ(b->getComponent<Settings>()->partner.get(), b->find("Lid"));
+  EXPECT_EQ(w->instantiate("Loop"), nullptr);  // contains itself: refused, nothing left behind
+  EXPECT_EQ(w->instantiate("Missing"), nullptr);
+  EXPECT_EQ(w->roots().size(), 2u);
+}
+
+struct Broken {
+  const char* name;
+  const char* json;
+  const char* message;  // the part after "file: "
+};
+
+class MalformedScenes : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(MalformedScenes, FailWithFilePathAndExpectation) {
+  registerTypes();
+  const auto file = std::filesystem::temp_directory_path() / (std::string("tp_bad_") + GetParam().name + ".json");
+  std::ofstream(file) << GetParam().json;
+  TestWorld w;
+  SceneObject* before = w->createObject("before");
+  std::string error;
+  EXPECT_FALSE(w->loadSceneFile(file, &error));
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  // nothing of the broken file is left, and the scene that was there stays
+  EXPECT_EQ(w->objects().size(), 1u);
+  EXPECT_EQ(w->objects()[0].get(), before);
+  std::vector<std::string> problems = checkFiles(w.world(), {file});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(GetParam().message), std::string::npos);
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedScenes,
+    ::testing::Values(
+        Broken{"syntax", "{ \"objects\": [ { \"id\": \"A\", } ] }", ":1:"},
+        Broken{"objectsNotList", "{ \"objects\": 3 }", "/objects: expected a list of objects, got 3"},
+        Broken{"unknownKey", "{ \"objects\": [ { \"id\": \"A\", \"colour\": 1 } ] }",
+               "/objects/0/colour: unknown key \"colour\""},
+        Broken{"unknownType", "{ \"objects\": [ { \"components\": [ { \"type\": \"Nope\" } ] } ] }",
+               "/objects/0/components/0/type: unknown component type \"Nope\""},
+        Broken{"unknownField", "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"cont\": 1 } ] } ] }",
+               "/objects/0/components/0/cont: unknown field \"cont\" of Settings"},
+        Broken{"wrongType",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"count\": \"ten\" } ] } ] }",
+               "/objects/0/components/0/count: expected an integer, got \"ten\""},
+        Broken{"badEnum", "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"mode\": \"Warp\" } ] } ] }",
+               "unknown name \"Warp\"; expected one of Slow, Fast"},
+        Broken{"badVector",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"offset\": [1, 2] } ] } ] }",
+               "/objects/0/components/0/offset: expected [x, y, z]"},
+        Broken{"danglingRef",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"partner\": \"@Ghost\" } ] } ] }",
+               "no object with id \"Ghost\""},
+        Broken{"duplicateId", "{ \"objects\": [ { \"id\": \"A\" }, { \"id\": \"A\" } ] }",
+               "/objects/1/id: id \"A\" is used twice"},
+        Broken{"badGuid", "{ \"objects\": [ { \"guid\": \"1234\" } ] }", "/objects/0/guid: expected a GUID"},
+        Broken{"unknownLayer", "{ \"objects\": [ { \"layer\": \"Lava\" } ] }", "/objects/0/layer: expected a layer"},
+        Broken{"missingTemplate", "{ \"objects\": [ { \"template\": \"Nothing\" } ] }",
+               "unknown template \"Nothing\""},
+        Broken{"badOverride", "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Lid:Settings\": {} } } ] }",
+               "/objects/0/set/Lid:Settings: object \"Lid\" has no component \"Settings\""},
+        Broken{"badFieldInOverride",
+               "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Settings\": { \"count\": 1.5 } } } ] }",
+               "/objects/0/set/Settings/count: expected an integer, got 1.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tp::test
+}  // namespace tp::test
