@@ -1,0 +1,107 @@
+// The tidepool binary end to end: headless runs, the tools, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code;
+  std::string out;  // stdout and stderr together
+};
+
+Result run(const std::string& args) {
+  const std::string cmd = std::string(TP_BINARY) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path freshDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tp_e2e_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  return d;
+}
+
+const std::string kAssets = std::string(TP_FIXTURES_DIR) + "/app";
+
+TEST(Binary, HeadlessFramesRunAndQuitThroughTheSavePath) {
+  const fs::path data = freshDir("frames");
+  Result r = run("--headless --frames 5 --assets " + kAssets + " --data-dir " + data.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("scene 1 \"Tiny\" loaded"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+  fs::remove_all(data);
+}
+
+TEST(Binary, PrefsToolsRoundTripAsJson) {
+  const fs::path data = freshDir("prefs");
+  const std::string dir = " --data-dir " + data.string();
+  EXPECT_EQ(run("prefs set player_Level_ int 3" + dir).code, 0);
+  EXPECT_EQ(run("prefs set Name string 'Sunny Bay'" + dir).code, 0);
+  EXPECT_EQ(run("prefs set Speed float 1.5" + dir).code, 0);
+  EXPECT_EQ(run("prefs set Gone int 1" + dir).code, 0);
+  EXPECT_EQ(run("prefs delete Gone" + dir).code, 0);
+  Result bad = run("prefs set player_Level_ int three" + dir);
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.out.find("expected an integer"), std::string::npos) << bad.out;
+
+  const std::string cmd = std::string(TP_BINARY) + " prefs dump" + dir + " 2>/dev/null";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  ASSERT_EQ(pclose(p), 0);
+  const auto json = nlohmann::json::parse(out);  // throws (and fails) if the output is not JSON
+  EXPECT_EQ(json["player_Level_"], (nlohmann::json{{"type", "int"}, {"value", 3}}));
+  EXPECT_EQ(json["Name"]["value"], "Sunny Bay");
+  EXPECT_EQ(json["Speed"]["type"], "float");
+  EXPECT_FALSE(json.contains("Gone"));
+  fs::remove_all(data);
+}
+
+TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
+  const std::string broken = std::string(TP_FIXTURES_DIR) + "/app/broken/01_broken.json";
+  Result check = run("scene check " + broken);
+  EXPECT_EQ(check.code, 2);
+  EXPECT_NE(check.out.find(broken), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("/objects/0/position"), std::string::npos) << check.out;
+  EXPECT_EQ(run("scene check " + kAssets + "/scenes/01_tiny.json").code, 0);
+
+  Result play = run("--headless --frames 1 --data-dir " + freshDir("broken").string() + " --assets " +
+                    std::string(TP_FIXTURES_DIR) + "/app/broken_assets_missing");
+  EXPECT_EQ(play.code, 2) << play.out;
+  EXPECT_EQ(run("--frames -3 --headless").code, 2);
+  EXPECT_EQ(run("--clock yesterday --headless --frames 1 --assets " + kAssets).code, 2);
+  EXPECT_EQ(run("--help").code, 0);
+  Result version = run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_FALSE(version.out.empty());
+}
+
+TEST(Binary, ScriptedInputFileErrorsNameTheEntry) {
+  const fs::path file = fs::temp_directory_path() / "tp_e2e_input.json";
+  FILE* f = fopen(file.c_str(), "w");
+  fputs(R"([{"t": 0.1, "down": [10, 10]}, {"t": 0.2, "jump": true}])", f);
+  fclose(f);
+  Result r = run("--headless --frames 1 --assets " + kAssets + " --data-dir " + freshDir("input").string() +
+                 " --input " + file.string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("/1/jump: unknown key"), std::string::npos) << r.out;
+  fs::remove(file);
+}
+
+}  // namespace
