@@ -1,0 +1,70 @@
+#include "platform/prefs/prefs_store.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/prefs/memory_prefs_store.h"
+
+namespace tp {
+
+PrefType prefTypeOf(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
+
+std::string_view prefTypeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  assert(false && "prefTypeName: not a PrefType");
+  return "int";
+}
+
+std::optional<PrefType> prefTypeFromName(std::string_view name) {
+  for (PrefType t : {PrefType::Int, PrefType::Float, PrefType::String}) {
+    if (prefTypeName(t) == name) return t;
+  }
+  return std::nullopt;
+}
+
+int PrefStore::getInt(std::string_view key, int def) const {
+  const PrefValue* v = find(key);
+  const int* i = v ? std::get_if<int>(v) : nullptr;
+  return i ? *i : def;
+}
+
+float PrefStore::getFloat(std::string_view key, float def) const {
+  const PrefValue* v = find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : def;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view def) const {
+  const PrefValue* v = find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string(def);
+}
+
+void PrefStore::setFloat(std::string_view key, float value) {
+  assert(!std::isnan(value) && "setFloat: NaN cannot be stored");
+  set(key, PrefValue{value});
+}
+
+std::optional<PrefType> PrefStore::typeOf(std::string_view key) const {
+  const PrefValue* v = find(key);
+  if (!v) return std::nullopt;
+  return prefTypeOf(*v);
+}
+
+namespace {
+PrefStore* g_current = nullptr;
+}
+
+void Prefs::use(PrefStore* store) { g_current = store; }
+
+PrefStore& Prefs::current() {
+  if (g_current) return *g_current;
+  static MemoryPrefStore fallback;
+  return fallback;
+}
+
+}  // namespace tp

@@ -1,0 +1,85 @@
+// PrefStore: the game's small persistent key → value table (settings, progress counters,
+// timestamps), one typed value per key. A backend owns the truth: SqlitePrefStore on disk,
+// MemoryPrefStore in tests. Prefs is the process-wide access point game code calls.
+//
+// Writes are buffered by the backend and reach storage only on save(); the game saves at
+// checkpoints (pause, quit, after a purchase) rather than on every change. Main thread only.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tp {
+
+enum class PrefType { Int, Float, String };
+
+// Alternative order matches PrefType, so value.index() == static_cast<size_t>(type).
+using PrefValue = std::variant<int, float, std::string>;
+
+PrefType prefTypeOf(const PrefValue& value);
+// "int", "float", "string": the names used on disk and in `tidepool prefs dump`.
+std::string_view prefTypeName(PrefType type);
+std::optional<PrefType> prefTypeFromName(std::string_view name);
+
+class PrefStore {
+ public:
+  using Visitor = std::function<void(std::string_view key, const PrefValue& value)>;
+
+  virtual ~PrefStore() = default;
+
+  // ---- What a backend provides ----
+  // The value stored under `key`, or null. The pointer is valid until the next write.
+  virtual const PrefValue* find(std::string_view key) const = 0;
+  // Stores `value` under `key`, replacing any value of any type.
+  virtual void set(std::string_view key, PrefValue value) = 0;
+  // Removing a key that is not there is not an error.
+  virtual void deleteKey(std::string_view key) = 0;
+  virtual void deleteAll() = 0;
+  // Commits every buffered write. False when storage refused them; they stay buffered and
+  // the next save() tries again.
+  virtual bool save() = 0;
+  // Every key in ascending byte order with its value.
+  virtual void forEach(const Visitor& visit) const = 0;
+
+  // ---- Typed access, the same for every backend ----
+  // A key that is absent or holds another type reads as `def`: an int is not a float.
+  int getInt(std::string_view key, int def = 0) const;
+  float getFloat(std::string_view key, float def = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view def = "") const;
+  void setInt(std::string_view key, int value) { set(key, PrefValue{value}); }
+  // NaN is a caller bug (disk cannot keep it); infinities are kept.
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value) { set(key, PrefValue{std::string(value)}); }
+  bool hasKey(std::string_view key) const { return find(key) != nullptr; }
+  std::optional<PrefType> typeOf(std::string_view key) const;
+};
+
+// The store the game talks to. The app opens the real one at start-up and hands it over with
+// use(); until then (and after use(nullptr)) calls land in an internal memory store, so early
+// or late code never crashes, but what it writes there is not kept.
+class Prefs {
+ public:
+  // Does not take ownership: the caller keeps `store` alive until use(nullptr) or another use().
+  static void use(PrefStore* store);
+  static PrefStore& current();
+
+  static int getInt(std::string_view key, int def = 0) { return current().getInt(key, def); }
+  static float getFloat(std::string_view key, float def = 0.0f) { return current().getFloat(key, def); }
+  static std::string getString(std::string_view key, std::string_view def = "") {
+    return current().getString(key, def);
+  }
+  static void setInt(std::string_view key, int value) { current().setInt(key, value); }
+  static void setFloat(std::string_view key, float value) { current().setFloat(key, value); }
+  static void setString(std::string_view key, std::string_view value) { current().setString(key, value); }
+  static bool hasKey(std::string_view key) { return current().hasKey(key); }
+  static std::optional<PrefType> typeOf(std::string_view key) { return current().typeOf(key); }
+  static void deleteKey(std::string_view key) { current().deleteKey(key); }
+  static void deleteAll() { current().deleteAll(); }
+  static bool save() { return current().save(); }
+  static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
+};
+
+}  // namespace tp

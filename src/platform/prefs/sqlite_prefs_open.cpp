@@ -1,0 +1,300 @@
+// Opening the prefs file: checking it before trusting it, loading every row, and putting a
+// broken file aside so the player starts fresh instead of crashing or losing it silently.
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include "platform/prefs/sqlite_prefs_aside.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+
+namespace tp {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL "
+    "CHECK (type IN ('int','float','string')), value)";
+// Skipped rows are each named up to this many; beyond it only counted, to keep the log readable.
+constexpr size_t kMaxRowWarnings = 20;
+
+bool isCorruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+const char* storageClassName(int kind) {
+  switch (kind) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "NULL";
+  }
+}
+
+// The value in column `col` as `type`, or nullopt with `why` filled in. Each type keeps its
+// natural storage class; a float may also come back as an integer (SQLite stores 2.0 that way
+// when a person edits the file by hand).
+std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, std::string& why) {
+  const int kind = sqlite3_column_type(row, col);
+  switch (type) {
+    case PrefType::Int:
+      if (kind == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(row, col);
+        if (v >= INT_MIN && v <= INT_MAX) return PrefValue{static_cast<int>(v)};
+        why = fmt::format("integer {} does not fit in 32 bits", v);
+        return std::nullopt;
+      }
+      break;
+    case PrefType::Float:
+      if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
+        const double v = sqlite3_column_double(row, col);
+        if (std::isinf(v) || std::fabs(v) <= FLT_MAX) return PrefValue{static_cast<float>(v)};
+        why = fmt::format("{} is beyond the range of a float", v);
+        return std::nullopt;
+      }
+      break;
+    case PrefType::String:
+      if (kind == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+        return PrefValue{std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, col)))};
+      }
+      break;
+  }
+  why = fmt::format("a {} value is stored as {}", prefTypeName(type), storageClassName(kind));
+  return std::nullopt;
+}
+
+}  // namespace
+
+// One attempt at opening path_ into the store. On anything but Ok the caller closes the store;
+// `why` then says what failed, in words fit for the log.
+class SqlitePrefStore::Opener {
+ public:
+  Opener(SqlitePrefStore& store, std::string& why, std::vector<std::string>& skipped)
+      : s_(store), why_(why), skipped_(skipped) {}
+
+  OpenResult run() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(s_.path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    s_.db_.reset(raw);  // a handle comes back even on failure, holding the message, and must be closed
+    db_ = raw;
+    if (rc != SQLITE_OK) return fail(rc, "opening");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(kDefaultBusyTimeout.count()));
+    // Until the file has passed its checks, closing must not fold the -wal into it: a broken
+    // file is moved aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    if (OpenResult r = quickCheck(); r != OpenResult::Ok) return r;
+    if (!exec(kCreateTable, "creating the prefs table")) return result_;
+    if (OpenResult r = prepareAll(); r != OpenResult::Ok) return r;
+    if (OpenResult r = loadRows(); r != OpenResult::Ok) return r;
+    // Only now, with the file known good, switch journaling: this rewrites the header.
+    if (OpenResult r = enableWal(); r != OpenResult::Ok) return r;
+    if (!exec("PRAGMA synchronous=FULL", "setting synchronous=FULL")) return result_;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ok;
+  }
+
+ private:
+  // Corruption makes the file Unusable (moved aside); anything else (locks, permissions,
+  // a full disk) is Failed and the file is left untouched.
+  OpenResult fail(int rc, std::string_view step, OpenResult kind = OpenResult::Failed) {
+    const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    why_ = fmt::format("{} failed: {} (code {})", step, detail, rc);
+    result_ = isCorruption(rc) ? OpenResult::Unusable : kind;
+    return result_;
+  }
+
+  bool exec(const char* sql, std::string_view step) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc, step);
+    return rc == SQLITE_OK;
+  }
+
+  // `kind` is what a plain SQL error means here: for our fixed statements against the prefs
+  // table it can only be a table of another shape, which makes the file unusable.
+  bool prepare(const char* sql, Stmt& out, OpenResult kind) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    if (rc == SQLITE_OK) return true;
+    fail(rc, fmt::format("preparing \"{}\"", sql), (rc & 0xff) == SQLITE_ERROR ? kind : OpenResult::Failed);
+    return false;
+  }
+
+  OpenResult quickCheck() {
+    Stmt check;
+    if (!prepare("PRAGMA quick_check", check, OpenResult::Failed)) return result_;
+    std::string report;
+    int rc;
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+      const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+      if (!report.empty()) report += "; ";
+      report += line ? line : "";
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "PRAGMA quick_check");
+    if (report != "ok") {
+      why_ = fmt::format("PRAGMA quick_check reported: {}", report);
+      return result_ = OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+  }
+
+  OpenResult prepareAll() {
+    const OpenResult shape = OpenResult::Unusable;
+    const bool ok =
+        prepare("BEGIN IMMEDIATE", s_.begin_, OpenResult::Failed) &&
+        prepare("COMMIT", s_.commit_, OpenResult::Failed) && prepare("ROLLBACK", s_.rollback_, OpenResult::Failed) &&
+        prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                s_.upsert_, shape) &&
+        prepare("DELETE FROM prefs WHERE key = ?1", s_.erase_, shape) &&
+        prepare("DELETE FROM prefs", s_.eraseAll_, shape);
+    return ok ? OpenResult::Ok : result_;
+  }
+
+  OpenResult loadRows() {
+    Stmt rows;
+    if (!prepare("SELECT key, type, value FROM prefs", rows, OpenResult::Unusable)) return result_;
+    int rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) loadRow(rows.get());
+    if (rc != SQLITE_DONE) return fail(rc, "reading the prefs table");
+    return OpenResult::Ok;
+  }
+
+  void loadRow(sqlite3_stmt* row) {
+    // Types first: asking for text converts the column in place.
+    const int keyKind = sqlite3_column_type(row, 0);
+    std::string key;
+    if (keyKind == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      key.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    }
+    const std::string typeName =
+        sqlite3_column_type(row, 1) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(row, 1)) : "";
+    std::string why;
+    std::optional<PrefValue> value;
+    if (keyKind != SQLITE_TEXT) {
+      why = fmt::format("the key is {}, not text", storageClassName(keyKind));
+    } else if (const std::optional<PrefType> type = prefTypeFromName(typeName)) {
+      value = readValue(*type, row, 2, why);
+    } else {
+      why = fmt::format("unknown type '{}' (expected int, float or string)", typeName);
+    }
+    if (value) {
+      s_.values_.emplace(key, std::move(*value));
+    } else {
+      skipped_.push_back(fmt::format("key '{}': {}", key, why));
+    }
+  }
+
+  OpenResult enableWal() {
+    Stmt mode;
+    if (!prepare("PRAGMA journal_mode=WAL", mode, OpenResult::Failed)) return result_;
+    const int rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return fail(rc, "PRAGMA journal_mode=WAL");
+    const auto* got = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+    if (std::string_view(got ? got : "") != "wal") {
+      // Still safe (the rollback journal is atomic too), only slower; another program may
+      // hold the file in its own mode.
+      spdlog::warn("prefs: {}: journal mode stays '{}' instead of 'wal'; saving still works.",
+                   s_.path_.string(), got ? got : "");
+    }
+    return OpenResult::Ok;
+  }
+
+  SqlitePrefStore& s_;
+  std::string& why_;
+  std::vector<std::string>& skipped_;
+  sqlite3* db_ = nullptr;
+  OpenResult result_ = OpenResult::Failed;
+};
+
+void SqlitePrefStore::closeToMemoryOnly() {
+  begin_.reset();
+  commit_.reset();
+  rollback_.reset();
+  upsert_.reset();
+  erase_.reset();
+  eraseAll_.reset();
+  db_.reset();
+  values_.clear();
+  dirty_.clear();
+  clearPending_ = false;
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, std::string* message) {
+  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(dataDir / kFileName));
+  const std::string file = store->path_.string();
+  std::vector<std::string> notes;  // what the caller is told, one sentence each
+  std::vector<std::string> skipped;
+  std::string why;
+
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  OpenResult result = OpenResult::Failed;
+  const std::vector<std::string> companions = sqliteCompanionsOf(store->path_);
+  if (ec) {
+    why = fmt::format("cannot create the folder {}: {}", dataDir.string(), ec.message());
+  } else {
+    result = Opener(*store, why, skipped).run();
+  }
+
+  if (result == OpenResult::Unusable) {
+    store->closeToMemoryOnly();
+    skipped.clear();
+    std::string moveWhy;
+    if (const std::optional<fs::path> movedTo = moveSqliteFileAside(store->path_, companions, moveWhy)) {
+      const std::string note = fmt::format(
+          "{} was not a usable preferences file ({}); it was kept as {} and the game starts with fresh "
+          "preferences. Nothing needs fixing unless this repeats, which points at a failing disk.",
+          file, why, movedTo->string());
+      spdlog::error("prefs: {}", note);
+      notes.push_back(note);
+      result = Opener(*store, why, skipped).run();
+      if (result == OpenResult::Unusable) result = OpenResult::Failed;  // a fresh file cannot be broken
+    } else {
+      why = fmt::format("{} is not a usable preferences file ({}) and could not be moved aside: {}", file, why,
+                        moveWhy);
+    }
+  }
+
+  if (result != OpenResult::Ok) {
+    store->closeToMemoryOnly();
+    skipped.clear();  // rows of a file we are not using
+    const std::string note = fmt::format(
+        "cannot use {} ({}). Preferences work but are not saved this session; make sure the folder {} "
+        "is writable, the disk is not full and no other program holds the file.",
+        file, why, dataDir.string());
+    spdlog::error("prefs: {}", note);
+    notes.push_back(note);
+  }
+
+  if (!skipped.empty()) {
+    for (size_t i = 0; i < skipped.size() && i < kMaxRowWarnings; ++i) {
+      spdlog::warn("prefs: {}: skipped row with {}; the game uses the default instead. Fix or delete the "
+                   "row with the sqlite3 tool if it matters.",
+                   file, skipped[i]);
+    }
+    if (skipped.size() > kMaxRowWarnings) {
+      spdlog::warn("prefs: {}: skipped {} more unreadable rows.", file, skipped.size() - kMaxRowWarnings);
+    }
+    notes.push_back(fmt::format("{}: skipped {} unreadable row(s), first {}", file, skipped.size(), skipped[0]));
+  }
+
+  if (message) *message = fmt::format("{}", fmt::join(notes, "\n"));
+  return store;
+}
+
+}  // namespace tp

@@ -1,0 +1,89 @@
+// SqlitePrefStore: the player's preferences on disk, in `<data folder>/prefs.sqlite3`. The file
+// owns the truth between runs; while the game runs this object holds every value in memory
+// and the file only changes on save(), which commits all pending writes in one transaction.
+//
+// Table: prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')),
+// value). Values keep their natural SQLite storage class (INTEGER, REAL, TEXT). Other tables in
+// the file are left alone. Journal is WAL with synchronous=FULL: the game saves seldom, so one
+// fsync per save is cheap, and a save() that returned true then survives power loss, not just
+// a crash of the game (offline earnings are paid from the last saved quit time).
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/prefs/prefs_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tp {
+
+class SqlitePrefStore final : public PrefStore {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+
+  // Opens or creates the store, creating `dataDir` if needed. Never returns null:
+  // - a file that is not a usable prefs database (not SQLite, corrupt, failing quick_check,
+  //   or a prefs table of another shape) is renamed to prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS,
+  //   with its -wal, -shm or -journal files, and a fresh store takes its place;
+  // - if no store can be opened at all (folder not writable, no room, file held by another
+  //   program) the result keeps values in memory only and every save() returns false.
+  // Rows with an unknown type or a value of the wrong kind are skipped, with a warning.
+  // `message`, when given, receives what went wrong in words, or "" when nothing did.
+  static std::unique_ptr<SqlitePrefStore> open(const std::filesystem::path& dataDir,
+                                               std::string* message = nullptr);
+
+  // Unsaved writes are dropped (with a warning): the game decides when to save.
+  ~SqlitePrefStore() override;
+  SqlitePrefStore(const SqlitePrefStore&) = delete;
+  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+  const PrefValue* find(std::string_view key) const override;
+  void set(std::string_view key, PrefValue value) override;
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+  bool save() override;
+  void forEach(const Visitor& visit) const override;
+
+  // How long save() waits for another connection's lock before failing; default 2 s.
+  void setBusyTimeout(std::chrono::milliseconds timeout);
+  // False for the memory-only fallback that open() returns when the disk is unusable.
+  bool isPersistent() const { return db_ != nullptr; }
+  // True while some write or delete has not reached the file yet.
+  bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty(); }
+  const std::filesystem::path& filePath() const { return path_; }
+
+ private:
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using Db = std::unique_ptr<sqlite3, DbCloser>;
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  enum class OpenResult { Ok, Unusable, Failed };
+  class Opener;
+
+  explicit SqlitePrefStore(std::filesystem::path path) : path_(std::move(path)) {}
+  bool commitPending(std::string& error);
+  void closeToMemoryOnly();
+
+  std::filesystem::path path_;
+  std::map<std::string, PrefValue, std::less<>> values_;
+  // Keys whose on-disk row must be rewritten (present in values_) or deleted (absent).
+  std::set<std::string, std::less<>> dirty_;
+  bool clearPending_ = false;  // deleteAll() not yet committed: empty the table first
+  bool failing_ = false;       // the last save() failed; the error is logged once per streak
+  // Declared after db_ so the statements are finalized before the connection closes.
+  Db db_;
+  Stmt begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+};
+
+}  // namespace tp
