@@ -57,6 +57,30 @@ void BM_FrameWithPendingCallsAndSuspendedRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithPendingCallsAndSuspendedRoutines)->Unit(benchmark::kMicrosecond);
 
+// The costly kind of waiting: every routine resumes every frame.
+void BM_FrameTenThousandRoutinesResumingEachFrame(benchmark::State& state) {
+  struct Looper : Component {
+    int n = 0;
+    TimedRoutine loop() {
+      for (;;) {
+        ++n;
+        co_await nextFrame();
+      }
+    }
+  };
+  World w(config());
+  for (int i = 0; i < 10000; ++i) {
+    auto* l = w.createObject("o")->addComponent<Looper>();
+    l->startRoutine(l->loop());
+  }
+  for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
+  const uint64_t before = bench::allocationCount();
+  for (auto _ : state) w.frame(1.0f / 60);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameTenThousandRoutinesResumingEachFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_EmptyFrame(benchmark::State& state) {
   World w(config());
   for (auto _ : state) w.frame(1.0f / 60);

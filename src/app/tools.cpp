@@ -26,7 +26,8 @@ static std::unique_ptr<SqlitePrefStore> openStore(const fs::path& dataDir) {
 
 int prefsDump(const fs::path& dataDir) {
   auto store = openStore(dataDir);
-  std::cout << dumpPrefs(*store).dump(2) << "\n";
+  // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
+  std::cout << dumpPrefs(*store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 }
 
