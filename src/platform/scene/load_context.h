@@ -42,7 +42,9 @@ class LoadContext {
   std::string where() const;
   void push(std::string_view key) { path_.emplace_back(key); }
   void push(size_t index) { path_.push_back(std::to_string(index)); }
-  void pop() { path_.pop_back(); }
+  void pop() {
+    if (!path_.empty()) path_.pop_back();
+  }
 
   /// Throws LoadError "file: /path: message".
   [[noreturn]] void fail(std::string_view message) const;

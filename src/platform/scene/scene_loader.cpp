@@ -227,34 +227,34 @@ SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, Scen
   const Template* t = world_.assets().findTemplate(name, &error);
   if (!t) ctx_.fail(error);
 
-  // a template is built in its own file context and its own id scope
-  const std::string savedFile = ctx_.file();
-  const std::vector<std::string> savedPath = ctx_.pathElements();
-  IdScope* savedScope = ctx_.scope();
+  // A template is built in its own file context and its own id scope. The guard puts the outer
+  // context back however the build ends, so an error unwinding through it finds its path intact.
+  struct Restore {
+    SceneBuilder& b;
+    std::string file;
+    std::vector<std::string> path;
+    IdScope* scope;
+    std::deque<IdScope>* outerScopes;
+    std::deque<IdScope>* local;
+    ~Restore() {
+      b.templateStack_.pop_back();
+      b.ctx_.setFile(std::move(file));
+      b.ctx_.setPathElements(std::move(path));
+      b.ctx_.setScope(scope);
+      if (scopes == local) scopes = outerScopes;
+    }
+  };
   std::deque<IdScope> localScopes;
-  std::deque<IdScope>* outer = scopes;
+  templateStack_.push_back(name);
+  Restore restore{*this, ctx_.file(), ctx_.pathElements(), ctx_.scope(), scopes, &localScopes};
   if (!scopes) scopes = &localScopes;
   scopes->emplace_back();
-  IdScope* scope = &scopes->back();
-
-  templateStack_.push_back(name);
   ctx_.setFile(t->file);
   ctx_.setPathElements({});
-  ctx_.setScope(scope);
+  ctx_.setScope(&scopes->back());
   std::vector<Pending> inner;
-  SceneObject* root = nullptr;
-  try {
-    root = createNode(t->spec, parent, inner, depth + 1);
-    applyPending(inner);
-  } catch (...) {
-    if (scopes == &localScopes) scopes = outer;
-    throw;
-  }
-  templateStack_.pop_back();
-  ctx_.setFile(savedFile);
-  ctx_.setPathElements(savedPath);
-  ctx_.setScope(savedScope);
-  if (scopes == &localScopes) scopes = outer;
+  SceneObject* root = createNode(t->spec, parent, inner, depth + 1);
+  applyPending(inner);
   if (!t->spec.contains("name")) root->setName(name);  // an instance is called after its template
   return root;
 }

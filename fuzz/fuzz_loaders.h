@@ -1,0 +1,16 @@
+#pragma once
+// What the fuzz targets and their regression replay share: one input through one loader.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tp::fuzz {
+
+/// Scene, template and data documents through the whole load path, from bytes.
+void loadSceneBytes(const uint8_t* data, size_t size);
+/// A scripted input file, from bytes, played into the pointer.
+void loadInputBytes(const uint8_t* data, size_t size);
+/// The saved value forms: the Base64 int array and the date-time text.
+void decodeValueBytes(const uint8_t* data, size_t size);
+
+}  // namespace tp::fuzz
