@@ -1,0 +1,25 @@
+#pragma once
+// A synthesised clip: mono float samples at the mixer's rate, made once from its SoundClipDef when
+// the audio starts. The clip owns its samples; the mixer's voices only read them.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_def.h"
+
+namespace tp {
+
+struct SoundClip {
+  std::string name;
+  int sampleRate = 48000;      ///< samples per second
+  std::vector<float> samples;  ///< mono, -1..1; size = round(duration * sampleRate)
+  float rawPeak = 0;           ///< largest |sample| before any rescue from clipping (> 1 means it clipped)
+
+  double seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
+};
+
+/// Renders every layer of `def` offline. A clip whose layers add up past full scale is scaled back
+/// under it, with a warning naming the clip (lower its layer volumes to fix it).
+SoundClip synthesize(const SoundClipDef& def, int sampleRate);
+
+}  // namespace tp

@@ -1,0 +1,117 @@
+#include "platform/device/device.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/device/version.h"
+#include "platform/time/time.h"
+
+namespace tp {
+
+void Device::reset() {
+  vibrateHandler_ = nullptr;
+  vibrations_.clear();
+  toasts_.clear();
+  toastLog_.clear();
+  appIdentifier_ = kDefaultIdentifier;
+  storeTemplate_ = kDefaultStoreTemplate;
+  storeRequests_.clear();
+}
+
+void Device::vibrate(int ms) {
+  ms = std::clamp(ms, 1, 5000);
+  vibrations_.push_back({ms, Time::time});
+  if (vibrateHandler_) vibrateHandler_(ms);
+}
+
+void Device::showToast(std::string text, float seconds) {
+  dropExpired();
+  seconds = seconds > 0 ? seconds : kToastSeconds;
+  toastLog_.push_back(text);
+  if (!toasts_.empty() && toasts_.back().text == text) {
+    // Tapping "not enough cash" five times keeps one toast up rather than queueing five.
+    Toast& last = toasts_.back();
+    last.seconds = static_cast<float>(std::max<double>(last.seconds, Time::time + seconds - last.shownAt));
+    return;
+  }
+  if (toasts_.size() >= kMaxQueuedToasts) return;
+  const double at = toasts_.empty() ? Time::time : std::max(Time::time, toasts_.back().endsAt());
+  toasts_.push_back({std::move(text), at, seconds});
+}
+
+void Device::dropExpired() {
+  while (!toasts_.empty() && toasts_.front().endsAt() <= Time::time) toasts_.pop_front();
+}
+
+const std::deque<Toast>& Device::toasts() {
+  dropExpired();
+  return toasts_;
+}
+
+const Toast* Device::currentToast() {
+  dropExpired();
+  return toasts_.empty() || toasts_.front().shownAt > Time::time ? nullptr : &toasts_.front();
+}
+
+std::string_view Device::version() {
+  return kVersion;
+}
+
+void Device::setAppIdentifier(std::string id) {
+  if (id.empty()) {
+    spdlog::warn("device: an empty app identifier was set; keeping \"{}\" (set a reverse-domain name)",
+                 appIdentifier_);
+    return;
+  }
+  appIdentifier_ = std::move(id);
+}
+
+bool Device::setStorePageTemplate(std::string text) {
+  if (text.find("{id}") == std::string::npos) {
+    spdlog::warn(
+        "device: store page template \"{}\" has no \"{{id}}\" for the app identifier; keeping \"{}\"", text,
+        storeTemplate_);
+    return false;
+  }
+  storeTemplate_ = std::move(text);
+  return true;
+}
+
+std::string Device::storePageAddress() {
+  const std::string id = percentEncode(appIdentifier_);
+  std::string out;
+  std::string_view t = storeTemplate_;
+  for (size_t at; (at = t.find("{id}")) != std::string_view::npos; t.remove_prefix(at + 4)) {
+    out.append(t.substr(0, at));
+    out.append(id);
+  }
+  out.append(t);
+  return out;
+}
+
+void Device::openStorePage() {
+  std::string address = storePageAddress();
+  spdlog::info("device: store page {}", address);
+  storeRequests_.push_back(std::move(address));
+}
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace tp
