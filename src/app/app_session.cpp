@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/input/scripted_input.h"
@@ -34,6 +38,25 @@ AppSession::AppSession(RunOptions options) : options_(std::move(options)) {}
 AppSession::~AppSession() {
   world_.reset();
   Prefs::use(nullptr);
+  prefs_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the folder lock
+}
+
+// An advisory lock on a file in the data folder; the kernel drops it if the process dies.
+static int lockDataDir(const fs::path& dir, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const fs::path file = dir / "tidepool.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -2;  // a folder we cannot write: the store reports it; run without the lock
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    if (error)
+      *error = "another Tidepool is already running on the data folder " + dir.string() +
+               "; quit it first, or give this one its own folder with --data-dir";
+    return -1;
+  }
+  return fd;
 }
 
 bool AppSession::start(std::string* error) {
@@ -54,6 +77,8 @@ bool AppSession::start(std::string* error) {
   }
 
   const fs::path dataDir = resolveDataDir(options_.dataDir);
+  lockFd_ = lockDataDir(dataDir, error);
+  if (lockFd_ == -1) return false;
   std::string message;
   prefs_ = SqlitePrefStore::open(dataDir, &message);
   if (!message.empty()) spdlog::warn("{}", message);

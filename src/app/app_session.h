@@ -45,7 +45,8 @@ class AppSession {
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
-  /// False with a message (file, place, what was expected) when the run cannot start.
+  /// False with a message (file, place, what was expected) when the run cannot start, also when
+  /// another game already runs on the same data folder (both would write the same save).
   bool start(std::string* error);
   void frame(float dt);
   /// Application events: the game saves on them; the store commits right after.
@@ -62,6 +63,7 @@ class AppSession {
 
  private:
   RunOptions options_;
+  int lockFd_ = -1;  // held for the whole run: one game per data folder
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<World> world_;
   uint64_t frames_ = 0;

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,6 +95,32 @@ TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
   Result version = run("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_FALSE(version.out.empty());
+}
+
+TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
+  const fs::path data = freshDir("twice");
+  const std::string args = "--headless --assets " + kAssets + " --data-dir " + data.string();
+  // the first one runs until it is stopped
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args + " >/dev/null 2>&1").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Result second{0, {}};
+  for (int i = 0; i < 100 && second.code != 2; ++i) {  // until the first holds the lock
+    usleep(20000);
+    second = run(args + " --frames 1");
+  }
+  EXPECT_EQ(second.code, 2) << second.out;
+  EXPECT_NE(second.out.find("already running on the data folder " + data.string()), std::string::npos)
+      << second.out;
+  kill(first, SIGKILL);  // even a killed game gives the folder back
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(run(args + " --frames 1").code, 0);
+  fs::remove_all(data);
 }
 
 TEST(Binary, ScriptedInputFileErrorsNameTheEntry) {

@@ -1,0 +1,295 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+#include <spdlog/spdlog.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/app_session.h"
+#include "platform/input/input.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render_system.h"
+#ifdef TP_WITH_UI
+#include "platform/ui/fonts.h"
+#endif
+
+namespace tp {
+namespace {
+
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The same atlas layout the UI module makes (platform/ui/fonts.h), so every module finds its faces:
+// [0] ImGui's own small font (debug panels), [1] DejaVu Sans, [2] DejaVu Sans Bold, baked large.
+void loadFonts() {
+#ifdef TP_WITH_UI
+  ui::loadFonts();
+#else
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->AddFontDefault();
+  std::error_code ec;
+  for (const char* file : {kFontRegular, kFontBold}) {
+    if (std::filesystem::exists(file, ec) && io.Fonts->AddFontFromFileTTF(file, 48.0f)) continue;
+    spdlog::warn("window: {} missing; text uses ImGui's built-in font (install fonts-dejavu-core)", file);
+    break;
+  }
+#endif
+}
+
+// Writes the back buffer of the frame just drawn (before the swap), top row first.
+bool writeScreenshot(const std::filesystem::path& file, int w, int h) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4), flipped(pixels.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.data() + row * (h - 1 - y), row, flipped.data() + row * y);
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window is opaque
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  return stbi_write_png(file.string().c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+class Window {
+ public:
+  ~Window() {
+    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      spdlog::error("window: cannot start the video system ({}); is there a display? Try xvfb-run -a",
+                    SDL_GetError());
+      return false;
+    }
+    video_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = SDL_CreateWindow("Tidepool", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) {
+      spdlog::error("window: cannot open a {}x{} OpenGL window: {}", width, height, SDL_GetError());
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      spdlog::error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(1);
+    spdlog::info("window: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
+    ImGui::StyleColorsLight();
+    loadFonts();
+    imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    imguiGl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    return imguiSdl_ && imguiGl_;
+  }
+
+  SDL_Window* sdl() const { return window_; }
+  void toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+ private:
+  bool video_ = false, imguiSdl_ = false, imguiGl_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+// Mouse and touch to pointer events in drawable pixels, origin bottom-left.
+class PointerFeed {
+ public:
+  explicit PointerFeed(std::shared_ptr<QueuedInputSource> q) : queue_(std::move(q)) {}
+
+  void handle(const SDL_Event& e, SDL_Window* window) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    auto fromWindow = [&](float x, float y) {
+      const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+      const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+      return Vec2(x * sx, static_cast<float>(dh) - y * sy);
+    };
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          queue_->down(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          queue_->move(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) queue_->up();
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // the first finger down is finger 0 (the pointer) until it lifts; others follow in order
+        const int finger = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (finger < 0) break;
+        const Vec2 p(e.tfinger.x * static_cast<float>(dw), (1 - e.tfinger.y) * static_cast<float>(dh));
+        const auto kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+                          : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                   : PointerEvent::Kind::Move;
+        queue_->push({kind, p, finger});
+        if (e.type == SDL_FINGERUP) fingers_[finger] = kNoFinger;
+        break;
+      }
+      default: break;
+    }
+  }
+
+ private:
+  static constexpr SDL_FingerID kNoFinger = -1;
+  int fingerIndex(SDL_FingerID id, bool starting) {
+    for (int i = 0; i < 10; ++i)
+      if (fingers_[i] == id) return i;
+    if (!starting) return -1;
+    for (int i = 0; i < 10; ++i)
+      if (fingers_[i] == kNoFinger) {
+        fingers_[i] = id;
+        return i;
+      }
+    return -1;
+  }
+  std::shared_ptr<QueuedInputSource> queue_;
+  SDL_FingerID fingers_[10] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+                               kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
+};
+
+}  // namespace
+
+int runWindow(AppSession& session, const RunOptions& options) {
+  Window window;
+  if (!window.open(std::max(64, options.windowWidth), std::max(64, options.windowHeight))) {
+    session.quit();
+    return 2;
+  }
+
+  RenderSystem* render = session.world().system<RenderSystem>();
+  if (render) {
+    auto gl = GlRenderer::create();
+    if (!gl) {
+      spdlog::error("window: the 3-D renderer could not start; see the shader messages above");
+      session.quit();
+      return 1;
+    }
+    render->attach(std::move(gl));
+  }
+
+  std::shared_ptr<QueuedInputSource> queue;
+  if (session.world().inputSource()) {
+    spdlog::info("window: scripted input drives the pointer; the mouse only reaches ImGui");
+  } else {
+    queue = std::make_shared<QueuedInputSource>();
+    session.world().setInputSource(queue);
+  }
+  PointerFeed pointer(queue ? queue : std::make_shared<QueuedInputSource>());
+
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frameBudget = options.targetFps > 0 ? 1.0 / options.targetFps : 0;
+  bool minimised = false, running = true;
+  int frames = 0;
+  while (running) {
+    // 1. window events
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      pointer.handle(e, window.sdl());
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: running = false; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: session.focus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: session.focus(false); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised) session.pause(true);
+            minimised = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised) session.pause(false);
+            minimised = false;
+            break;
+          default: break;
+        }
+      }
+    }
+    if (!running || session.quitRequested()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float realDt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    if (minimised) {  // a paused app: no frames until it comes back
+      SDL_Delay(50);
+      continue;
+    }
+
+    // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window.sdl(), &dw, &dh);
+    Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (!render) {  // no 3-D module in this build: at least a clean sky
+      glViewport(0, 0, dw, dh);
+      glClearColor(0.53f, 0.81f, 0.92f, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    session.frame(realDt);
+    ImGui::Render();
+    glViewport(0, 0, dw, dh);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ++frames;
+
+    // 3. the last frame of a counted run may be kept as a picture
+    const bool lastFrame = options.frames >= 0 && frames >= options.frames;
+    if (lastFrame && !options.screenshot.empty()) {
+      if (writeScreenshot(options.screenshot, dw, dh))
+        spdlog::info("window: screenshot {} ({}x{})", options.screenshot.string(), dw, dh);
+      else
+        spdlog::error("window: cannot write the screenshot {}", options.screenshot.string());
+    }
+    SDL_GL_SwapWindow(window.sdl());
+    if (lastFrame) break;
+
+    // 4. hold the target rate when vsync does not
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+  }
+
+  session.quit();
+  if (render) render->detach();  // GL objects go while the context still exists
+  if (queue) session.world().setInputSource(nullptr);
+  return 0;
+}
+
+}  // namespace tp

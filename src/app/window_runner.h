@@ -1,0 +1,20 @@
+#pragma once
+// The window runner: plays a session in an SDL2 window with an OpenGL 3.3 core context. It turns the
+// mouse (left button = the finger) and touches into pointer events, runs one session frame per
+// display frame, draws ImGui on top, and owns the window's side of pause, focus and quit.
+//
+// Fonts, in the atlas order the modules rely on (the UI module's ui::loadFonts() when it is built):
+//   Fonts[0] ImGui's built-in font (debug panels), Fonts[1] DejaVu Sans, Fonts[2] DejaVu Sans Bold,
+//   both baked at 48 px and scaled. A missing file leaves only the built-in font.
+
+namespace tp {
+
+class AppSession;
+struct RunOptions;
+
+/// Runs until the window closes, the game asks to quit or options.frames frames have run; each
+/// way ends with session.quit(). Returns 0 then, 2 when no window with an OpenGL 3.3 context can
+/// be opened (no display), 1 for other failures.
+int runWindow(AppSession& session, const RunOptions& options);
+
+}  // namespace tp
