@@ -1,0 +1,33 @@
+#include "platform/nav/nav_module.h"
+
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/nav/nav_system.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+
+#ifdef TP_NAV_WITH_PHYSICS
+void addColliderGeometry(NavSystem& nav);  // nav_collider_source.cpp
+#endif
+
+void registerNavTypes(TypeRegistry& r) {
+  r.add<NavAgent>("NavAgent");
+  r.add<NavSurface>("NavSurface");
+  r.add<NavObstacle>("NavObstacle");
+}
+
+NavSystem& installNav(World& w) { return installNav(w, NavSystemConfig{}); }
+
+NavSystem& installNav(World& w, const NavSystemConfig& config) {
+  if (NavSystem* existing = w.system<NavSystem>()) return *existing;
+  NavSystem& nav = w.addSystem<NavSystem>(w, config);
+#ifdef TP_NAV_WITH_PHYSICS
+  addColliderGeometry(nav);
+#endif
+  return nav;
+}
+
+}  // namespace tp

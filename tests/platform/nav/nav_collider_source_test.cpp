@@ -1,0 +1,48 @@
+// Colliders marked navWalkable / navObstacle feed the nav mesh like NavSurface / NavObstacle do.
+
+#ifdef TP_NAV_WITH_PHYSICS
+
+#include <gtest/gtest.h>
+
+#include "nav_test_world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_module.h"
+
+namespace tp {
+namespace {
+
+TEST(NavColliderSource, WalkableAndObstacleCollidersShapeTheMesh) {
+  test::NavWorld t;
+  registerPhysicsTypes(TypeRegistry::global());
+  installPhysics(t.world);
+  SceneObject* ground = t.world.createObject("Ground");
+  ground->setPosition(Vec3(0, -0.1f, 0));
+  auto* g = ground->addComponent<BoxCollider>();
+  g->size = Vec3(30, 0.2f, 30);
+  g->navWalkable = true;
+  SceneObject* tank = t.world.createObject("Tank");
+  tank->setPosition(Vec3(0, 1, 0));
+  auto* k = tank->addComponent<BoxCollider>();
+  k->size = Vec3(4, 2, 6);
+  k->navObstacle = true;
+  SceneObject* prop = t.world.createObject("Prop");  // neither flag: ignored
+  prop->setPosition(Vec3(-6, 1, 0));
+  prop->addComponent<BoxCollider>()->size = Vec3(2, 2, 2);
+
+  ASSERT_TRUE(t.nav.rebuild());
+  NavPath path;
+  ASSERT_EQ(t.nav.calculatePath(Vec3(-9, 0, 0), Vec3(9, 0, 0), path), NavPathStatus::Complete);
+  EXPECT_GE(path.corners.size(), 3u) << "bends round the tank";
+  for (const Vec3& c : path.corners) {
+    EXPECT_FALSE(std::abs(c.x) < 2.2f && std::abs(c.z) < 3.2f) << "corner on the tank";
+    EXPECT_NEAR(c.y, 0, 0.2f) << "on the ground collider's top";
+  }
+  Vec3 p;
+  EXPECT_TRUE(t.nav.closestPoint(Vec3(-6, 0, 0), p));
+  EXPECT_NEAR(p.x, -6, 0.01f) << "the unflagged prop cuts nothing";
+}
+
+}  // namespace
+}  // namespace tp
+
+#endif
