@@ -85,6 +85,7 @@ bool AppSession::start(std::string* error) {
   Prefs::use(prefs_.get());
 
   registerAllTypes();
+  if (!startServices(options_, dataDir, error)) return false;
   WorldConfig config;
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
@@ -138,6 +139,7 @@ void AppSession::quit() {
   if (quit_ || !world_) return;
   quit_ = true;
   world_->broadcastQuit();
+  stopServices();
   if (!Prefs::save()) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
 }
 

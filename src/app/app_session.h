@@ -31,6 +31,8 @@ struct RunOptions {
   int targetFps = 60;
   bool autoplay = false;
   bool progress = false;           ///< print a progress line every simulated second (headless)
+  std::filesystem::path remoteConfig;  ///< remote values; empty: remote_config.json in the data folder
+  std::string ads = "watch";       ///< simulated adverts headless: watch, close or none
 };
 
 /// The data folder the options name, or the default one.
@@ -74,5 +76,9 @@ class AppSession {
 void registerAllTypes();
 /// Adds every engine module's system to the world (physics, navigation, animation, …).
 void installAllSystems(World& world, const RunOptions& options);
+/// Hands the game its publisher services (local back ends in the data folder); false with a message.
+bool startServices(const RunOptions& options, const std::filesystem::path& dataDir, std::string* error);
+/// Writes out what the services still hold (the analytics log) on quit.
+void stopServices();
 
 }  // namespace tp

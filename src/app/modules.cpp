@@ -22,7 +22,17 @@
 #include "platform/audio/audio_module.h"
 #endif
 #ifdef TP_WITH_DEVICE
+#include "platform/device/device.h"
 #include "platform/device/device_module.h"
+#endif
+#if defined(TP_WITH_RENDER) && defined(TP_WITH_DEVICE)
+#include "platform/render/render_system.h"
+#endif
+#ifdef TP_WITH_CORE
+#include "core/core_module.h"
+#endif
+#ifdef TP_WITH_SERVICES
+#include "services/services_module.h"
 #endif
 
 namespace tp {
@@ -50,6 +60,9 @@ void registerAllTypes() {
 #ifdef TP_WITH_DEVICE
   registerDeviceTypes(r);
 #endif
+#ifdef TP_WITH_CORE
+  registerCoreTypes(r);
+#endif
 }
 
 void installAllSystems([[maybe_unused]] World& w, [[maybe_unused]] const RunOptions& options) {
@@ -70,6 +83,35 @@ void installAllSystems([[maybe_unused]] World& w, [[maybe_unused]] const RunOpti
 #endif
 #ifdef TP_WITH_AUDIO
   installAudio(w, !options.headless);
+#endif
+#ifdef TP_WITH_SERVICES
+  installServices(w);
+#endif
+#if defined(TP_WITH_RENDER) && defined(TP_WITH_DEVICE)
+  // a vibration shakes the camera a little in the window (and is only recorded headless)
+  Device::setVibrateHandler([](int ms) {
+    if (World* world = World::current())
+      if (auto* render = world->system<RenderSystem>()) render->shake(static_cast<float>(ms) / 1000.0f, 0.08f);
+  });
+#endif
+}
+
+bool startServices([[maybe_unused]] const RunOptions& options, [[maybe_unused]] const std::filesystem::path& dataDir,
+                   [[maybe_unused]] std::string* error) {
+#ifdef TP_WITH_SERVICES
+  LocalServicesOptions o;
+  o.dataDir = dataDir;
+  o.remoteConfigFile = options.remoteConfig;
+  o.adsMode = options.ads;
+  return useLocalServices(o, error);
+#else
+  return true;
+#endif
+}
+
+void stopServices() {
+#ifdef TP_WITH_SERVICES
+  flushServices();
 #endif
 }
 

@@ -1,0 +1,31 @@
+#include "core/core_module.h"
+
+#include "core/asset_preload.h"
+#include "core/dvr.h"
+#include "core/item_type_data.h"
+#include "core/level_load.h"
+#include "core/pool_manager.h"
+#include "core/pooled_object.h"
+#include "core/timer.h"
+#include "core/timer_event.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/type_registry.h"
+
+namespace tp {
+
+void registerCoreTypes(TypeRegistry& r) {
+  r.add<PooledObject>("PooledObject");
+  r.add<AssetPreload>("AssetPreload");
+  r.add<Timer>("Timer");
+  r.add<TimerEvent>("TimerEvent");
+  Assets::registerDataCheck("items", &checkItemTable);
+}
+
+void resetCoreForNewRun() {
+  DVR::ResetForNewRun();
+  ItemTypeData::ResetForNewRun();
+  PoolManager::ResetForNewRun();
+  LevelLoad::ResetForNewRun();
+}
+
+}  // namespace tp

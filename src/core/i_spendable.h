@@ -1,0 +1,23 @@
+#pragma once
+// ISpendable: anything a pay-to-unlock area unlocks (an aquarium, a building, a road segment, a
+// world gate, a worker station, a fish gatherer, a floor tile). The area owns the payment; the
+// target only shows itself. Calling order: exactly one Unlock when the area starts, then at most
+// one JustUnlocked — only when the area was not already paid at start and its last payment has
+// just arrived.
+
+namespace tp {
+
+class ISpendable {
+ public:
+  virtual ~ISpendable() = default;
+
+  /// Once, when the area starts: `Active` is true exactly when the area is already fully paid; the
+  /// target shows or hides itself (restoring its unlocked state) accordingly.
+  virtual void Unlock(bool Active) = 0;
+  /// Once, the moment the last payment arrives: the target plays its opening and becomes usable.
+  virtual void JustUnlocked() = 0;
+  /// Nothing calls it and every target ignores it; kept so existing targets keep their shape.
+  virtual void Upgrade(bool /*Active*/) {}
+};
+
+}  // namespace tp

@@ -1,0 +1,248 @@
+#pragma once
+// GLSL 3.30 sources of the window's pipelines. Implementation header of the GL renderer.
+
+namespace tp::gl_shaders {
+
+// ---- meshes: instanced, one directional light, hemisphere ambient, soft wrap shading, fog ----
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aPaint;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform int uFish;
+uniform int uOutline;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vParams;
+out float vPaint;
+void main() {
+  mat4 M = mat4(iM0, iM1, iM2, iM3);
+  vec3 p = aPos;
+  if (uFish == 1 && iParams.z > 0.0) {
+    // fright: the face squashes back and flat, the eyes bulge
+    float w = iParams.z;
+    float t = clamp((p.z - 0.05) / 0.45, 0.0, 1.0);
+    p.y *= 1.0 - 0.28 * w * t;
+    p.x *= 1.0 + 0.22 * w * t;
+    p.z -= 0.07 * w * t;
+    if (aPaint > 0.5 && aPaint < 2.5) p.x *= 1.0 + 0.25 * w;
+  }
+  vec3 s2 = vec3(dot(M[0].xyz, M[0].xyz), dot(M[1].xyz, M[1].xyz), dot(M[2].xyz, M[2].xyz));
+  vec3 n = normalize(mat3(M) * (aNormal / max(s2, vec3(1e-8))));
+  vec4 world = M * vec4(p, 1.0);
+  if (uOutline == 1) world.xyz += n * iParams.x;
+  vWorld = world.xyz;
+  vNormal = n;
+  vColor = iColor;
+  vParams = iParams;
+  vPaint = aPaint;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vParams;
+in float vPaint;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform int uOutline;
+out vec4 fragColor;
+void main() {
+  float fog = 1.0 - exp(-uFogDensity * length(uCamPos - vWorld));
+  if (uOutline == 1) {
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
+    return;
+  }
+  vec3 base = vColor.rgb;
+  if (vPaint > 0.5 && vPaint < 1.5) base = vec3(0.97);
+  else if (vPaint > 1.5 && vPaint < 2.5) base = vec3(0.07, 0.09, 0.16);
+  else if (vPaint > 2.5) base *= 0.78;
+  if (vWorld.y < vParams.y) base = vec3(dot(base, vec3(0.3, 0.59, 0.11))) * 0.8 + 0.12;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 L = -uLightDir;
+  vec3 V = normalize(uCamPos - vWorld);
+  float wrap = clamp(dot(n, L) * 0.6 + 0.4, 0.0, 1.0);
+  vec3 ambient = uAmbient * mix(0.42, 0.62, n.y * 0.5 + 0.5);
+  vec3 H = normalize(L + V);
+  float spec = pow(max(dot(n, H), 0.0), 40.0) * vParams.w;
+  float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.18;
+  vec3 col = base * (ambient + uLightColor * wrap * 0.62) + uLightColor * spec + vec3(rim);
+  col = mix(col, base * 1.1, vParams.x);
+  fragColor = vec4(mix(col, uFogColor, fog), 1.0);
+}
+)";
+
+// ---- water: a divided plane bent by a few travelling waves ----
+inline constexpr const char* kWaterVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform float uTime;
+uniform float uWaveHeight;
+uniform float uWaveSpeed;
+out vec3 vWorld;
+out vec3 vNormal;
+out float vCrest;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  float t = uTime * uWaveSpeed;
+  vec2 d1 = vec2(0.35, 0.12), d2 = vec2(-0.1, 0.45), d3 = vec2(0.7, 0.6);
+  float p1 = dot(world.xz, d1) + t * 1.1, p2 = dot(world.xz, d2) + t * 0.8, p3 = dot(world.xz, d3) + t * 1.7;
+  float h = uWaveHeight;
+  float y = h * (0.55 * sin(p1) + 0.3 * sin(p2) + 0.15 * sin(p3));
+  vec2 slope = h * (0.55 * cos(p1) * d1 + 0.3 * cos(p2) * d2 + 0.15 * cos(p3) * d3);
+  world.y += y;
+  vWorld = world.xyz;
+  vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
+  vCrest = h > 0.0 ? y / h : 0.0;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kWaterFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in float vCrest;
+uniform vec4 uColor;
+uniform vec4 uDeep;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 V = normalize(uCamPos - vWorld);
+  float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
+  vec3 col = mix(uColor.rgb, uDeep.rgb, fresnel * 0.8);
+  float alpha = mix(uColor.a, uDeep.a, fresnel);
+  vec3 H = normalize(-uLightDir + V);
+  float spec = pow(max(dot(n, H), 0.0), 90.0) * 1.2;
+  // soft bright ripples so a still picture still reads as water
+  float ripple = sin(vWorld.x * 1.3 + 1.6 * sin(vWorld.z * 0.8 + uTime * 0.6) + uTime * 0.9) *
+                 sin(vWorld.z * 1.9 + 1.2 * sin(vWorld.x * 0.7 - uTime * 0.5));
+  col += vec3(0.10, 0.13, 0.13) * smoothstep(0.6, 0.98, ripple);
+  col += vec3(0.18) * smoothstep(0.55, 1.0, vCrest);
+  col += uLightColor * spec;
+  float fog = 1.0 - exp(-uFogDensity * length(uCamPos - vWorld));
+  fragColor = vec4(mix(col, uFogColor, fog), clamp(alpha + spec, 0.0, 1.0));
+}
+)";
+
+// ---- quads: sprites, blob shadows and particles in authored shapes ----
+inline constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreShape;
+layout(location = 2) in vec4 iAxisX;
+layout(location = 3) in vec4 iAxisY;
+layout(location = 4) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+  vec3 p = iCentreShape.xyz + iAxisX.xyz * aCorner.x + iAxisY.xyz * aCorner.y;
+  vUv = aCorner;
+  vColor = iColor;
+  vShape = int(iCentreShape.w + 0.5);
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vShape;
+out vec4 fragColor;
+float box(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+float star5(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float ellipse(vec2 p, vec2 r) { return (length(p / r) - 1.0) * min(r.x, r.y); }
+float shapeDistance(int s, vec2 p) {
+  if (s == 0) return length(p) - 0.96;
+  if (s == 1) return abs(length(p) - 0.78) - 0.18;
+  if (s == 2) return box(p, vec2(0.96));
+  if (s == 3) return box(p, vec2(0.66)) - 0.3;
+  if (s == 4) {
+    float head = max(dot(vec2(abs(p.x), p.y - 0.96), normalize(vec2(0.9, 0.78))), 0.06 - p.y);
+    float shaft = box(p - vec2(0.0, -0.42), vec2(0.3, 0.5));
+    return min(head, shaft);
+  }
+  if (s == 5) return star5(p, 0.96, 0.45);
+  if (s == 6) {
+    float sole = ellipse(p - vec2(0.0, -0.22), vec2(0.4, 0.62));
+    float toes = min(min(length(p - vec2(-0.34, 0.55)) - 0.14, length(p - vec2(-0.1, 0.7)) - 0.15),
+                     min(length(p - vec2(0.15, 0.68)) - 0.13, length(p - vec2(0.36, 0.54)) - 0.11));
+    return min(sole, toes);
+  }
+  return 0.0;
+}
+void main() {
+  float alpha;
+  if (vShape == 7) {
+    float r = length(vUv);
+    alpha = pow(clamp(1.0 - r, 0.0, 1.0), 1.3);
+  } else {
+    float d = shapeDistance(vShape, vUv);
+    float aa = max(fwidth(d), 1e-4);
+    alpha = 1.0 - smoothstep(-aa, aa, d);
+  }
+  alpha *= vColor.a;
+  if (alpha < 0.004) discard;
+  fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+// ---- ribbons: lines and trails, dashed by the band's length coordinate ----
+inline constexpr const char* kRibbonVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aDash;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vDash;
+void main() {
+  vColor = aColor;
+  vDash = aDash;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kRibbonFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vDash;
+out vec4 fragColor;
+void main() {
+  if (vDash.y > 0.5 && fract(vDash.x) > 0.55) discard;
+  fragColor = vColor;
+}
+)";
+
+}  // namespace tp::gl_shaders

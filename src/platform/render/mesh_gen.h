@@ -1,0 +1,34 @@
+#pragma once
+// The generated meshes the renderer draws (there are no model files): unit-sized shapes built once on
+// the CPU and uploaded once. Triangles face outwards (counter-clockwise seen from outside).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/math.h"
+
+namespace tp {
+
+/// What a vertex is painted with: the instance colour or one of the fixed details (fish eyes).
+enum class Paint : uint8_t { Body = 0, White = 1, Dark = 2, Shade = 3 };
+
+struct MeshVertex {
+  Vec3 position{0};
+  Vec3 normal{0, 1, 0};
+  float paint = 0;  ///< a Paint value
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;  ///< triangles
+};
+
+/// Level of detail: far meshes cover few pixels, so they get far fewer vertices (the software
+/// rasteriser shades every vertex of every instance).
+inline constexpr int kLodCount = 2;
+
+/// The unit mesh of a kind; Water is a finely divided plane so the waves can bend it.
+MeshData makeMesh(MeshKind kind, int lod = 0);
+
+}  // namespace tp

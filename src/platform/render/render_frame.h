@@ -1,0 +1,110 @@
+#pragma once
+// RenderFrame: everything one frame draws, gathered from the live components on the CPU side with
+// no GL in sight. The render system rebuilds it each frame into the same vectors (cleared, never
+// shrunk), so a steady scene allocates nothing; the GL backend only uploads and draws it.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/color.h"
+#include "platform/scene/math.h"
+
+namespace tp {
+
+class Camera;
+
+/// One mesh drawn: the unit mesh's model matrix, its colour and its shading parameters.
+struct MeshInstance {
+  Mat4 model{1};
+  Vec4 color{1};
+  Vec4 params{0};  ///< x emission 0-1, y grey below this world height, z fish fright 0-1, w highlight 0-1
+};
+
+/// A flat quad centred at `centre` spanning ±axisX and ±axisY (half extents), in an authored shape.
+struct QuadInstance {
+  Vec3 centre{0};
+  float shape = 0;  ///< a SpriteShape value
+  Vec3 axisX{0.5f, 0, 0};
+  float pad0 = 0;
+  Vec3 axisY{0, 0, 0.5f};
+  float pad1 = 0;
+  Vec4 color{1};
+};
+
+/// A corner of a line or trail band.
+struct RibbonVertex {
+  Vec3 position{0};
+  Vec4 color{1};
+  float u = 0;       ///< along the band in dash lengths, texture offset included
+  float dashed = 0;  ///< 1 draws every other dash length
+};
+
+struct WaterDraw {
+  Mat4 model{1};
+  Vec4 color{1};
+  Vec4 deepColor{1};
+  float waveHeight = 0.1f;
+  float waveSpeed = 1;
+};
+
+/// A text or bar placed on the screen (ImGui pixels: origin top-left).
+struct ScreenLabel {
+  const std::string* text = nullptr;  ///< the label's own text, alive for the frame
+  Vec2 centre{0};
+  float pixelHeight = 16;
+  Color color, outline;
+  float depth = 0;  ///< metres from the camera; far ones are drawn first
+};
+struct ScreenBar {
+  Vec2 centre{0};
+  Vec2 pixelSize{0};
+  float fill = 1;
+  Color fillColor, backColor;
+  float depth = 0;
+};
+
+struct FrameLighting {
+  Vec3 direction{0.35f, -0.85f, 0.4f};  ///< the way the sunlight travels (unit)
+  Vec3 color{1, 0.97f, 0.9f};
+  Vec3 ambient{0.55f, 0.6f, 0.68f};
+  Vec3 fogColor{0.75f, 0.9f, 0.97f};
+  float fogDensity = 0.008f;
+};
+
+struct RenderFrame {
+  bool hasCamera = false;
+  Mat4 view{1}, projection{1}, viewProjection{1};
+  Vec3 cameraPosition{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+  Vec2 screen{540, 960};  ///< pixels
+  Color clearColor;
+  FrameLighting light;
+  float time = 0;  ///< seconds, for waves
+
+  std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;    ///< opaque, by mesh kind
+  std::array<std::vector<MeshInstance>, kMeshKindCount> farMeshes; ///< the same, small on screen: coarse mesh
+  std::array<std::vector<MeshInstance>, kMeshKindCount> outlines;  ///< inflated shells, params.x = width
+  std::vector<QuadInstance> shadows;    ///< blob shadows on the ground
+  std::vector<QuadInstance> sprites;
+  std::vector<QuadInstance> particles;  ///< camera-facing
+  std::vector<RibbonVertex> ribbons;    ///< triangles, 3 vertices each
+  std::vector<WaterDraw> water;
+  std::vector<ScreenLabel> labels;
+  std::vector<ScreenBar> bars;
+
+  size_t meshCount() const;
+  void clear();
+};
+
+struct FrameSettings {
+  float groundHeight = 0.02f;  ///< metres: where blob shadows lie
+  Vec3 shakeOffset{0};         ///< metres, added to the camera position
+  bool cull = true;            ///< skip meshes wholly outside the view
+  float farPixels = 48;        ///< meshes narrower than this on screen use the coarse mesh
+};
+
+/// Gathers the live components seen by `camera` into `out` (cleared first).
+void buildFrame(const Camera& camera, const FrameSettings& settings, float time, RenderFrame& out);
+
+}  // namespace tp

@@ -1,0 +1,121 @@
+#pragma once
+// UiSystem: runs the widgets. Right after input it lays out the canvases and routes the pointer
+// (the topmost element that takes presses gets it; a press that began on a button or touch area
+// stays with it until release); at draw time it draws every canvas through Dear ImGui when a
+// window has one. It owns the routing state (who holds the press) and the icon atlas; the
+// widgets own everything else. Installed by installUi() at priority 200.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/scene/handle.h"
+#include "platform/scene/world_system.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/icon_atlas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tp {
+
+class World;
+class Canvas;
+class Button;
+class TouchArea;
+class UiPainter;
+
+/// Where a world point lands on the screen: pixels (origin bottom-left) and how many pixels one
+/// metre spans there, across the view (for sizing world canvases by distance).
+struct ScreenPoint {
+  Vec2 pixels{0};
+  float pixelsPerMetre = 0;
+};
+
+class UiSystem : public WorldSystem {
+ public:
+  using WorldToScreen = std::function<std::optional<ScreenPoint>(const Vec3&)>;
+
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+  int priority() const override { return 200; }
+  void afterInput() override;
+  void afterLateTick(float dt) override;
+  void draw() override;
+  void beforeSceneUnload() override;
+
+  // ---- the camera ----
+  /// How world points reach the screen. Without a hook set here the main camera (Camera::main())
+  /// projects them when the render module is built; with neither, world canvases are neither
+  /// drawn nor pressed.
+  void setWorldToScreen(WorldToScreen fn) { worldToScreen_ = std::move(fn); }
+  std::optional<ScreenPoint> worldToScreen(const Vec3& world) const;
+
+  // ---- conversions (canvas units: origin at the canvas's bottom-left) ----
+  /// Screen pixels to canvas units of a root canvas; nullopt for a world canvas off screen.
+  std::optional<Vec2> screenToCanvas(const Canvas& canvas, Vec2 pixels) const;
+  std::optional<Vec2> canvasToScreen(const Canvas& canvas, Vec2 units) const;
+  /// A world point through the camera onto a canvas (a label that follows an area).
+  std::optional<Vec2> worldToCanvasPoint(const Canvas& canvas, const Vec3& world) const;
+
+  // ---- hit testing ----
+  /// The topmost element at a screen point that takes presses (blocks), or null.
+  SceneObject* raycast(Vec2 pixels);
+  /// The button or touch area the current press belongs to, or null.
+  Component* pressOwner() const;
+  /// A press is held by some UI element (game code reading Input directly can step aside).
+  bool pointerCaptured() const { return pressOwner() != nullptr; }
+
+  /// Lays out now: rebuilds every layout group whose children or size changed.
+  void layout();
+
+  /// The icon atlas, rasterised from assets/data/icons.json on first use.
+  IconAtlas& icons();
+
+  /// A canvas and how its units reach the screen: pixels = origin + units * scale.
+  struct CanvasMap {
+    const Canvas* canvas = nullptr;
+    Vec2 origin{0};
+    float scale = 1;
+    bool visible = true;
+  };
+  /// One active widget in draw order, with what the walk from its canvas worked out.
+  struct Item {
+    SceneObject* object = nullptr;
+    UiFrame frame;
+    Affine2 visual{1.0f};  ///< extra map for the pressed look (canvas units to canvas units)
+    GroupState group;
+    float tint = 1;        ///< colour factor from a pressed button above
+    int canvasIndex = 0;
+    int sort = 0;
+    int seq = 0;
+  };
+  /// The draw list of the last layout pass (topmost last).
+  const std::vector<Item>& items() const { return items_; }
+  const std::vector<CanvasMap>& canvasMaps() const { return maps_; }
+
+ private:
+  void collect();
+  void walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual, float tint,
+            int canvasIndex, int sort);
+  bool takesPresses(const Item& item) const;
+  const Item* hitItem(Vec2 pixels) const;
+  /// The button or touch area that a press on `hit` goes to (null: blocked, nothing reacts).
+  Component* handlerOf(const Item& hit) const;
+  Component* handlerAt(Vec2 pixels) const;
+  void releasePress();
+
+  World& world_;
+  WorldToScreen worldToScreen_;
+  std::vector<Item> items_;
+  std::vector<CanvasMap> maps_;
+  std::vector<Canvas*> roots_;
+  int seq_ = 0;
+  Ref<Button> pressedButton_;
+  Ref<TouchArea> touchArea_;
+  Vec2 lastPointer_{0};
+  IconAtlas icons_;
+  bool iconsBuilt_ = false;
+  std::unique_ptr<UiPainter> painter_;
+};
+
+}  // namespace tp

@@ -1,0 +1,67 @@
+// The balance table: defaults, remote values read once, and the price lookups by level and segment.
+
+#include <limits>
+#include <set>
+
+#include "core/dvr.h"
+#include "core_fixture.h"
+
+namespace tp {
+namespace {
+
+using test::CoreTest;
+
+TEST_F(CoreTest, DvrWithNoRemoteValuesHoldsEveryDefault) {
+  ASSERT_EQ(DVR::Fields().size(), 63u);
+  std::set<std::string_view> names;
+  const DVRValues defaults;
+  for (const DVRField& f : DVR::Fields()) {
+    names.insert(f.name);
+    EXPECT_EQ(DVR::Values().*f.member, defaults.*f.member) << f.name;
+  }
+  EXPECT_EQ(names.size(), 63u);  // every member listed once
+  EXPECT_EQ(DVR::Values().IS_TIMER, 90);
+  EXPECT_EQ(DVR::Values().AQUARIUM_PRICE_TWENTY_EIGHT, 120000);
+  EXPECT_EQ(DVR::Values().PROWNTWO_PRICE, 570);
+}
+
+TEST_F(CoreTest, DvrReadsRemoteKeysOnceOnFirstRead) {
+  remote->Set("I_KOI_PRICE", 700);
+  remote->Set("I_IS_TIMER", 45);
+  remote->Set("KOI_PRICE", 1);  // without the "I_" prefix: not a key the table asks for
+  EXPECT_FALSE(DVR::IsBuilt());
+  EXPECT_EQ(DVR::Values().KOI_PRICE, 700);
+  EXPECT_EQ(DVR::Values().IS_TIMER, 45);
+  EXPECT_EQ(DVR::Values().CARP_PRICE, 380);
+
+  remote->Set("I_KOI_PRICE", 5);  // a later remote change waits for the next run
+  EXPECT_EQ(DVR::Values().KOI_PRICE, 700);
+  DVR::ResetForNewRun();
+  EXPECT_EQ(DVR::Values().KOI_PRICE, 5);
+}
+
+TEST_F(CoreTest, DvrAquariumPriceByFishLevel) {
+  remote->Set("I_AQUARIUM_PRICE_FIVE", 123);
+  struct Case { int level; int price; };
+  const Case cases[] = {{0, 1000}, {-3, 1000}, {29, 1000}, {1, 100}, {2, 300}, {5, 123},
+                        {8, 2900}, {13, 100}, {21, 100}, {27, 70000}, {28, 120000}};
+  for (const Case& c : cases) EXPECT_EQ(DVR::AquariumPrice(c.level), c.price) << "level " << c.level;
+}
+
+TEST_F(CoreTest, DvrSegmentPriceByWorldAndPosition) {
+  remote->Set("I_EXPANSION_WORLDTHREE_TWO", 7777);
+  struct Case { int world, index, price; };
+  const Case cases[] = {{2, 0, 5000}, {2, 1, 2000},  // world 2 has one tuned segment only
+                        {3, 0, 5000}, {3, 1, 7777}, {3, 2, 2000}, {4, 0, 10000}, {4, 1, 20000},
+                        {1, 0, 2000}, {5, 0, 2000},  {4, -1, 2000}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DVR::SegmentPrice(c.world, c.index), c.price) << "world " << c.world << " segment " << c.index;
+}
+
+TEST_F(CoreTest, DvrHugeRemoteValueClampsInsteadOfWrapping) {
+  remote->Set("I_KOI_PRICE", int64_t{1} << 40);
+  EXPECT_EQ(dvrAsInt(DVR::Values().KOI_PRICE), std::numeric_limits<int>::max());
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,154 @@
+// The frame the window would draw, gathered headless from a small authored scene.
+#include "platform/render/render_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/world_label.h"
+#include "render_test_support.h"
+
+namespace tp {
+namespace {
+
+class RenderFrameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = test::renderWorld();
+    std::string error;
+    ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/render/tank_corner.json", &error)) << error;
+    w->frame(1.0f / 60);
+    cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+  }
+  RenderFrame build() {
+    RenderFrame f;
+    buildFrame(*cam, w->system<RenderSystem>()->settings(), 0, f);
+    return f;
+  }
+  std::unique_ptr<World> w;
+  Camera* cam = nullptr;
+};
+
+TEST_F(RenderFrameFixture, SceneFieldsReachTheComponents) {
+  auto* tank = w->findObject("Tank")->getComponent<MeshRenderer>();
+  EXPECT_EQ(tank->mesh, MeshKind::Box);
+  EXPECT_FLOAT_EQ(tank->getFloat("_GrayHeight"), -12.5f);
+  EXPECT_EQ(tank->getTextureOffset("_MainTex"), Vec2(0.25f, 0.5f));
+  EXPECT_NEAR(tank->material.getColor("_SpecColor").a, 0.5f, 0.01f);
+  EXPECT_NEAR(tank->color().b, 0xF5 / 255.0f, 1e-3f);
+  tank->setColor("_Color", {1, 0, 0, 1});
+  EXPECT_EQ(tank->color(), (Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(tank->getFloat("_Missing"), 0);
+  EXPECT_FLOAT_EQ(w->system<RenderSystem>()->settings().groundHeight, 0.05f);
+}
+
+TEST_F(RenderFrameFixture, GroupsMeshesByKindAndLeavesOutWhatCannotBeSeen) {
+  RenderFrame f = build();
+  EXPECT_EQ(f.meshes[static_cast<int>(MeshKind::Box)].size(), 1u);
+  EXPECT_EQ(f.meshes[static_cast<int>(MeshKind::FishBody)].size(), 1u);
+  EXPECT_TRUE(f.meshes[static_cast<int>(MeshKind::Sphere)].empty()) << "the sphere behind the camera is culled";
+  EXPECT_EQ(f.water.size(), 1u);
+  EXPECT_EQ(f.outlines[static_cast<int>(MeshKind::Box)].size(), 1u);
+
+  const MeshInstance& box = f.meshes[static_cast<int>(MeshKind::Box)][0];
+  EXPECT_NEAR(box.model[0][0], 2.0f, 1e-5f);          // size scales the unit mesh
+  EXPECT_NEAR(box.params.y, 1 + (-12.5f) + 13, 1e-4f);  // grey below origin + _GrayHeight + 13
+  EXPECT_NEAR(f.meshes[static_cast<int>(MeshKind::FishBody)][0].params.z, 0.5f, 1e-6f);
+
+  ASSERT_EQ(f.shadows.size(), 1u);  // only the tank casts one, on the scene's ground height
+  EXPECT_FLOAT_EQ(f.shadows[0].centre.y, 0.05f);
+
+  w->findObject("Tank")->getComponent<MeshRenderer>()->visible = false;
+  w->findObject("Fish")->setActive(false);
+  f = build();
+  EXPECT_EQ(f.meshCount(), 0u);
+  EXPECT_TRUE(f.outlines[static_cast<int>(MeshKind::Box)].empty());
+}
+
+TEST_F(RenderFrameFixture, LabelsSitOverTheirObjectAndShrinkWithDistance) {
+  RenderFrame f = build();
+  ASSERT_EQ(f.labels.size(), 1u);
+  ASSERT_EQ(f.bars.size(), 1u);
+  const Vec3 px = cam->worldToScreenPoint(w->findObject("Price")->position());
+  EXPECT_NEAR(f.labels[0].centre.x, px.x, 0.5f);
+  EXPECT_NEAR(f.labels[0].centre.y, 960 - px.y, 0.5f);  // ImGui counts from the top
+  EXPECT_EQ(*f.labels[0].text, "$25");
+  const float near = f.labels[0].pixelHeight;
+  SceneObject* price = w->findObject("Price");
+  price->setPosition(price->position() + cam->object().forward() * 10.0f);  // twice as far, same spot
+  f = build();
+  ASSERT_EQ(f.labels.size(), 1u);
+  EXPECT_LT(f.labels[0].pixelHeight, near * 0.6f);
+  EXPECT_NEAR(f.bars[0].fill, 0.4f, 1e-6f);
+}
+
+TEST_F(RenderFrameFixture, DashesScrollWithTheTextureOffset) {
+  auto* line = w->findObject("Path")->getComponent<LineRenderer>();
+  RenderFrame f = build();
+  ASSERT_EQ(f.ribbons.size(), 12u);  // two segments, two triangles each
+  EXPECT_FLOAT_EQ(f.ribbons[0].dashed, 1);
+  const size_t lastEnd = f.ribbons.size() - 2;  // the far corner of the last band
+  EXPECT_FLOAT_EQ(f.ribbons[lastEnd].u, 8.0f);   // 4 m of line in 0.5 m dashes
+  line->setTextureOffset("_MainTex", {0.3f, 0});
+  f = build();
+  EXPECT_FLOAT_EQ(f.ribbons[0].u, 0.3f);
+  EXPECT_FLOAT_EQ(f.ribbons[lastEnd].u, 8.3f);
+}
+
+TEST_F(RenderFrameFixture, RebuildingAFrameKeepsItsBuffers) {
+  RenderFrame f = build();
+  const MeshInstance* boxes = f.meshes[static_cast<int>(MeshKind::Box)].data();
+  const RibbonVertex* ribbons = f.ribbons.data();
+  buildFrame(*cam, {}, 0.5f, f);
+  EXPECT_EQ(f.meshes[static_cast<int>(MeshKind::Box)].data(), boxes);
+  EXPECT_EQ(f.ribbons.data(), ribbons);
+}
+
+struct RecordingBackend : RenderBackend {
+  int frames = 0;
+  size_t meshes = 0;
+  void render(const RenderFrame& f) override {
+    ++frames;
+    meshes = f.meshCount();
+  }
+};
+
+TEST_F(RenderFrameFixture, TheSystemDrawsOnlyWithABackendAttached) {
+  auto* rs = w->system<RenderSystem>();
+  w->frame(1.0f / 60);
+  EXPECT_FALSE(rs->lastFrame().hasCamera) << "headless: nothing gathered";
+  auto rec = std::make_unique<RecordingBackend>();
+  RecordingBackend* r = rec.get();
+  rs->attach(std::move(rec));
+  w->frame(1.0f / 60);
+  w->frame(1.0f / 60);
+  EXPECT_EQ(r->frames, 2);
+  EXPECT_EQ(r->meshes, 2u);
+  rs->detach();
+}
+
+TEST(RenderSystem, ShakeMovesTheViewThenSettles) {
+  auto w = test::renderWorld();
+  auto* rs = w->system<RenderSystem>();
+  struct Null : RenderBackend {
+    void render(const RenderFrame&) override {}
+  };
+  rs->attach(std::make_unique<Null>());
+  w->createObject("Cam")->addComponent<Camera>();
+  rs->shake(0.3f, 0.2f);
+  float biggest = 0;
+  for (int i = 0; i < 10; ++i) {
+    w->frame(1.0f / 60);
+    biggest = std::max(biggest, glm::length(rs->settings().shakeOffset));
+  }
+  EXPECT_GT(biggest, 0.01f);
+  EXPECT_LE(biggest, 0.2f * 1.2f);
+  for (int i = 0; i < 30; ++i) w->frame(1.0f / 60);
+  EXPECT_EQ(rs->shakeOffset(), Vec3(0));
+}
+
+}  // namespace
+}  // namespace tp

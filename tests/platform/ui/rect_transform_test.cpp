@@ -1,0 +1,128 @@
+// Where widgets land on screen: anchors, pivots, offsets, canvas scale and nesting.
+#include <cmath>
+
+#include "ui_test_support.h"
+
+namespace tp::test {
+namespace {
+
+void expectRect(const UiRect& got, Vec2 min, Vec2 max, const std::string& what) {
+  EXPECT_NEAR(got.min.x, min.x, 1e-3f) << what;
+  EXPECT_NEAR(got.min.y, min.y, 1e-3f) << what;
+  EXPECT_NEAR(got.max.x, max.x, 1e-3f) << what;
+  EXPECT_NEAR(got.max.y, max.y, 1e-3f) << what;
+}
+
+struct LayoutCase {
+  const char* name;
+  Vec2 screen;
+  float match;
+  Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+  Vec2 wantMin, wantMax;  ///< screen pixels
+};
+
+class RectLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RectLayout, LandsOnScreenWhereAuthored) {
+  const LayoutCase& c = GetParam();
+  Input::setScreenSize(c.screen);
+  SceneObject* cv = canvas();
+  cv->getComponent<Canvas>()->matchWidthOrHeight = c.match;
+  auto* r = world->createObject("W", cv)->addComponent<RectTransform>();
+  r->anchorMin = c.anchorMin;
+  r->anchorMax = c.anchorMax;
+  r->pivot = c.pivot;
+  r->anchoredPosition = c.position;
+  r->sizeDelta = c.sizeDelta;
+  expectRect(r->screenRect(), c.wantMin, c.wantMax, c.name);
+}
+
+// The reference canvas is 1080x1920 units; at 540x960 one unit is half a pixel.
+INSTANTIATE_TEST_SUITE_P(
+    Table, RectLayout,
+    ::testing::Values(
+        LayoutCase{"centre point, centre pivot", {540, 960}, 0, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},
+                   {200, 100}, {220, 455}, {320, 505}},
+        LayoutCase{"same at full resolution", {1080, 1920}, 0, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},
+                   {200, 100}, {440, 910}, {640, 1010}},
+        LayoutCase{"top-right corner, pivot top-right, inset", {540, 960}, 0, {1, 1}, {1, 1}, {1, 1},
+                   {-20, -40}, {100, 100}, {480, 890}, {530, 940}},
+        LayoutCase{"bottom-left pivot moves the rect up-right", {540, 960}, 0, {.5f, .5f}, {.5f, .5f}, {0, 0},
+                   {0, 0}, {100, 100}, {270, 480}, {320, 530}},
+        LayoutCase{"stretch across with a shrink", {540, 960}, 0, {0, 0}, {1, 0}, {.5f, 0}, {0, 0}, {-100, 200},
+                   {25, 0}, {515, 100}},
+        LayoutCase{"full stretch", {540, 960}, 0, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0},
+                   {540, 960}},
+        // A wider screen than the reference: matching width makes the canvas shorter in units,
+        // matching height keeps 1920 units of height.
+        LayoutCase{"landscape matched by width", {1920, 1080}, 0, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0},
+                   {100, 100}, {960 - 1920.f / 1080 * 50, 1080 - 1920.f / 1080 * 100},
+                   {960 + 1920.f / 1080 * 50, 1080}},
+        LayoutCase{"landscape matched by height", {1920, 1080}, 1, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0},
+                   {100, 100}, {960 - 1080.f / 1920 * 50, 1080 - 1080.f / 1920 * 100},
+                   {960 + 1080.f / 1920 * 50, 1080}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// A corner panel, a child stretched inside it with 10-unit insets, and a small widget in the
+// child's bottom-left corner: each rect is laid out inside the one above.
+class NestedRects : public UiTest {
+ protected:
+  void SetUp() override {
+    SceneObject* cv = canvas();
+    panel = world->createObject("Panel", cv)->addComponent<RectTransform>();
+    panel->anchorMin = panel->anchorMax = panel->pivot = Vec2(1);
+    panel->anchoredPosition = {-20, -20};
+    panel->sizeDelta = {400, 300};
+    inner = world->createObject("Inner", &panel->object())->addComponent<RectTransform>();
+    inner->stretch(Vec2(10), Vec2(10));
+    leaf = world->createObject("Leaf", &inner->object())->addComponent<RectTransform>();
+    leaf->anchorMin = leaf->anchorMax = leaf->pivot = Vec2(0);
+    leaf->anchoredPosition = {5, 5};
+    leaf->sizeDelta = {50, 50};
+  }
+  RectTransform *panel = nullptr, *inner = nullptr, *leaf = nullptr;
+};
+
+TEST_F(NestedRects, ChildrenLayOutInsideTheirParents) {
+  expectRect(panel->screenRect(), {330, 800}, {530, 950}, "panel");
+  expectRect(inner->screenRect(), {335, 805}, {525, 945}, "inner");
+  expectRect(leaf->screenRect(), {337.5f, 807.5f}, {362.5f, 832.5f}, "leaf");
+  EXPECT_NEAR(inner->offsetMin().x, 10, 1e-4f);
+  EXPECT_NEAR(inner->offsetMax().y, -10, 1e-4f);
+}
+
+TEST_F(NestedRects, ParentScaleAndTurnCarryTheChildren) {
+  panel->object().setLocalScale({2, 2, 1});  // about the panel's top-right pivot
+  expectRect(leaf->screenRect(), {145, 665}, {195, 715}, "scaled leaf");
+  EXPECT_TRUE(leaf->containsScreenPoint({150, 670}));
+  EXPECT_FALSE(leaf->containsScreenPoint({340, 810}));  // where it was before scaling
+
+  panel->object().setLocalScale({1, 1, 1});
+  panel->object().setLocalEulerAngles({0, 0, 90});  // a quarter turn anticlockwise about the pivot
+  expectRect(leaf->screenRect(), {647.5f, 757.5f}, {672.5f, 782.5f}, "turned leaf");
+}
+
+TEST_F(NestedRects, EdgeOffsetsWriteThroughToPositionAndSize) {
+  RectTransform* r = leaf;
+  r->anchorMin = {0, 0};
+  r->anchorMax = {1, 0};
+  r->pivot = {0.25f, 0};
+  r->setOffsetMin({12, 4});
+  r->setOffsetMax({-8, 40});
+  EXPECT_NEAR(r->offsetMin().x, 12, 1e-4f);
+  EXPECT_NEAR(r->offsetMin().y, 4, 1e-4f);
+  EXPECT_NEAR(r->offsetMax().x, -8, 1e-4f);
+  EXPECT_NEAR(r->offsetMax().y, 40, 1e-4f);
+  const UiRect in = inner->rect(), got = r->rect();
+  EXPECT_NEAR(got.min.x - in.min.x, 12, 1e-3f);
+  EXPECT_NEAR(in.max.x - got.max.x, 8, 1e-3f);
+  EXPECT_NEAR(got.size().y, 36, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tp::test
