@@ -1,0 +1,251 @@
+// Rigid bodies on Bullet: building a body from the colliders it owns, taking in what game code
+// did to it before a step (moves, velocity, settings) and writing the result back after it.
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/physics/bullet_world.h"
+
+namespace tp {
+
+void PhysicsWorld::Impl::unbuildBody(BodyRec& b) {
+  if (b.rigid) {
+    dynamics.removeRigidBody(b.rigid.get());
+    b.rigid.reset();
+  }
+  b.compound.reset();
+  for (int s : b.children)
+    if (s >= 0 && s < static_cast<int>(colliders.size()) && colliders[s]) colliders[s]->child = -1;
+  b.children.clear();
+}
+
+void PhysicsWorld::Impl::buildBody(int slot) {
+  BodyRec& b = *bodies[slot];
+  unbuildBody(b);
+  b.dirty = false;
+  if (b.outer >= 0) return;
+  Rigidbody& rb = *b.rb;
+  SceneObject& obj = rb.object();
+  const Vec3 pos = obj.position();
+  const Quat rot = obj.rotation();
+  if (!finite(pos) || !finite(rot)) {
+    if (!b.warnedNaN) {
+      b.warnedNaN = true;
+      spdlog::error("Rigidbody on object '{}': the object's position or rotation is not a number; the body waits "
+                    "until it is",
+                    obj.name());
+    }
+    b.dirty = true;
+    return;
+  }
+  b.warnedNaN = false;
+  btTransform bodyT(toBt(rot), toBt(pos));
+  const btTransform inv = bodyT.inverse();
+
+  for (int s = 0; s < static_cast<int>(colliders.size()); ++s) {
+    ColliderRec* r = colliders[s].get();
+    if (r && r->body == slot && !r->builtTrigger && !r->dirty && r->shape) b.children.push_back(s);
+  }
+  std::sort(b.children.begin(), b.children.end(), [&](int x, int y) { return colliders[x]->id < colliders[y]->id; });
+  b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  b.group = 0;
+  b.mask = 0;
+  int kept = 0;
+  for (int s : b.children) {
+    ColliderRec& r = *colliders[s];
+    if (!rb.isKinematic && r.built.kind == ColliderShape::Kind::Mesh) {
+      if (!r.warnedMesh) {
+        r.warnedMesh = true;
+        spdlog::warn("MeshCollider on object '{}' belongs to a moving Rigidbody; mesh colliders are static only, so it "
+                     "is left out (use a box, sphere or capsule, or make the body kinematic)",
+                     r.collider->object().name());
+      }
+      continue;
+    }
+    btTransform childT;
+    if (!placement(*r.collider, childT)) continue;
+    b.compound->addChildShape(inv * childT, r.shape.get());
+    b.children[kept++] = s;
+    b.group |= groupOf(r.builtLayer);
+    b.mask |= maskOf(r.builtLayer);
+  }
+  b.children.resize(kept);
+  for (int i = 0; i < kept; ++i) colliders[b.children[i]]->child = i;
+
+  float mass = rb.mass;
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    if (!b.warnedMass) {
+      b.warnedMass = true;
+      spdlog::warn("Rigidbody on object '{}': mass = {} must be positive; using 1 kg", obj.name(), rb.mass);
+    }
+    mass = 1;
+  }
+  // one shape at the body's origin (a fish, a ball) goes to Bullet as it is: pairs of plain
+  // shapes take Bullet's quick paths (sphere-box, sphere-sphere) where a compound's children do not
+  btCollisionShape* shape = b.compound.get();
+  if (kept == 1) {
+    const btTransform& local = b.compound->getChildTransform(0);
+    if (local.getOrigin().length2() < 1e-12f && std::abs(local.getRotation().w()) > 1 - 1e-7f)
+      shape = b.compound->getChildShape(0);
+  }
+  const float bodyMass = rb.isKinematic ? 0.0f : mass;
+  btVector3 inertia(0, 0, 0);
+  if (bodyMass > 0 && kept > 0) shape->calculateLocalInertia(bodyMass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(bodyMass, nullptr, shape, inertia);
+  info.m_startWorldTransform = bodyT;
+  b.rigid = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *b.rigid;
+  if (rb.isKinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  body.forceActivationState(DISABLE_DEACTIVATION);  // the player and fish move every step anyway
+  body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  body.setAngularFactor(btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
+  // Bullet damps by (1 - d)^dt; this d gives exp(-drag * t)
+  body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
+  b.ccdDistance = 0;
+  if (!rb.isKinematic && kept > 0) {
+    // Bullet sweeps only single convex bodies, so fast compound bodies are swept in syncOut
+    btVector3 lo, hi;
+    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 h = (hi - lo) * 0.5f;
+    b.ccdDistance = std::max(0.001f, std::min({h.x(), h.y(), h.z()})) * 0.5f;
+  }
+  body.setUserIndex(-1);
+  body.setUserIndex2(slot);
+  body.setUserIndex3(slot + 1);
+  dynamics.addRigidBody(&body, b.group, b.mask);
+  if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
+  if (!rb.isKinematic) body.setLinearVelocity(toBt(rb.velocity_));
+  rb.velocitySet_ = false;
+  b.kinematic = rb.isKinematic;
+  b.gravity = rb.useGravity;
+  b.mass = rb.mass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.freeze = rb.freezeRotation;
+  b.seen = obj.transformVersion();
+  b.lastPos = pos;
+}
+
+void PhysicsWorld::Impl::syncBodyIn(BodyRec& b, bool stepping, float step) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.rigid;
+  SceneObject& obj = rb.object();
+
+  // settings edited by game code
+  if (rb.useGravity != b.gravity) {
+    b.gravity = rb.useGravity;
+    body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
+  }
+  if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
+  }
+  if (!(rb.freezeRotation == b.freeze)) {
+    b.freeze = rb.freezeRotation;
+    body.setAngularFactor(btVector3(b.freeze.x ? 0 : 1, b.freeze.y ? 0 : 1, b.freeze.z ? 0 : 1));
+    if (b.freeze.any()) body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+
+  if (rb.isKinematic) {
+    if (rb.hasMove_ || rb.hasTeleport_) obj.setPosition(rb.move_);
+    if (rb.hasTurn_) obj.setRotation(rb.turn_);
+    rb.hasMove_ = rb.hasTeleport_ = rb.hasTurn_ = false;
+    const uint64_t v = obj.transformVersion();
+    if (v != b.seen) {
+      const Vec3 p = obj.position();
+      const Quat q = obj.rotation();
+      if (finite(p) && finite(q)) {
+        body.setWorldTransform(btTransform(toBt(q), toBt(p)));  // awake: the step updates its box
+        b.seen = v;
+      } else if (!b.warnedNaN) {
+        b.warnedNaN = true;
+        spdlog::error("Rigidbody on object '{}': position or rotation is not a number; the body stays where it was",
+                      obj.name());
+      }
+    }
+    if (stepping) {
+      const Vec3 p = toVec(body.getWorldTransform().getOrigin());
+      rb.velocity_ = step > 0 ? (p - b.lastPos) / step : Vec3(0);
+      b.lastPos = p;
+    }
+    return;
+  }
+
+  if (!stepping) return;  // a dynamic body moves only with the step
+  btTransform t = body.getWorldTransform();
+  const uint64_t v = obj.transformVersion();
+  const bool objectMoved = v != b.seen;
+  Vec3 target = toVec(t.getOrigin());
+  bool sweep = false, place = false;
+  if (rb.hasTeleport_) {
+    target = rb.move_;
+    place = true;
+  } else if (rb.hasMove_) {
+    target = rb.move_;
+    sweep = true;
+  } else if (objectMoved) {
+    target = obj.position();
+    sweep = glm::length(target - toVec(t.getOrigin())) <= Rigidbody::kSweepLimit;
+    place = !sweep;
+  }
+  Quat rot = toQuat(t.getRotation());
+  const bool turned = rb.hasTurn_;
+  if (turned)
+    rot = rb.turn_;
+  else if (objectMoved)
+    rot = obj.rotation();
+  rb.hasMove_ = rb.hasTeleport_ = rb.hasTurn_ = false;
+  if (!finite(target) || !finite(rot)) {
+    if (!b.warnedNaN) {
+      b.warnedNaN = true;
+      spdlog::error("Rigidbody on object '{}': position or rotation is not a number; the body keeps its own", obj.name());
+    }
+  } else {
+    b.warnedNaN = false;
+    t.setRotation(toBt(rot));
+    if (sweep)
+      t.setOrigin(slideMove(b, t, toBt(target) - t.getOrigin()));
+    else if (place)
+      t.setOrigin(toBt(target));
+    if (sweep || place || objectMoved || turned) {
+      body.setWorldTransform(t);
+      body.setInterpolationWorldTransform(t);
+      dynamics.updateSingleAabb(&body);
+      // the object (and the triggers under it) takes the swept place at once
+      obj.setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+      b.seen = obj.transformVersion();
+    }
+  }
+  if (rb.velocitySet_) {
+    body.setLinearVelocity(toBt(rb.velocity_));
+    rb.velocitySet_ = false;
+  }
+  b.before = body.getWorldTransform();
+}
+
+void PhysicsWorld::Impl::syncOut() {
+  for (auto& bp : bodies) {
+    if (!bp || !bp->rigid || bp->kinematic) continue;
+    BodyRec& b = *bp;
+    btTransform t = b.rigid->getWorldTransform();
+    const btVector3 moved = t.getOrigin() - b.before.getOrigin();
+    if (b.ccdDistance > 0 && moved.length2() > b.ccdDistance * b.ccdDistance) {
+      // fast enough to pass through something thin within one step: sweep the step
+      btVector3 v = b.rigid->getLinearVelocity();
+      t.setOrigin(slideMove(b, btTransform(t.getBasis(), b.before.getOrigin()), moved, &v));
+      b.rigid->setWorldTransform(t);
+      b.rigid->setInterpolationWorldTransform(t);
+      b.rigid->setLinearVelocity(v);
+      dynamics.updateSingleAabb(b.rigid.get());
+    }
+    SceneObject& obj = b.rb->object();
+    obj.setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    b.seen = obj.transformVersion();
+    b.rb->velocity_ = toVec(b.rigid->getLinearVelocity());
+  }
+}
+
+}  // namespace tp

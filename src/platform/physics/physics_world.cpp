@@ -1,0 +1,386 @@
+// PhysicsWorld: registration of colliders and bodies, and bringing Bullet up to date with the
+// scene before each step (and before queries); the step itself and writing bodies back.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+namespace {
+
+template <class T>
+int allocSlot(std::vector<std::unique_ptr<T>>& slots, std::vector<int>& free) {
+  if (!free.empty()) {
+    const int s = free.back();
+    free.pop_back();
+    return s;
+  }
+  slots.emplace_back();
+  return static_cast<int>(slots.size()) - 1;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& scale, std::unique_ptr<btTriangleMesh>& mesh) {
+  constexpr float kMin = 0.0005f;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 h = glm::max(s.size * 0.5f * scale, Vec3(kMin));
+      auto box = std::make_unique<btBoxShape>(toBt(h));
+      box->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));  // a thin box keeps its size
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(kMin, s.radius * std::max({scale.x, scale.y, scale.z})));
+    case ColliderShape::Kind::Capsule: {
+      const int a = s.axis, b = (a + 1) % 3, c = (a + 2) % 3;
+      const float r = std::max(kMin, s.radius * std::max(scale[b], scale[c]));
+      const float cyl = std::max(0.0f, s.height * scale[a] - 2 * r);
+      if (a == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+      if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+      return std::make_unique<btCapsuleShape>(r, cyl);
+    }
+    case ColliderShape::Kind::Mesh: {
+      if (!s.triangles || s.triangles->size() < 3) return nullptr;
+      mesh = std::make_unique<btTriangleMesh>();
+      const auto& t = *s.triangles;
+      for (size_t i = 0; i + 2 < t.size(); i += 3)
+        mesh->addTriangle(toBt(t[i] * scale), toBt(t[i + 1] * scale), toBt(t[i + 2] * scale), true);
+      return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- the system ----
+PhysicsWorld::Impl::Impl(World& w) : world(w) {
+  settings = PhysicsSettings::load(w.assets(), nullptr);
+  dynamics.setGravity(toBt(settings.gravity));
+  dynamics.setForceUpdateAllAabbs(false);  // still scenery keeps its box; we update movers ourselves
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // 300 fish move every step: find their new pairs once per step, not once per moved fish
+  broadphase.m_deferedcollide = true;
+  // Bullet leaves its sphere-box pair test off by default and falls back on GJK + EPA, several
+  // times slower for a fish deep inside a box zone
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  previous.reserve(256);
+  current.reserve(256);
+  reports.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& b : bodies)
+    if (b) unbuildBody(*b);
+  for (auto& r : colliders)
+    if (r) dropOwnObject(*r);
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+  // colliders and bodies that were live before physics was installed join now
+  for (Rigidbody* rb : world.findComponents<Rigidbody>())
+    if (rb->isActiveAndEnabled()) {
+      rb->system_ = this;
+      addBody(*rb);
+    }
+  for (Collider* c : world.findComponents<Collider>())
+    if (c->isActiveAndEnabled()) {
+      c->system_ = this;
+      addCollider(*c);
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& r : impl_->colliders)
+    if (r) r->collider->slot_ = -1, r->collider->system_ = nullptr;
+  for (auto& b : impl_->bodies)
+    if (b) b->rb->slot_ = -1, b->rb->system_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>(); }
+
+void PhysicsWorld::afterFixedTick(float step) {
+  Impl& m = *impl_;
+  m.syncIn(true, step);
+  m.dynamics.stepSimulation(step, 0);  // one step of exactly `step`; syncOut sweeps fast bodies
+  m.syncOut();
+  m.collectPairs();
+  m.deliverReports();
+  ++m.phase;
+}
+
+void PhysicsWorld::afterTick(float) { ++impl_->phase; }
+void PhysicsWorld::afterLateTick(float) { ++impl_->phase; }
+void PhysicsWorld::endOfFrame() { ++impl_->phase; }
+
+void PhysicsWorld::afterSceneLoad(const SceneInfo& scene) {
+  impl_->settings = PhysicsSettings::load(impl_->world.assets(), &scene.settings);
+  impl_->dynamics.setGravity(toBt(impl_->settings.gravity));
+  impl_->refreshAll();
+  ++impl_->phase;
+}
+
+void PhysicsWorld::sync() { impl_->syncIn(false, 0); }
+
+Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
+void PhysicsWorld::setGravity(const Vec3& g) {
+  if (!finite(g)) return;
+  impl_->settings.gravity = g;
+  impl_->dynamics.setGravity(toBt(g));
+}
+bool PhysicsWorld::layersCollide(int a, int b) const { return impl_->settings.layersCollide(a, b); }
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+  impl_->settings.setLayersCollide(a, b, collide);
+  impl_->refreshAll();
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->colliders.size() - impl_->freeColliders.size();
+}
+size_t PhysicsWorld::pairCount() const { return impl_->previous.size(); }
+
+void PhysicsWorld::forEachCollider(const std::function<void(Collider&)>& fn) const {
+  std::vector<Collider*> list;
+  for (auto& r : impl_->colliders)
+    if (r) list.push_back(r->collider);
+  std::sort(list.begin(), list.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+  for (Collider* c : list) fn(*c);
+}
+
+// ---- registration ----
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.slot_ >= 0) return;
+  Impl& m = *impl_;
+  const int slot = allocSlot(m.colliders, m.freeColliders);
+  auto rec = std::make_unique<ColliderRec>();
+  rec->collider = &c;
+  rec->id = c.id();
+  rec->gen = ++m.nextGen;
+  m.colliders[slot] = std::move(rec);
+  c.slot_ = slot;
+  c.system_ = this;
+  m.structureDirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (c.slot_ < 0) return;
+  Impl& m = *impl_;
+  ColliderRec& r = *m.colliders[c.slot_];
+  if (r.body >= 0 && r.child >= 0 && m.bodies[r.body]) {
+    m.unbuildBody(*m.bodies[r.body]);  // its compound holds this shape
+    m.bodies[r.body]->dirty = true;
+  }
+  m.dropOwnObject(r);
+  m.colliders[c.slot_].reset();
+  m.freeColliders.push_back(c.slot_);
+  c.slot_ = -1;
+  m.structureDirty = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+  if (b.slot_ >= 0) return;
+  Impl& m = *impl_;
+  const int slot = allocSlot(m.bodies, m.freeBodies);
+  auto rec = std::make_unique<BodyRec>();
+  rec->rb = &b;
+  rec->gen = ++m.nextGen;
+  m.bodies[slot] = std::move(rec);
+  b.slot_ = slot;
+  b.system_ = this;
+  m.structureDirty = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+  if (b.slot_ < 0) return;
+  Impl& m = *impl_;
+  m.unbuildBody(*m.bodies[b.slot_]);
+  for (auto& r : m.colliders)
+    if (r && r->body == b.slot_) {
+      m.dropOwnObject(*r);
+      r->body = -1;
+      r->dirty = true;
+    }
+  m.bodies[b.slot_].reset();
+  m.freeBodies.push_back(b.slot_);
+  b.slot_ = -1;
+  m.structureDirty = true;
+}
+
+// ---- structure: which body each collider belongs to ----
+void PhysicsWorld::Impl::resolveStructure() {
+  structureDirty = false;
+  auto registeredBody = [&](const SceneObject* o) -> int {
+    const Rigidbody* rb = o->getComponent<Rigidbody>();
+    return rb && rb->slot_ >= 0 && bodies[rb->slot_] && bodies[rb->slot_]->rb == rb ? rb->slot_ : -1;
+  };
+  for (int s = 0; s < static_cast<int>(bodies.size()); ++s) {
+    BodyRec* b = bodies[s].get();
+    if (!b) continue;
+    int outer = -1;
+    for (const SceneObject* o = b->rb->object().parent(); o; o = o->parent())
+      if (int k = registeredBody(o); k >= 0) outer = k;
+    if (outer == b->outer) continue;
+    b->outer = outer;
+    b->dirty = true;
+    if (outer >= 0) {
+      unbuildBody(*b);
+      if (!b->warnedNested) {
+        b->warnedNested = true;
+        spdlog::warn("Rigidbody on object '{}' is under the Rigidbody of '{}'; it moves as part of that body (remove "
+                     "one of them)",
+                     b->rb->object().name(), bodies[outer]->rb->object().name());
+      }
+    }
+  }
+  for (auto& r : colliders) {
+    if (!r) continue;
+    int owner = -1;
+    for (const SceneObject* o = &r->collider->object(); o; o = o->parent())
+      if (int k = registeredBody(o); k >= 0) owner = k;  // the outermost wins
+    if (owner == r->body) continue;
+    if (r->body >= 0 && bodies[r->body]) {
+      unbuildBody(*bodies[r->body]);
+      bodies[r->body]->dirty = true;
+    }
+    if (owner >= 0) {
+      unbuildBody(*bodies[owner]);
+      bodies[owner]->dirty = true;
+    }
+    dropOwnObject(*r);
+    r->body = owner;
+    r->dirty = true;
+  }
+}
+
+void PhysicsWorld::Impl::refreshAll() {
+  for (auto& b : bodies)
+    if (b) {
+      unbuildBody(*b);
+      b->dirty = true;
+    }
+  for (auto& r : colliders)
+    if (r) {
+      dropOwnObject(*r);
+      r->dirty = true;
+    }
+}
+
+// ---- colliders ----
+void PhysicsWorld::Impl::noticeEdits(ColliderRec& r) {
+  if (r.dirty) return;
+  const Collider& c = *r.collider;
+  if (c.shape() == r.built && c.center == r.builtCenter && c.isTrigger == r.builtTrigger && c.layer() == r.builtLayer)
+    return;
+  r.dirty = true;
+}
+
+void PhysicsWorld::Impl::dropOwnObject(ColliderRec& r) {
+  if (r.object) {
+    dynamics.removeCollisionObject(r.object.get());
+    r.object.reset();
+  }
+}
+
+void PhysicsWorld::Impl::buildCollider(int slot) {
+  ColliderRec& r = *colliders[slot];
+  const Collider& c = *r.collider;
+  const bool partOfBody = r.body >= 0 && !c.isTrigger;
+  // a body's compound refers to the old shape: take the body down before the shape goes
+  if (r.body >= 0 && (partOfBody || r.child >= 0)) {
+    unbuildBody(*bodies[r.body]);
+    bodies[r.body]->dirty = true;
+  }
+  dropOwnObject(r);
+  r.child = -1;
+  const Vec3 scale = glm::abs(c.object().lossyScale());
+  r.built = c.shape();
+  r.builtCenter = c.center;
+  r.builtScale = scale;
+  r.builtTrigger = c.isTrigger;
+  r.builtLayer = c.layer();
+  r.shape = makeShape(r.built, scale, r.mesh);
+  r.dirty = false;
+  if (!r.shape || partOfBody) return;  // a body's solid part is placed by buildBody
+
+  btTransform t;
+  if (!placement(c, t)) {
+    if (!r.warnedNaN) {
+      r.warnedNaN = true;
+      spdlog::error("{} on object '{}': the object's position or rotation is not a number; the collider waits until "
+                    "it is",
+                    c.typeName(), c.object().name());
+    }
+    r.dirty = true;
+    return;
+  }
+  r.warnedNaN = false;
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(r.shape.get());
+  o->setWorldTransform(t);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  // scenery sleeps (its box is never recomputed unless it moves); a body's trigger stays awake
+  o->forceActivationState(r.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o->setUserIndex(slot);
+  o->setUserIndex2(-1);
+  o->setUserIndex3(r.body + 1);
+  dynamics.addCollisionObject(o.get(), groupOf(r.builtLayer), maskOf(r.builtLayer));
+  r.seen = c.object().transformVersion();
+  r.object = std::move(o);
+}
+
+void PhysicsWorld::Impl::syncColliderTransform(ColliderRec& r) {
+  const SceneObject& o = r.collider->object();
+  const uint64_t v = o.transformVersion();
+  if (v == r.seen) return;
+  if (glm::abs(o.lossyScale()) != r.builtScale) {
+    r.dirty = true;  // rebuilt at the next sync
+    return;
+  }
+  btTransform t;
+  if (!placement(*r.collider, t)) {
+    if (!r.warnedNaN) {
+      r.warnedNaN = true;
+      spdlog::error("{} on object '{}': the object's position or rotation is not a number; the collider stays where it "
+                    "was",
+                    r.collider->typeName(), o.name());
+    }
+    return;
+  }
+  r.warnedNaN = false;
+  r.seen = v;
+  r.object->setWorldTransform(t);
+  dynamics.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
+  syncedPhase = phase;
+  if (structureDirty) resolveStructure();
+  for (int s = 0; s < static_cast<int>(colliders.size()); ++s) {
+    ColliderRec* r = colliders[s].get();
+    if (!r) continue;
+    if (stepping) noticeEdits(*r);  // queries between steps see new colliders, edits wait for the step
+    if (r->dirty) buildCollider(s);
+  }
+  for (int s = 0; s < static_cast<int>(bodies.size()); ++s) {
+    BodyRec* b = bodies[s].get();
+    if (!b) continue;
+    const Rigidbody& rb = *b->rb;
+    if (b->rigid && (rb.isKinematic != b->kinematic || rb.mass != b->mass)) b->dirty = true;
+    if (b->dirty) buildBody(s);
+    if (b->rigid) syncBodyIn(*b, stepping, step);
+  }
+  // scenery and body triggers follow their objects, which the bodies above may just have moved
+  for (auto& r : colliders)
+    if (r && r->object) syncColliderTransform(*r);
+}
+
+}  // namespace tp

@@ -1,0 +1,89 @@
+#include "platform/physics/rigidbody.h"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/world.h"
+
+namespace tp {
+namespace {
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool reject(const Rigidbody& rb, const char* what, const Vec3& v) {
+  if (finite(v)) return false;
+  spdlog::error("Rigidbody on object '{}': {} ({}, {}, {}) is not finite; ignored", rb.object().name(), what, v.x, v.y,
+                v.z);
+  return true;
+}
+
+}  // namespace
+
+void Rigidbody::setVelocity(const Vec3& v) {
+  if (reject(*this, "velocity", v)) return;
+  velocity_ = v;
+  velocitySet_ = true;
+}
+
+void Rigidbody::addVelocityChange(const Vec3& dv) {
+  if (reject(*this, "velocity change", dv)) return;
+  velocity_ += dv;
+  velocitySet_ = true;
+}
+
+void Rigidbody::movePosition(const Vec3& p) {
+  if (reject(*this, "movePosition", p)) return;
+  move_ = p;
+  hasMove_ = true;
+  hasTeleport_ = false;
+}
+
+void Rigidbody::moveRotation(const Quat& q) {
+  turn_ = glm::normalize(q);
+  hasTurn_ = true;
+}
+
+void Rigidbody::teleport(const Vec3& p) {
+  if (reject(*this, "teleport", p)) return;
+  move_ = p;
+  hasTeleport_ = true;
+  hasMove_ = false;
+  object().setPosition(p);
+}
+
+Vec3 Rigidbody::position() const { return hasMove_ || hasTeleport_ ? move_ : object().position(); }
+
+void Rigidbody::onEnable() {
+  system_ = PhysicsWorld::of(world());
+  if (system_) system_->addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+  if (system_) system_->removeBody(*this);
+}
+
+void Rigidbody::describe(Schema<Rigidbody>& s) {
+  s.field("isKinematic", &Rigidbody::isKinematic);
+  s.field("useGravity", &Rigidbody::useGravity);
+  s.field("mass", &Rigidbody::mass);
+  s.field("drag", &Rigidbody::drag);
+  s.field("angularDrag", &Rigidbody::angularDrag);
+  s.custom("freezeRotation", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
+    if (j.is_boolean()) {
+      rb.setFreezeRotation(j.get<bool>());
+      return;
+    }
+    if (!j.is_array() || j.size() != 3 || !j[0].is_boolean() || !j[1].is_boolean() || !j[2].is_boolean())
+      ctx.expected("true, false or [x, y, z] of true/false", j);
+    rb.freezeRotation = {j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()};
+  });
+  s.custom("velocity", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
+    Vec3 v;
+    readJson(j, v, ctx);
+    rb.setVelocity(v);
+  });
+}
+
+}  // namespace tp
