@@ -120,7 +120,7 @@ void rasterIcon(const std::vector<IconShape>& shapes, int size, std::vector<uint
   std::vector<glm::vec4> px(out.size(), glm::vec4(0));  // straight-alpha working colours
   const float toIcon = 100.0f / static_cast<float>(size), toPx = 1.0f / toIcon;
   for (const IconShape& s : shapes) {
-    Vec2 lo, hi;
+    Vec2 lo(0), hi(0);
     bounds(s, lo, hi);
     const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * toPx)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(lo.y * toPx)) - 1);
