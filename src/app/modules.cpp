@@ -32,7 +32,26 @@
 #include "core/core_module.h"
 #endif
 #ifdef TP_WITH_SERVICES
+#include "core/publisher_link.h"
+#include "services/services.h"
 #include "services/services_module.h"
+#endif
+#ifdef TP_WITH_GAME_UI
+#include "ui/game_ui_module.h"
+#endif
+#ifdef TP_WITH_FISH
+#include "fish/fish_module.h"
+#endif
+#ifdef TP_WITH_ITEMS
+#include "items/carrier_module.h"
+#include "items/items_module.h"
+#endif
+#ifdef TP_WITH_ECONOMY
+#include "economy/economy_module.h"
+#endif
+#ifdef TP_WITH_PLAYER
+#include "player/player_controller.h"
+#include "player/player_module.h"
 #endif
 
 namespace tp {
@@ -62,6 +81,23 @@ void registerAllTypes() {
 #endif
 #ifdef TP_WITH_CORE
   registerCoreTypes(r);
+#endif
+#ifdef TP_WITH_GAME_UI
+  registerGameUiTypes(r);
+#endif
+#ifdef TP_WITH_FISH
+  registerFishTypes(r);
+#endif
+#ifdef TP_WITH_ITEMS
+  registerCarrierTypes(r);
+  registerItemsTypes(r);
+#endif
+#ifdef TP_WITH_ECONOMY
+  registerEconomyTypes(r);
+#endif
+#ifdef TP_WITH_PLAYER
+  registerPlayerTypes(r);
+  registerPlayerControllerTypes(r);
 #endif
 }
 
@@ -103,6 +139,8 @@ bool startServices([[maybe_unused]] const RunOptions& options, [[maybe_unused]] 
   o.dataDir = dataDir;
   o.remoteConfigFile = options.remoteConfig;
   o.adsMode = options.ads;
+  // LevelLoad starts analytics as the game starts, through the shared model's link.
+  PublisherLink::setAnalyticsStart([] { Services::analytics().Initialise(); });
   return useLocalServices(o, error);
 #else
   return true;

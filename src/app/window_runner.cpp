@@ -19,6 +19,9 @@
 #ifdef TP_WITH_UI
 #include "platform/ui/fonts.h"
 #endif
+#ifdef TP_WITH_DEVICE
+#include "platform/device/device.h"
+#endif
 
 namespace tp {
 namespace {
@@ -214,7 +217,20 @@ int runWindow(AppSession& session, const RunOptions& options) {
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  const double frameBudget = options.targetFps > 0 ? 1.0 / options.targetFps : 0;
+  // The game may ask for its own rate (Device::setTargetFrameRate); as on a phone, a rate above
+  // the display's refresh holds the refresh (or the option's rate when the display does not say).
+  auto frameBudget = [&options, &window] {
+    int fps = options.targetFps;
+#ifdef TP_WITH_DEVICE
+    if (const int asked = Device::targetFrameRate(); asked > 0) {
+      SDL_DisplayMode mode;
+      const int display = SDL_GetWindowDisplayIndex(window.sdl());
+      const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+      fps = std::min(asked, refresh > 0 ? refresh : options.targetFps);
+    }
+#endif
+    return fps > 0 ? 1.0 / fps : 0.0;
+  };
   bool minimised = false, running = true;
   int frames = 0;
   while (running) {
@@ -283,7 +299,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
 
     // 4. hold the target rate when vsync does not
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (frameBudget > spent) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+    if (const double budget = frameBudget(); budget > spent) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
 
   session.quit();

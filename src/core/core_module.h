@@ -5,7 +5,7 @@ namespace tp {
 
 class TypeRegistry;
 
-/// Registers PooledObject, AssetPreload, Timer and TimerEvent, and the "items" check that
+/// Registers PooledObject, AssetPreload, Timer, TimerEvent and LevelLoad, and the "items" check that
 /// `tidepool scene check assets/data/items.json` runs. Idempotent.
 void registerCoreTypes(TypeRegistry& r);
 

@@ -1,9 +1,24 @@
 #include "core/level_load.h"
 
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "core/publisher_link.h"
+#include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
+#include "platform/time/time.h"
+#include "platform/time/wall_clock.h"
+#include "platform/ui/image.h"
 
 namespace tp {
+
+void LevelLoad::describe(Schema<LevelLoad>& s) {
+  s.order(-1000);  // before every manager: worlds read WorldKey while they are created
+  s.method("LoadLevel", &LevelLoad::loadLevelCall);
+  s.method("LoadingFninished", &LevelLoad::loadingFinishedCall);
+}
 
 void LevelLoad::CallSave(bool clear) {
   if (!OnSaveData.empty()) OnSaveData();
@@ -24,6 +39,144 @@ void LevelLoad::ResetForNewRun() {
   WorldKey = "World_1";
   OnSaveData.clear();
   OnSceneChange.clear();
+  instance_.reset();
+  quitTime_ = {};
+}
+
+// ---- start-up ----
+
+void LevelLoad::onCreate() {
+  if (LevelLoad* living = instance(); living && living != this) {
+    // The loading scene opened a second time: the first LevelLoad keeps running the game, and two
+    // would fight over the cover and save every quit twice.
+    object().destroy();
+    return;
+  }
+  if (object().parent())
+    spdlog::warn("LevelLoad on \"{}\": only a root object survives scene loads; move it to the top of the scene",
+                 object().name());
+  // Marked now rather than at start: a scene switch before the first frame must not take it away.
+  object().setSurvivesSceneLoad(true);
+
+  Device::setTargetFrameRate(TargetFrameRate);
+  instance_ = this;
+  for (SceneObject* child : object().children())
+    if (auto* image = child->getComponentInChildren<Image>(true)) {
+      ScreenCover = image;
+      break;
+    }
+  if (!ScreenCover)
+    spdlog::warn("LevelLoad on \"{}\": no Image among its children; scene changes will cut without a fade",
+                 object().name());
+  setCoverOpacity(0);
+
+  CurrentLevel = Prefs::getInt(LevelKey, 0);
+  PublisherLink::startAnalytics();
+  // Only while the loading scene shows; LoadingFninished sets the world's key.
+  WorldKey = "_" + std::to_string(CurrentLevel);
+}
+
+void LevelLoad::onStart() {
+  quitTime_ = WallClock::localNow();
+  if (Prefs::hasKey(QuitTimeKey)) {
+    const std::string text = Prefs::getString(QuitTimeKey);
+    if (auto t = LocalDateTime::parse(text)) {
+      quitTime_ = *t;
+      spdlog::info("welcome back: the game last quit at {}", quitTime_.toText());
+    } else {
+      spdlog::warn("prefs: \"{}\" holds \"{}\", not a date-time \"YYYY-MM-DD HH:MM:SS\"; taking now instead",
+                   QuitTimeKey, text);
+    }
+  }
+}
+
+void LevelLoad::onDestroy() {
+  if (instance_ == this) instance_.reset();
+}
+
+// ---- scene changes ----
+
+static bool isWorld(int index) {
+  World* w = World::current();
+  return index != LevelLoad::LoadingSceneIndex() && index != LevelLoad::OverWorldIndex() && w &&
+         w->assets().sceneFile(index).has_value();
+}
+
+void LevelLoad::LoadingFninished() {
+  World* w = World::current();
+  if (!w || w->sceneNumber() != LoadingSceneIndex()) return;
+  PreLevel = 0;
+  CurrentLevel = Prefs::getInt(LevelKey, 1);
+  if (!isWorld(CurrentLevel)) {
+    spdlog::warn("prefs: \"{}\" holds {}, which is not a world of this build; starting in world 1", LevelKey,
+                 CurrentLevel);
+    CurrentLevel = 1;
+  }
+  WorldKey = "World_" + std::to_string(CurrentLevel);
+  w->loadScene(CurrentLevel);
+}
+
+void LevelLoad::LoadLevel(int index) {
+  World* w = World::current();
+  if (!w) return;
+  if (!w->assets().sceneFile(index)) {
+    spdlog::error("LoadLevel({}): there is no scene {} in {}; staying in scene {}", index, index,
+                  (w->assets().root() / "scenes").string(), w->sceneNumber());
+    return;
+  }
+  CallSave(true);
+  if (!OnSceneChange.empty()) OnSceneChange();
+  OnSceneChange.clear();
+  PreLevel = CurrentLevel;
+  CurrentLevel = index;
+  WorldKey = "World_" + std::to_string(index);
+  if (index != OverWorldIndex()) Prefs::setInt(LevelKey, index);
+
+  LevelLoad* self = instance();
+  if (!self || !self->object().activeInHierarchy()) {
+    w->loadScene(index);
+    return;
+  }
+  self->stopRoutine(self->fade_);  // a second call mid-fade: carry on from the current opacity
+  self->fade_ = self->startRoutine(self->LoadScene(index));
+}
+
+TimedRoutine LevelLoad::LoadScene(int index) {
+  while (fadeT_ < FadeSeconds) {
+    fadeT_ = std::min(fadeT_ + Time::delta, FadeSeconds);
+    setCoverOpacity(fadeT_ / FadeSeconds);  // exactly 1 on the last step
+    co_await endOfFrame();
+  }
+  world().loadScene(index);
+  co_await endOfFrame();
+  while (fadeT_ > 0) {
+    fadeT_ = std::max(fadeT_ - Time::delta, 0.0f);
+    setCoverOpacity(fadeT_ / FadeSeconds);  // exactly 0 on the last step
+    co_await endOfFrame();
+  }
+}
+
+void LevelLoad::setCoverOpacity(float opacity) {
+  Image* cover = ScreenCover.get();
+  if (!cover) return;
+  cover->color.a = opacity;
+  // While it shows, the cover takes the presses: nothing under it reacts mid-switch.
+  cover->raycastTarget = opacity > 0;
+}
+
+// ---- application events ----
+
+void LevelLoad::onFocus(bool focused) {
+  if (!focused) CallSave(false);
+}
+
+void LevelLoad::onPause(bool paused) {
+  if (paused) CallSave(false);
+}
+
+void LevelLoad::onQuit() {
+  CallSave(false);
+  Prefs::setString(QuitTimeKey, WallClock::localNow().toText());
 }
 
 }  // namespace tp

@@ -1,23 +1,31 @@
 #pragma once
-// LevelLoad: the one component that lives for the whole run. Its class-wide half, here, owns what
-// every world shares: which scene is the current world (CurrentLevel) and which one the player came
-// from (PreLevel), the prefix of every per-world save key (WorldKey), the save broadcast
-// (OnSaveData) and the scene-change broadcast (OnSceneChange).
+// LevelLoad: the one component that lives for the whole run. It sits at the root of the loading
+// scene (0), survives every later scene load and owns what every world shares: which scene is the
+// current world (CurrentLevel) and which one the player came from (PreLevel), the prefix of every
+// per-world save key (WorldKey), the save broadcast (OnSaveData), the scene-change broadcast
+// (OnSceneChange), and the switch to another scene behind a 0.35 s fade of its cover image.
 //
-// Not here yet: the scene-loading half — the component itself in the loading scene (onCreate,
-// onStart, focus/pause/quit saving, QuitTime, LoadingFninished, LoadLevel and its 0.35 s fade
-// behind the screen cover). It needs the UI module and lands with it; until then nothing calls
-// LoadLevel and WorldKey stays "World_1", as in a scene opened without the loading scene.
+// The class-wide fields own the truth; the component only adds the fade and the application
+// events. A scene opened without the loading scene has no instance: WorldKey stays "World_1" until
+// the first LoadLevel, which then loads without a fade.
 //
 // Per-world keys are WorldKey followed directly by a suffix, no separator: "World_2Player_Storage_".
+//
+// Saved: "Level_" (int, the last world played; never the overworld 7) and "QuitTime_" (text, the
+// local date-time of the last quit in LocalDateTime::toText form).
 
 #include <string>
 #include <string_view>
 
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
+#include "platform/time/date_time.h"
 
 namespace tp {
+
+class Image;
 
 class LevelLoad : public Component {
  public:
@@ -42,6 +50,19 @@ class LevelLoad : public Component {
   static constexpr std::string_view QuitTimeKey = "QuitTime_";  ///< global text: when the game last quit
   static constexpr int OverWorldIndex() { return 7; }
   static constexpr int LoadingSceneIndex() { return 0; }
+  static constexpr int TargetFrameRate = 300;  ///< frames per second asked of the window at start
+  static constexpr float FadeSeconds = 0.35f;  ///< each way, out to the opaque cover and back
+
+  /// The fade cover: the first Image among the object's children (a full-screen image on a canvas
+  /// that sorts above the HUD). Its colour is kept; only its opacity moves. Found in onCreate.
+  Ref<Image> ScreenCover;
+
+  static void describe(Schema<LevelLoad>& s);
+
+  /// The living LevelLoad, or null when the current scene was opened without the loading scene.
+  static LevelLoad* instance() { return instance_.get(); }
+  /// The local date-time the game last quit, read once at start (now when never saved or unreadable).
+  static const LocalDateTime& QuitTime() { return quitTime_; }
 
   /// Fires OnSaveData once when it has subscribers, drops every subscriber afterwards if `clear`,
   /// then commits the store and fires OnSaved.
@@ -51,8 +72,44 @@ class LevelLoad : public Component {
   /// A per-world key: WorldKey + suffix.
   static std::string WorldKeyed(std::string_view suffix) { return WorldKey + std::string(suffix); }
 
+  /// The loading bar is full: in the loading scene, loads the saved world ("Level_", default 1) at
+  /// the end of this frame, without a fade. Anywhere else it does nothing. A saved number that is
+  /// not a world of this build (the loading scene, the overworld, a missing scene) loads world 1.
+  static void LoadingFninished();
+  /// Saves (and drops every save subscriber), announces the scene change (and drops its
+  /// subscribers), switches CurrentLevel/PreLevel/WorldKey, saves "Level_" unless `index` is the
+  /// overworld, then loads scene `index` behind the fade (at once without an instance). A scene
+  /// this build does not have is refused with a log line and changes nothing. Called again while
+  /// a fade runs, the fade carries on from its current opacity towards the new scene.
+  static void LoadLevel(int index);
+
   /// Back to the state at launch (a new run: tests and tools). Never called during play.
   static void ResetForNewRun();
+
+  // ---- the fade, for the HUD and tests ----
+  /// Seconds into the fade, 0..FadeSeconds; the cover's opacity is this over FadeSeconds.
+  float fadeTime() const { return fadeT_; }
+  bool fading() const { return routineRunning(fade_); }
+
+  void onCreate() override;
+  void onStart() override;
+  void onFocus(bool focused) override;
+  void onPause(bool paused) override;
+  void onQuit() override;
+  void onDestroy() override;
+
+ private:
+  /// Fade out over FadeSeconds, load `index`, fade back in.
+  TimedRoutine LoadScene(int index);
+  void setCoverOpacity(float opacity);
+  // Registered names for scene data ("LoadLevel" from a button, "LoadingFninished" from a clip).
+  void loadLevelCall(int index) { LoadLevel(index); }
+  void loadingFinishedCall() { LoadingFninished(); }
+
+  static inline Ref<LevelLoad> instance_;
+  static inline LocalDateTime quitTime_;
+  float fadeT_ = 0;
+  RoutineHandle fade_;
 };
 
 }  // namespace tp

@@ -1,6 +1,7 @@
 #pragma once
-// PublisherLink: the two things the shared model needs of the publisher services layer — a remote
-// value by key (for the balance table) and a design event (for the play-time counter) — reached
+// PublisherLink: what the shared model needs of the publisher services layer — a remote value by
+// key (for the balance table), a design event (for the play-time counter) and the one-time start of
+// analytics (LevelLoad, as the game starts) — reached
 // without core depending on services/. The services locator (services/services.h) fills both in
 // whenever a service is handed over; until then there are no remote values and design events go
 // nowhere, which is also what a run without any publisher back end does.
@@ -20,6 +21,7 @@ class PublisherLink {
   using DesignEventSink = std::function<void(std::string_view name, std::optional<float> value)>;
 
   static void setRemoteLookup(RemoteLookup lookup) { remote() = std::move(lookup); }
+  static void setAnalyticsStart(std::function<void()> start) { analyticsStart() = std::move(start); }
   static void setDesignEventSink(DesignEventSink sink) { design() = std::move(sink); }
 
   static std::optional<int64_t> remoteValue(std::string_view key) {
@@ -27,6 +29,10 @@ class PublisherLink {
   }
   static void designEvent(std::string_view name, std::optional<float> value) {
     if (design()) design()(name, value);
+  }
+  /// Starts the analytics service; nothing when no service is linked.
+  static void startAnalytics() {
+    if (analyticsStart()) analyticsStart()();
   }
 
  private:
@@ -36,6 +42,10 @@ class PublisherLink {
   }
   static DesignEventSink& design() {
     static DesignEventSink f;
+    return f;
+  }
+  static std::function<void()>& analyticsStart() {
+    static std::function<void()> f;
     return f;
   }
 };

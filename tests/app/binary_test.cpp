@@ -97,6 +97,13 @@ TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
   EXPECT_FALSE(version.out.empty());
 }
 
+TEST(Binary, ShippedAssetsAreSound) {
+  // every scene, template and data file the game ships, checked with every type registered
+  const std::string a = std::string(TP_SOURCE_DIR) + "/assets";
+  Result r = run("scene check --assets " + a + " " + a + "/scenes/*.json " + a + "/templates/*.json " + a + "/data/*.json");
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
 TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
   const fs::path data = freshDir("twice");
   const std::string args = "--headless --assets " + kAssets + " --data-dir " + data.string();

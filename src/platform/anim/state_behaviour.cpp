@@ -43,20 +43,31 @@ std::unique_ptr<StateBehaviour> StateBehaviours::make(const StateBehaviourType& 
 
 void EventCall::onStateEnter(Animator& a) {
   fired_ = false;
-  if (Duration <= 0) fire(a);
+  start_ = 0;
+  if (!Repeat && Duration <= 0) fire(a);
 }
 
 void EventCall::onStateUpdate(Animator& a) {
-  if (!fired_ && a.stateTime(layer()) >= Duration) fire(a);
+  const float t = a.stateTime(layer());
+  if (Repeat) {
+    if (t - start_ >= Duration) {
+      start_ = t;
+      fire(a);
+    }
+    return;
+  }
+  if (!fired_ && t >= Duration) fire(a);
 }
 
 void EventCall::fire(Animator& a) {
   fired_ = true;
-  if (Method.empty()) return;
-  ClipEvent e{0, Method, {}};
-  if (!callClipEvent(e, a.object()))
-    spdlog::warn("EventCall in state \"{}\" of \"{}\": no component of \"{}\" has a method \"{}\"",
-                 a.currentState(layer()), a.controller, a.object().name(), Method);
+  if (!Method.empty()) {
+    ClipEvent e{0, Method, {}};
+    if (!callClipEvent(e, a.object()))
+      spdlog::warn("EventCall in state \"{}\" of \"{}\": no component of \"{}\" has a method \"{}\"",
+                   a.currentState(layer()), a.controller, a.object().name(), Method);
+  }
+  if (!TriggerName.empty()) a.setTrigger(TriggerName);
 }
 
 }  // namespace tp

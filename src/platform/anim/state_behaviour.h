@@ -73,15 +73,22 @@ class StateBehaviours {
 };
 
 /// Calls `Method` on the animated object's components once per visit, `Duration` seconds of state
-/// time after the state was entered (at once when 0).
+/// time after the state was entered (at once when 0), then sets the trigger `TriggerName` if one is
+/// named. With `Repeat` it calls again every `Duration` seconds while the state stays current; the
+/// first call then comes on an update, never on entry (Duration 0: the first update, and every one
+/// after it).
 class EventCall : public StateBehaviour {
  public:
-  float Duration = 0;  ///< seconds of state time; 0 calls on enter
-  std::string Method;  ///< a registered method of a component on the animator's object
+  float Duration = 0;       ///< seconds of state time; 0 calls on enter (on the first update with Repeat)
+  std::string Method;       ///< a registered method of a component on the animator's object; "" none
+  std::string TriggerName;  ///< an animator trigger set after each call; "" none
+  bool Repeat = false;      ///< call every Duration seconds while in the state, not once per visit
 
   static void describe(Fields<EventCall>& f) {
     f.field("Duration", &EventCall::Duration);
     f.field("Method", &EventCall::Method);
+    f.field("TriggerName", &EventCall::TriggerName);
+    f.field("Repeat", &EventCall::Repeat);
   }
   void onStateEnter(Animator& a) override;
   void onStateUpdate(Animator& a) override;
@@ -89,6 +96,7 @@ class EventCall : public StateBehaviour {
  private:
   void fire(Animator& a);
   bool fired_ = false;
+  float start_ = 0;  // state time of the last call (Repeat)
 };
 
 }  // namespace tp

@@ -17,6 +17,7 @@ void Device::reset() {
   appIdentifier_ = kDefaultIdentifier;
   storeTemplate_ = kDefaultStoreTemplate;
   storeRequests_.clear();
+  targetFrameRate_ = 0;
 }
 
 void Device::vibrate(int ms) {

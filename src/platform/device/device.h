@@ -4,6 +4,7 @@
 // outside the process: a vibration becomes a screen shake through a hook the window runner sets,
 // and the store page is only logged. Every request is recorded so tests and headless runs see it.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -56,6 +57,11 @@ class Device {
   static const std::string& appIdentifier() { return appIdentifier_; }
   static void setAppIdentifier(std::string id);
 
+  // ---- frame rate ----
+  /// The frame rate the game asks the window to hold (frames per second); 0 (the default) leaves
+  /// the runner's own choice. Headless runs ignore it: their frame time is fixed.
+  static void setTargetFrameRate(int fps) { targetFrameRate_ = std::max(fps, 0); }
+  static int targetFrameRate() { return targetFrameRate_; }
   // ---- store page ----
   /// A template with "{id}" where the percent-encoded identifier goes. One without "{id}" is
   /// refused with a warning and the previous one kept.
@@ -80,6 +86,7 @@ class Device {
   static inline std::string appIdentifier_{kDefaultIdentifier};
   static inline std::string storeTemplate_{kDefaultStoreTemplate};
   static inline std::vector<std::string> storeRequests_;
+  static inline int targetFrameRate_ = 0;
 };
 
 /// RFC 3986 percent-encoding: every byte but A-Z a-z 0-9 - . _ ~ becomes %XX.

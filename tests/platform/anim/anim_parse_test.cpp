@@ -131,21 +131,8 @@ TEST_F(AnimParseTest, MalformedAnimatorsNameTheJsonPath) {
 }
 
 // The game's own files parse; the only problems allowed are properties that render and ui bind.
-TEST(AnimData, ShippedClipsAndAnimatorsAreSound) {
-  registerAnimTypes(TypeRegistry::global());
-  std::string error;
-  const auto clips = Assets::readJsonFile(TP_ASSETS_DIR "/data/clips.json", &error);
-  const auto animators = Assets::readJsonFile(TP_ASSETS_DIR "/data/animators.json", &error);
-  ASSERT_TRUE(clips && animators) << error;
-  std::vector<std::string> problems;
-  ClipLibrary clipLib;
-  clipLib.load(*clips, "clips.json", problems);
-  ControllerLibrary lib;
-  lib.load(*animators, "animators.json", &clipLib, problems);
-  for (const auto& p : problems) EXPECT_THAT(p, HasSubstr("unknown property")) << p;
-  EXPECT_EQ(Assets::checkData("animators", *animators), "");
-  EXPECT_NE(lib.find("Player"), nullptr);
-}
+// The shipped clips and animators name the game's own behaviours and properties; the game's
+// binary checks them with every type registered (tests/app: ShippedAssetsAreSound).
 
 }  // namespace
 }  // namespace tp::test

@@ -1,0 +1,73 @@
+#include "economy/currency.h"
+
+#include "platform/prefs/prefs_store.h"
+#include "platform/scene/scene_object.h"
+
+namespace tp {
+
+void Currency::describe(Fields<Currency>& f) {
+  f.field("Type", &Currency::Type);
+  f.field("StartAmount", &Currency::StartAmount);
+  f.field("CollectPoint", &Currency::CollectPoint);
+  f.field("TabTemplate", &Currency::TabTemplate);
+  f.field("TabIndex", &Currency::TabIndex);
+}
+
+std::string Currency::SaveKey() const { return std::string(BaseKey) + std::string(itemTypeName(Type)); }
+
+Resource_Tab* Currency::liveTab() const {
+  Resource_Tab* t = tab_.get();
+  // A tab switched off has gone back to its pool and may already show someone else's number.
+  return t && t->object().activeSelf() ? t : nullptr;
+}
+
+void Currency::refreshTab() {
+  if (Resource_Tab* t = liveTab()) {
+    t->UpdateNum(_Amount);
+    t->Pop();
+  }
+}
+
+void Currency::Add(int AddAmount) {
+  _Amount += AddAmount;
+  if (!liveTab()) {
+    CreateTab();
+    Save();
+  }
+  refreshTab();
+  OnCurrencyUpdate();
+}
+
+bool Currency::Spend(int SpendAmount) {
+  if (_Amount < SpendAmount) return false;
+  _Amount -= SpendAmount;
+  refreshTab();
+  OnCurrencyUpdate();
+  return true;
+}
+
+void Currency::CreateTab() {
+  Resource_Tab* t = Resource_Tab::Create(TabTemplate, holder_.get(), Type);
+  tab_ = t;
+  if (!t) return;
+  t->object().setSiblingIndex(TabIndex);
+  t->UpdateNum(_Amount);
+}
+
+void Currency::Load() {
+  const std::string key = SaveKey();
+  if (Prefs::hasKey(key)) {
+    _Amount = Prefs::getInt(key, StartAmount);
+    CreateTab();
+  } else {
+    _Amount = StartAmount;
+    if (StartAmount > 0) CreateTab();
+  }
+}
+
+void Currency::Save() const {
+  const std::string key = SaveKey();
+  if (Prefs::hasKey(key) || _Amount > 0) Prefs::setInt(key, _Amount);
+}
+
+}  // namespace tp

@@ -1,0 +1,166 @@
+#include "economy/currency_manager.h"
+
+#include <cassert>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "core/item_type_data.h"
+#include "core/level_load.h"
+#include "economy/item_icon.h"
+#include "economy/player_link.h"
+#include "economy/ui_item_spawner.h"
+#include "platform/device/device.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/scene/scene_object.h"
+#include "services/services.h"
+#include "ui/setting.h"  // Setting::IsVibrating only
+
+namespace tp {
+
+void CurrencyManager::describe(Schema<CurrencyManager>& s) {
+  s.order(-100);
+  s.field("Datas", &CurrencyManager::Datas);
+  s.field("Currencies_UI", &CurrencyManager::Currencies_UI);
+  s.field("ItemData", &CurrencyManager::ItemData);
+  s.field("MaxInterval", &CurrencyManager::MaxInterval);
+  s.method("SaveData", &CurrencyManager::SaveData);
+}
+
+bool CurrencyManager::CashCheck() { return Prefs::getInt(LevelLoad::WorldKeyed(CashCheckKey), 1) != 0; }
+void CurrencyManager::SetCashCheck(bool v) { Prefs::setInt(LevelLoad::WorldKeyed(CashCheckKey), v ? 1 : 0); }
+
+void CurrencyManager::onCreate() {
+  Instance = this;
+  Currencies.clear();
+  moneyMultiplier_ = 1.0f;
+
+  for (Currency& c : Datas) {
+    if (Currencies.contains(c.Type)) {
+      spdlog::error("{}: CurrencyManager lists {} twice in Datas; the second entry is ignored — remove it",
+                    object().name(), itemTypeName(c.Type));
+      continue;
+    }
+    c.SetTabHolder(&object());
+    c.Load();
+    Currencies[c.Type] = &c;
+  }
+
+  // The first visit of every world guarantees some cash to start with; the overworld never uses
+  // up a world's top-up.
+  if (CashCheck() && LevelLoad::CurrentLevel != LevelLoad::OverWorldIndex()) {
+    if (Currency* cash = find(ItemType::Cash)) {
+      if (cash->Amount() < kWorldStartCash) Add(ItemType::Cash, kWorldStartCash - cash->Amount());
+      SetCashCheck(false);
+    } else {
+      spdlog::error("{}: CurrencyManager has no Cash entry in Datas, so the world's starting cash is not given; "
+                    "add {{\"Type\": \"Cash\"}} to Datas", object().name());
+    }
+  }
+
+  LevelLoad::OnSaveData.add(this, &CurrencyManager::SaveData);
+  LevelLoad::OnSceneChange.add(this, &CurrencyManager::onSceneChange);
+
+  // Captureless releases: the batches never outlive the manager that owns them.
+  SpendEvent = Hoarded(MaxInterval, [](int amount, const std::string& name) {
+    if (Instance) Instance->spendRelease(amount, name);
+  });
+  PickUpEvent = Hoarded(MaxInterval, [](int amount, const std::string& name) {
+    if (Instance) Instance->pickUpRelease(amount, name);
+  });
+}
+
+void CurrencyManager::tick() {
+  SpendEvent.CheckRelease();
+  PickUpEvent.CheckRelease();
+}
+
+void CurrencyManager::onDestroy() {
+  // Batches still gathering when the scene goes are sent now rather than lost with it.
+  SpendEvent.ReleaseNow();
+  PickUpEvent.ReleaseNow();
+  LevelLoad::OnSaveData.remove(this, &CurrencyManager::SaveData);
+  LevelLoad::OnSceneChange.remove(this, &CurrencyManager::onSceneChange);
+  if (Instance == this) Instance = nullptr;
+}
+
+void CurrencyManager::onSceneChange() { moneyMultiplier_ = 1.0f; }
+
+Currency* CurrencyManager::find(ItemType type) const {
+  auto it = Currencies.find(type);
+  return it == Currencies.end() ? nullptr : it->second;
+}
+
+Currency& CurrencyManager::currency(ItemType type) const {
+  Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  return *c;
+}
+
+bool CurrencyManager::Has(ItemType type, int Amount) const {
+  const Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  return c && c->HasCurrency(Amount);
+}
+
+int CurrencyManager::GetAmount(ItemType type) const {
+  const Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  return c ? c->Amount() : 0;
+}
+
+void CurrencyManager::Add(ItemType type, int Amount) {
+  if (Currency* c = find(type)) c->Add(Amount);
+  else assert(false && "a currency that is not in the manager's Datas was used");
+}
+
+bool CurrencyManager::Spend(ItemType type, int Amount, std::string_view Name) {
+  Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  if (!c || !c->Spend(Amount)) return false;
+  if (!Name.empty()) SpendEvent.Add(Amount, Name);
+  return true;
+}
+
+void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name) {
+  Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  if (!c) return;
+  Vec3 end(0);
+  if (SceneObject* point = c->CollectPoint.get()) end = HudPoint(*point);
+  else if (Resource_Tab* tab = c->Tab()) end = tab->CollectPoint();
+
+  Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end,
+                                     [](ItemType t, int a) {
+                                       if (Instance) Instance->OnCollect(t, a);
+                                     },
+                                     type, Amount);
+  if (icon) {
+    if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
+  } else {
+    OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
+  }
+  PickUpEvent.Add(Amount, Name);
+}
+
+void CurrencyManager::OnCollect(ItemType type, int Amount) {
+  // Setting::Vibrate's rule, read from its header (the settings live above money in the build).
+  if (Setting::IsVibrating) Device::vibrate(7);
+  Add(type, Amount);
+}
+
+void CurrencyManager::SaveData() {
+  for (const Currency& c : Datas) c.Save();
+}
+
+void CurrencyManager::spendRelease(int amount, const std::string& name) {
+  Services::analytics().DesignEvent("Money_Spent:" + std::to_string(PlayerLink::FishingLevel()) + ":" + name,
+                                    static_cast<float>(amount));
+}
+
+void CurrencyManager::pickUpRelease(int amount, const std::string& name) {
+  Services::analytics().DesignEvent("Cash_Picked:" + std::to_string(PlayerLink::FishingLevel()) + ":" + name,
+                                    static_cast<float>(amount));
+}
+
+}  // namespace tp

@@ -1,0 +1,26 @@
+#include "economy/economy_module.h"
+
+#include "core/core_module.h"
+#include "economy/collectible_ui.h"
+#include "economy/currency_manager.h"
+#include "economy/money_pop_up.h"
+#include "economy/resource_panel.h"
+#include "economy/resource_tab.h"
+#include "platform/anim/anim_module.h"
+#include "platform/scene/type_registry.h"
+#include "platform/ui/ui_module.h"
+
+namespace tp {
+
+void registerEconomyTypes(TypeRegistry& r) {
+  registerCoreTypes(r);
+  registerUiTypes(r);
+  registerAnimTypes(r);
+  r.add<CurrencyManager>("CurrencyManager");
+  r.add<Resource_Tab>("Resource_Tab");
+  r.add<ResourcePanel>("ResourcePanel");
+  r.add<MoneyPopUp>("MoneyPopUp");
+  r.add<Collectible_UI>("Collectible_UI");
+}
+
+}  // namespace tp

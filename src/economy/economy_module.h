@@ -1,0 +1,12 @@
+#pragma once
+// The money module: currencies and their HUD displays (CurrencyManager, Resource_Tab, ResourcePanel,
+// MoneyPopUp, Collectible_UI).
+
+namespace tp {
+
+class TypeRegistry;
+
+/// Registers every component type of the module, and those of the modules it builds on. Idempotent.
+void registerEconomyTypes(TypeRegistry& r);
+
+}  // namespace tp

@@ -1,0 +1,74 @@
+#include "economy/resource_tab.h"
+
+#include <string>
+
+#include "core/item_type_data.h"
+#include "economy/collectible_ui.h"
+#include "economy/item_icon.h"
+#include "platform/scene/scene_object.h"
+
+namespace tp {
+
+namespace {
+
+// A label on the tab's own object is hidden by its component: switching that object off would
+// send the whole tab back to its pool.
+void showLabel(Resource_Tab& tab, bool show) {
+  Text* label = tab.Amount_txt.get();
+  if (!label) return;
+  if (&label->object() == &tab.object()) label->setEnabled(show);
+  else label->object().setActive(show);
+}
+
+}  // namespace
+
+void Resource_Tab::describe(Schema<Resource_Tab>& s) {
+  s.base<PooledObject>();
+  s.field("ItemData", &Resource_Tab::ItemData);
+  s.field("Icon_img", &Resource_Tab::Icon_img);
+  s.field("Amount_txt", &Resource_Tab::Amount_txt);
+  s.field("NumPrefix", &Resource_Tab::NumPrefix);
+  s.field("Tickable", &Resource_Tab::Tickable);
+  s.field("Tick", &Resource_Tab::Tick);
+  s.method("Pop", &Resource_Tab::Pop);
+}
+
+void Resource_Tab::ObjectInitiated() { Anim = object().getComponent<ClipPlayer>(); }
+
+Resource_Tab* Resource_Tab::Create(const TemplateRef& tpl, SceneObject* parent, ItemType Type) {
+  auto* tab = PooledObject::Get<Resource_Tab>(tpl, parent, false);
+  if (!tab) return nullptr;
+  tab->SetIcon(Type);
+  if (tab->Tickable) {
+    if (SceneObject* t = tab->Tick.get()) t->setActive(false);
+    showLabel(*tab, true);
+  }
+  return tab;
+}
+
+void Resource_Tab::UpdateNum(int Amount) {
+  if (Amount == 0 && Tickable) {
+    if (SceneObject* t = Tick.get()) t->setActive(true);
+    showLabel(*this, false);
+    return;
+  }
+  if (Text* label = Amount_txt.get()) label->setText(NumPrefix + std::to_string(Amount));
+}
+
+void Resource_Tab::Pop() {
+  if (ClipPlayer* a = Anim.get()) {
+    a->rewind();
+    a->play();
+  }
+}
+
+void Resource_Tab::SetIcon(ItemType Type) {
+  if (Image* img = Icon_img.get()) ShowItemIcon(*img, Type, ItemTypeData::For(ItemData));
+}
+
+Vec3 Resource_Tab::CollectPoint() const {
+  if (const Image* img = Icon_img.get()) return HudPoint(img->object());
+  return HudPoint(object());
+}
+
+}  // namespace tp

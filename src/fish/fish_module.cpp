@@ -1,0 +1,32 @@
+#include "fish/fish_module.h"
+
+#include "core/core_module.h"
+#include "items/items_module.h"
+#include "platform/anim/anim_module.h"
+#include "platform/render/render_module.h"
+#include "fish/blend_shape_set.h"
+#include "fish/fish.h"
+#include "fish/fish_spawner.h"
+#include "fish/fish_spawner_tutorial.h"
+#include "fish/tank_calculator_cube.h"
+#include "fish/tank_calculator_cylinder.h"
+#include "platform/scene/type_registry.h"
+
+namespace tp {
+
+void registerFishTypes(TypeRegistry& r) {
+  registerCoreTypes(r);
+  registerItemsTypes(r);  // Item, the base of every fish
+  registerAnimTypes(r);
+  registerRenderTypes(r);
+  r.add<Fish>("Fish");
+  r.add<TankCalculator_Cube>("TankCalculator_Cube");
+  r.add<TankCalculator_Cylinder>("TankCalculator_Cylinder");
+  r.add<FishSpawner>("FishSpawner");
+  r.add<FishSpawner_Tutorial>("FishSpawner_Tutorial");
+  StateBehaviours::add<BlendShapeSet>("BlendShapeSet");
+}
+
+void resetFishForNewRun() { FishSpawner::ResetForNewRun(); }
+
+}  // namespace tp

@@ -1,0 +1,33 @@
+#include "items/inventory_popup.h"
+
+#include "core/item_type_data.h"
+#include "economy/item_icon.h"
+#include "economy/player_link.h"
+#include "platform/scene/scene_object.h"
+
+namespace tp {
+
+void InventoryPopup::describe(Schema<InventoryPopup>& s) {
+  s.field("ItemData", &InventoryPopup::ItemData);
+  s.field("ItemIcon", &InventoryPopup::ItemIcon);
+  s.field("Anim", &InventoryPopup::Anim);
+}
+
+void InventoryPopup::onCreate() {
+  if (!Anim) Anim = object().getComponentInChildren<ClipPlayer>(true);
+  if (auto* e = PlayerLink::OnCatchReach()) e->add(this, &InventoryPopup::Pop);
+}
+
+void InventoryPopup::onDestroy() {
+  if (auto* e = PlayerLink::OnCatchReach()) e->remove(this, &InventoryPopup::Pop);
+}
+
+void InventoryPopup::Pop(ItemType Type) {
+  if (Image* img = ItemIcon.get()) ShowItemIcon(*img, Type, ItemTypeData::For(ItemData));
+  if (ClipPlayer* a = Anim.get()) {
+    a->rewind();
+    a->play();
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,262 @@
+#include "player/player_controller.h"
+
+#include <fmt/format.h>
+
+#include "core/item_type_data.h"
+#include "core/level_load.h"
+#include "economy/player_link.h"
+#include "items/carrier_module.h"
+#include "items/carrier_pack.h"
+#include "items/item.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/time/time.h"
+#include "player/character.h"
+#include "player/input_manager.h"
+#include "services/services.h"
+#include "ui/animation_player.h"
+#include "ui/ui_manager.h"
+
+namespace tp {
+
+std::string PlayerController::SaveKey() { return LevelLoad::WorldKeyed(StorageSuffix); }
+
+std::string PlayerController::LoadText() const {
+  if (!HasStoreSpace()) return FullText;
+  return fmt::format("{}/{}", InventoryItems, InventoryCapacity);
+}
+
+// ---- lifecycle ----
+
+void PlayerController::onCreate() {
+  Carrier::onCreate();
+  Instance = this;
+  Char = getComponent<Character>();
+  FishingLevel = Prefs::getInt(LevelKey, 0);
+  PlayerLink::Attach({.Owner = this,
+                      .Container = this,
+                      .FishingLevel = &FishingLevel,
+                      .InventoryItems = &InventoryItems,
+                      .InventoryCapacity = &InventoryCapacity,
+                      .OnCatch = &OnCatch,
+                      .OnCatchReach = &OnCatchReach,
+                      .OnInventoryUpdate = &OnInventoryUpdate});
+  UIManager::PlayerFishingLevel = [] { return Instance ? Instance->FishingLevel : 0; };
+}
+
+void PlayerController::onStart() {
+  Plug(true, false);
+  LevelLoad::OnSaveData.add(this, &PlayerController::SaveData);
+  if (UIManager* ui = UIManager::Instance()) ui->OnOpenPanel.add(this, &PlayerController::OnPanel);
+  InventoryCapacity = StartCapacity;
+  const std::string prefix = SaveKey();
+  for (int n = 0; n < kItemTypeCount; ++n) {
+    const auto type = static_cast<ItemType>(n);
+    const std::string key = prefix + std::string(itemTypeName(type));
+    if (!Prefs::hasKey(key)) continue;
+    if (int count = Prefs::getInt(key, 0); count > 0) AddToInventory(type, count);
+  }
+  if (FishingLevel != 0) OnFishingLevelIncrease(FishingLevel);
+  BikeMode(false);
+}
+
+void PlayerController::onDestroy() {
+  Carrier::onDestroy();
+  LevelLoad::OnSaveData.remove(this, &PlayerController::SaveData);
+  if (UIManager* ui = UIManager::Instance()) ui->OnOpenPanel.remove(this, &PlayerController::OnPanel);
+  Plug(false, false);
+  if (Instance == this) {
+    Instance = nullptr;
+    Char = nullptr;
+    UIManager::PlayerFishingLevel = nullptr;
+  }
+  PlayerLink::Detach(this);
+}
+
+// ---- input ----
+
+void PlayerController::Plug(bool In, bool KeepMovement) {
+  if (IsPluged == In) return;
+  IsPluged = In;
+  Character* ch = getComponent<Character>();
+  if (InputManager* input = InputManager::Instance.get()) {
+    if (In) {
+      if (ch) input->OnDrag.add(ch, &Character::SetMove);
+      input->OnDrag.add(this, &PlayerController::OnTouch);
+      if (ch) input->Drag.add(ch, &Character::Move);
+    } else {
+      if (ch) input->OnDrag.remove(ch, &Character::SetMove);
+      input->OnDrag.remove(this, &PlayerController::OnTouch);
+      if (ch) input->Drag.remove(ch, &Character::Move);
+    }
+  }
+  if (ch) {
+    ch->SetMove(In);  // halts the figure if it still takes input
+    ch->SetCanMove(In || KeepMovement, In);
+  }
+}
+
+void PlayerController::OnTouch(bool Move) {
+  if (!OnDeplete().empty()) OnDeplete()(this, !Move);
+}
+
+// ---- load ----
+
+bool PlayerController::PickItem(Item* item) {
+  if (!item) return false;
+  ItemTypeData* table = TypeData ? ItemTypeData::For(TypeData) : ItemTypeData::Shared();
+  if (table && table->IsLegendary(item->Type))
+    Services::analytics().DesignEvent("Catch_Rare_Fish:" + std::string(itemTypeName(item->Type)));
+  AddMode = true;
+  const bool ok = Carrier::PickItem(item);
+  AddMode = false;
+  return ok;
+}
+
+void PlayerController::ItemReach(Item* item) {
+  if (!item) return;
+  const ItemType type = item->Type;  // the pack may switch the item off
+  Carrier::ItemReach(item);
+  OnCatchReach(type);
+}
+
+void PlayerController::UpdateInventory(ItemType Type) {
+  if (!IsBoarded) {
+    PreNotifTime = Time::time + 0.5f;
+    showMaxed(!HasStoreSpace());
+    if (Character* ch = getComponent<Character>()) ch->SwimSpeedMultiplier = HasStoreSpace() ? 0.5f : 0.65f;
+  }
+  if (AddMode) OnCatch(Type);
+  OnInventoryUpdate(Type, ItemCount(Type));
+}
+
+void PlayerController::MaxPickup() {
+  if (Time::time - PreNotifTime <= 1.0f) return;
+  if (AnimationPlayer* sign = Maxed_obj.get()) sign->Notif();
+  PreNotifTime = Time::time;
+}
+
+void PlayerController::showMaxed(bool on) {
+  AnimationPlayer* sign = Maxed_obj.get();
+  if (!sign || sign->IsActive() == on) return;  // closing a hidden sign would replay its clip
+  sign->Activate(on);
+}
+
+void PlayerController::SetPlayerCapcity(int Amount) {
+  if (CapacityFixed) return;
+  InventoryCapacity = Amount;
+  UpdateInventory(ItemType::ClownFish);
+}
+
+void PlayerController::IncreaseFishingLevel(int Level) {
+  FishingLevel += Level;
+  Prefs::setInt(LevelKey, FishingLevel);
+  OnFishingLevelIncrease(FishingLevel);
+}
+
+void PlayerController::SaveData() {
+  const std::string prefix = SaveKey();
+  for (const auto& [type, count] : Items) Prefs::setInt(prefix + std::string(itemTypeName(type)), count);
+}
+
+// ---- modes ----
+
+void PlayerController::BoardShip(bool Board) {
+  if (Character* ch = getComponent<Character>()) ch->BoardedShip(Board, Bike);
+  IsBoarded = Board;
+  Plug(!Board, false);
+  showMaxed(!Board && !HasStoreSpace());
+}
+
+void PlayerController::ActivateTong(bool Activate) {
+  CarrierPack* shown = Activate ? Tong_Pack.get() : Back_Pack.get();
+  CarrierPack* hidden = Activate ? Back_Pack.get() : Tong_Pack.get();
+  // A pack on the player's own object is switched as a component, never by hiding the player.
+  auto show = [this](CarrierPack* p, bool on) {
+    if (!p) return;
+    if (&p->object() == &object())
+      p->setEnabled(on);
+    else
+      p->object().setActive(on);
+  };
+  show(hidden, false);
+  show(shown, true);
+  if (shown) CurrentPack = shown;
+}
+
+void PlayerController::BikeMode(bool Activate) {
+  if (SceneObject* bike = Bike.get()) {
+    if (bike->activeSelf() != Activate)
+      if (ParticleSystem* ps = BikePS.get()) ps->play();
+    bike->setActive(Activate);
+  }
+  if (Character* ch = getComponent<Character>()) ch->Bike(Activate);
+  if (!Activate) reapplyShop();
+}
+
+void PlayerController::FrenzyMode(bool Activate) {
+  Character* ch = getComponent<Character>();
+  if (Activate) {
+    if (CapacityFixed) return;  // already on: doubling twice would quadruple the capacity
+    capacityBeforeFrenzy_ = InventoryCapacity;
+    InventoryCapacity *= 2;
+    UpdateInventory(ItemType::ClownFish);
+    if (ch) ch->Frenzy(true);
+    CapacityFixed = true;
+    setCatchScale(FrenzyCatchScale);
+    MaxHookedFishes = 3;
+    return;
+  }
+  const bool wasOn = CapacityFixed;
+  CapacityFixed = false;
+  setCatchScale(CatchScale);
+  if (ch) ch->Frenzy(false);
+  MaxHookedFishes = 1;
+  // The bought capacity comes back through the shop panel; without one, the capacity from before.
+  if (wasOn) SetPlayerCapcity(capacityBeforeFrenzy_);
+  reapplyShop();
+}
+
+void PlayerController::ActivateOutline(bool Active) {
+  for (const Ref<Outline>& o : CharOutlines)
+    if (Outline* line = o.get()) line->on = Active;
+}
+
+void PlayerController::setCatchScale(float s) {
+  if (SceneObject* zone = CatchCol.get()) zone->setLocalScale(Vec3(s));
+}
+
+void PlayerController::reapplyShop() {
+  if (UIManager* ui = UIManager::Instance()) ui->RefreshShopPanel(PlayerShop);
+}
+
+void PlayerController::describe(Schema<PlayerController>& s) {
+  s.order(-100);
+  describeCarrier(s);
+  s.field("TypeData", &PlayerController::TypeData)
+      .field("Maxed_obj", &PlayerController::Maxed_obj)
+      .field("CharOutlines", &PlayerController::CharOutlines)
+      .field("CatchCol", &PlayerController::CatchCol)
+      .field("Bike", &PlayerController::Bike)
+      .field("BikePS", &PlayerController::BikePS)
+      .field("Back_Pack", &PlayerController::Back_Pack)
+      .field("Tong_Pack", &PlayerController::Tong_Pack);
+  s.method("SetPlayerCapcity", &PlayerController::SetPlayerCapcity)
+      .method("IncreaseFishingLevel", &PlayerController::IncreaseFishingLevel)
+      .method("BoardShip", &PlayerController::BoardShip)
+      .method("ActivateTong", &PlayerController::ActivateTong)
+      .method("BikeMode", &PlayerController::BikeMode)
+      .method("FrenzyMode", &PlayerController::FrenzyMode)
+      .method("ActivateOutline", &PlayerController::ActivateOutline)
+      .method("SaveData", &PlayerController::SaveData);
+}
+
+void registerPlayerControllerTypes(TypeRegistry& r) {
+  registerCarrierTypes(r);
+  r.add<PlayerController>("PlayerController");
+}
+
+}  // namespace tp

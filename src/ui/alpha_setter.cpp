@@ -1,0 +1,35 @@
+#include "ui/alpha_setter.h"
+
+#include <algorithm>
+
+#include "platform/scene/world.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/time/time.h"
+
+namespace tp {
+
+void AlphaSetter::describe(Schema<AlphaSetter>& s) {
+  s.field("target", &AlphaSetter::target)
+      .field("SwitchSpeed", &AlphaSetter::SwitchSpeed)
+      .field("MaxAlpha", &AlphaSetter::MaxAlpha);
+  s.method("Activate", &AlphaSetter::Activate);
+}
+
+void AlphaSetter::onStart() {
+  if (!target) target = getComponent<SpriteRenderer>();
+  if (SpriteRenderer* s = target.get()) BaseColor = s->color;
+  // Starts where the sprite is: nothing fades until someone asks.
+  CurrentAlpha = TargetAlpha = BaseColor.a;
+}
+
+void AlphaSetter::tick() {
+  SpriteRenderer* s = target.get();
+  if (!s) return;
+  const float step = SwitchSpeed * Time::delta;
+  CurrentAlpha = CurrentAlpha < TargetAlpha ? std::min(CurrentAlpha + step, TargetAlpha)
+                                            : std::max(CurrentAlpha - step, TargetAlpha);
+  s->color = BaseColor;
+  s->color.a = CurrentAlpha;
+}
+
+}  // namespace tp

@@ -1,0 +1,51 @@
+#pragma once
+// GameUiTest: a headless world on the game's real assets (clips, sounds, scenes) with the engine
+// modules the HUD runs on — animation, UI, audio (no device) and rendering (cameras) — and every
+// class-wide value of the shared model and the HUD as at launch.
+
+#include <gtest/gtest.h>
+
+#include "core/core_module.h"
+#include "platform/anim/anim_module.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_module.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/render/render_module.h"
+#include "platform/scene/type_registry.h"
+#include "platform/ui/ui_module.h"
+#include "support/test_world.h"
+#include "ui/game_ui_module.h"
+
+namespace tp::test {
+
+class GameUiTest : public ::testing::Test {
+ protected:
+  GameUiTest() {
+    resetCoreForNewRun();
+    resetGameUiForNewRun();
+    Device::reset();
+    TypeRegistry& r = TypeRegistry::global();
+    registerAnimTypes(r);
+    registerUiTypes(r);
+    registerRenderTypes(r);
+    registerAudioTypes(r);
+    registerCoreTypes(r);
+    registerGameUiTypes(r);
+    installAnim(tw.world());
+    installUi(tw.world());
+    installAudio(tw.world(), false);
+    Input::setScreenSize({540, 960});
+  }
+  ~GameUiTest() override {
+    Audio::shutdown();
+    resetGameUiForNewRun();
+    resetCoreForNewRun();
+    Device::reset();
+    Input::setScreenSize({540, 960});
+  }
+
+  TestWorld tw{TP_ASSETS_DIR};
+};
+
+}  // namespace tp::test
