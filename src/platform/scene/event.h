@@ -6,9 +6,9 @@
 // and it is skipped once that component is destroyed: a forgotten unsubscribe never dangles.
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/scene/handle.h"
 
@@ -47,23 +47,23 @@ class Event {
   /// Removes every handler whose owner or bound component is `owner`.
   void removeAll(const void* owner) {
     for (auto& e : entries_)
-      if (e.fn && e.target == owner) e.fn = nullptr;
+      if (!e.dead && e.target == owner) e.dead = true;
     compactIfIdle();
   }
 
   void clear() {
-    for (auto& e : entries_) e.fn = nullptr;
+    for (auto& e : entries_) e.dead = true;
     compactIfIdle();
   }
   bool empty() const {
     for (auto& e : entries_)
-      if (e.fn && !(e.bound && e.anchor.expired())) return false;
+      if (!e.dead && !(e.bound && e.anchor.expired())) return false;
     return true;
   }
   size_t size() const {
     size_t n = 0;
     for (auto& e : entries_)
-      if (e.fn && !(e.bound && e.anchor.expired())) ++n;
+      if (!e.dead && !(e.bound && e.anchor.expired())) ++n;
     return n;
   }
 
@@ -72,14 +72,15 @@ class Event {
     ++depth_;
     const size_t n = entries_.size();  // handlers added during the call wait for the next raise
     for (size_t i = 0; i < n; ++i) {
+      // A deque keeps entries in place while handlers subscribe, and a removed entry is only
+      // marked dead until the outermost raise ends, so the callable is never freed mid-call.
       Entry& e = entries_[i];
-      if (!e.fn) continue;
+      if (e.dead) continue;
       if (e.bound && e.anchor.expired()) {
-        e.fn = nullptr;
+        e.dead = true;
         continue;
       }
-      auto fn = e.fn;  // the entry may move if a handler subscribes
-      fn(args...);
+      e.fn(args...);
     }
     --depth_;
     compactIfIdle();
@@ -104,13 +105,14 @@ class Event {
     const void* target = nullptr;
     MethodKey key;
     bool bound = false;
+    bool dead = false;
   };
 
   template <class Pred>
   void removeWhere(Pred pred) {
     for (auto& e : entries_) {
-      if (e.fn && pred(e)) {
-        e.fn = nullptr;
+      if (!e.dead && pred(e)) {
+        e.dead = true;
         break;
       }
     }
@@ -118,10 +120,10 @@ class Event {
   }
   void compactIfIdle() {
     if (depth_ > 0) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
   }
 
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
   int depth_ = 0;
 };
 
