@@ -11,6 +11,7 @@
 #include "player/input_manager.h"
 #include "player/joy_pad.h"
 #include "player/particle_pool.h"
+#include "player/simple_follow.h"
 #include "player/swim_track.h"
 #include "player/touch_indicator.h"
 #include "player/touch_indicator_manager.h"
@@ -29,6 +30,7 @@ void registerPlayerTypes(TypeRegistry& r) {
   r.add<DiveBoard>("DiveBoard");
   r.add<BeachPs>("BeachPs");
   r.add<ParticlePool>("ParticlePool");
+  r.add<SimpleFollow>("SimpleFollow");
   StateBehaviours::add<BikeActivator>("BikeActivator");
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,11 +117,19 @@ TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
-  Result second{0, {}};
-  for (int i = 0; i < 100 && second.code != 2; ++i) {  // until the first holds the lock
-    usleep(20000);
-    second = run(args + " --frames 1");
+  // wait until the first holds the folder's lock (testing it ourselves, so we never steal it)
+  bool held = false;
+  for (int i = 0; i < 1000 && !held; ++i) {
+    const int fd = ::open((data / "tidepool.lock").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = true;
+      else ::flock(fd, LOCK_UN);
+      ::close(fd);
+    }
+    if (!held) usleep(20000);
   }
+  ASSERT_TRUE(held) << "the first game never took the lock";
+  Result second = run(args + " --frames 1");
   EXPECT_EQ(second.code, 2) << second.out;
   EXPECT_NE(second.out.find("already running on the data folder " + data.string()), std::string::npos)
       << second.out;

@@ -1,7 +1,8 @@
 #pragma once
 // GameUiTest: a headless world on the game's real assets (clips, sounds, scenes) with the engine
 // modules the HUD runs on — animation, UI, audio (no device) and rendering (cameras) — and every
-// class-wide value of the shared model and the HUD as at launch.
+// class-wide value of the shared model and the HUD as at launch. The game's own types and physics
+// are there too, so the shipped scenes (the player, the sea, the HUD's tabs) load as in the game.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,15 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_module.h"
 #include "platform/device/device.h"
+#include "fish/fish_module.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
 #include "support/test_world.h"
+#include "player/player_controller.h"
+#include "player/player_module.h"
 #include "ui/game_ui_module.h"
 
 namespace tp::test {
@@ -32,6 +37,11 @@ class GameUiTest : public ::testing::Test {
     registerAudioTypes(r);
     registerCoreTypes(r);
     registerGameUiTypes(r);
+    registerPhysicsTypes(r);
+    registerPlayerTypes(r);
+    registerPlayerControllerTypes(r);
+    registerFishTypes(r);
+    installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());
     installAudio(tw.world(), false);
