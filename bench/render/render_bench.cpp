@@ -1,13 +1,18 @@
 // One busy frame: 2,000 meshes (instanced by kind), 1,000 particles and a 60-widget HUD at 540x960.
 // BM_BuildFrame is the CPU gathering alone (no GL); BM_WindowFrame draws it all in a real window
-// (run under xvfb-run -a for the software rasteriser) and reports the CPU time of building and
-// submitting the frame as counters beside the whole frame's wall time.
+// (run under xvfb-run -a for the software rasteriser) and reports, beside the whole frame's wall
+// time, the CPU time of building and submitting the 3-D frame and of laying out, painting and
+// submitting the HUD. The HUD is the engine's own widgets (Canvas, RectTransform, Image, Text,
+// Button) drawn by the UI system through ImGui, as in the game.
+//
+// The rasteriser's threads follow LP_NUM_THREADS as the user set it (default: one per core).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/input/input.h"
@@ -22,14 +27,19 @@
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/ui_module.h"
+#include "ui/bench_hud.h"
 
 namespace tp {
 namespace {
 
-std::unique_ptr<World> busyWorld(int meshes = 2000, int particles = 1000) {
+std::unique_ptr<World> busyWorld(int meshes = 2000, int particles = 1000, int widgets = 0) {
   registerRenderTypes(TypeRegistry::global());
+  registerUiTypes(TypeRegistry::global());
   auto w = std::make_unique<World>(WorldConfig{.assetsDir = TP_ASSETS_DIR});
   installRender(*w);
+  installUi(*w);
   Random::seed(3);
   Input::setScreenSize({540, 960});
   SceneObject* cam = w->createObject("Cam");
@@ -60,6 +70,7 @@ std::unique_ptr<World> busyWorld(int meshes = 2000, int particles = 1000) {
     ps->startSpeed = 0.4f;
     ps->play();
   }
+  if (widgets > 0) bench::HudBuilder(*w, widgets).build();
   for (int i = 0; i < 3; ++i) w->frame(1.0f / 60);
   return w;
 }
@@ -77,16 +88,53 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMillisecond);
 
-void hud() {
-  // 60 widgets as the HUD draws them: a rounded panel and a text each
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
-  char text[32];
-  for (int i = 0; i < 60; ++i) {
-    const float x = 10.0f + (i % 4) * 130.0f, y = 10.0f + (i / 4) * 62.0f;
-    dl->AddRectFilled(ImVec2(x, y), ImVec2(x + 120, y + 52), IM_COL32(255, 255, 255, 200), 12);
-    std::snprintf(text, sizeof text, "Coins %d", i * 125);
-    dl->AddText(ImVec2(x + 10, y + 16), IM_COL32(30, 40, 60, 255), text);
+// Times the UI system's draw (laying out and painting the HUD into ImGui's lists) from just
+// before it to just after it: the UI system draws at priority 200.
+class HudTimer : public WorldSystem {
+ public:
+  HudTimer(int priority, double& mark) : priority_(priority), mark_(mark) {}
+  int priority() const override { return priority_; }
+  void draw() override { mark_ = seconds(); }
+  static double seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
+
+ private:
+  int priority_;
+  double& mark_;
+};
+
+struct FrameTimes {
+  double build = 0, submit = 0, hud = 0, hudSubmit = 0;  ///< milliseconds
+  FrameTimes& operator+=(const FrameTimes& o) {
+    build += o.build;
+    submit += o.submit;
+    hud += o.hud;
+    hudSubmit += o.hudSubmit;
+    return *this;
+  }
+};
+
+// One whole frame in the window, as the window runner does it.
+FrameTimes drawFrame(World& w, SDL_Window* win, const double& hudStart, const double& hudEnd) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::GetIO().DeltaTime = 1.0f / 60;
+  ImGui::NewFrame();
+  w.frame(1.0f / 60);  // ticks the particles, the render system draws, then the UI paints
+  const double t0 = HudTimer::seconds();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  const double t1 = HudTimer::seconds();
+  SDL_GL_SwapWindow(win);
+  glFinish();  // the software rasteriser's work belongs to the frame
+  const auto* rs = w.system<RenderSystem>();
+  return {rs->lastBuildMs(), rs->lastSubmitMs(), (hudEnd - hudStart) * 1e3, (t1 - t0) * 1e3};
+}
+
+// A steady frame: out of line so that a profiler can single these out from the warm-up frames
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*steadyFrame*').
+[[gnu::noinline]] FrameTimes steadyFrame(World& w, SDL_Window* win, const double& hudStart, const double& hudEnd) {
+  return drawFrame(w, win, hudStart, hudEnd);
 }
 
 void BM_WindowFrame(benchmark::State& state) {
@@ -110,30 +158,35 @@ void BM_WindowFrame(benchmark::State& state) {
   ImGui::CreateContext();
   ImGui::GetIO().DisplaySize = ImVec2(540, 960);
   ImGui::GetIO().IniFilename = nullptr;
+  ui::loadFonts();
   ImGui_ImplOpenGL3_Init("#version 330 core");
   {
-    auto w = busyWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto w = busyWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                       static_cast<int>(state.range(2)));
     auto* rs = w->system<RenderSystem>();
     rs->attach(GlRenderer::create());
-    double build = 0, submit = 0;
-    for (auto _ : state) {
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui::GetIO().DeltaTime = 1.0f / 60;
-      ImGui::NewFrame();
-      w->frame(1.0f / 60);  // ticks the particles, then the render system builds and submits
-      hud();
-      ImGui::Render();
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      SDL_GL_SwapWindow(win);
-      glFinish();  // the software rasteriser's work belongs to the frame
-      build += rs->lastBuildMs();
-      submit += rs->lastSubmitMs();
-    }
+    double hudStart = 0, hudEnd = 0;
+    w->addSystem<HudTimer>(199, hudStart);
+    w->addSystem<HudTimer>(201, hudEnd);
+    FrameTimes sum;
+    // The first frames compile the driver's shader variants: not part of a steady frame.
+    for (int i = 0; i < 3; ++i) drawFrame(*w, win, hudStart, hudEnd);
+    for (auto _ : state) sum += steadyFrame(*w, win, hudStart, hudEnd);
+    const double build = sum.build, submit = sum.submit, hud = sum.hud, hudSubmit = sum.hudSubmit;
     const double n = static_cast<double>(state.iterations());
     state.counters["build_ms"] = build / n;
     state.counters["submit_ms"] = submit / n;
+    state.counters["hud_paint_ms"] = hud / n;
+    state.counters["hud_submit_ms"] = hudSubmit / n;
+    state.counters["cpu_ms"] = (build + submit + hud + hudSubmit) / n;
     state.counters["meshes"] = static_cast<double>(rs->lastFrame().meshCount());
+    size_t far = 0, tiny = 0;
+    for (const auto& list : rs->lastFrame().farMeshes) far += list.size();
+    for (const auto& list : rs->lastFrame().tinyMeshes) tiny += list.size();
+    state.counters["far_meshes"] = static_cast<double>(far);
+    state.counters["tiny_meshes"] = static_cast<double>(tiny);
     state.counters["particles"] = static_cast<double>(rs->lastFrame().particles.size());
+    if (const ImDrawData* dd = ImGui::GetDrawData()) state.counters["hud_vertices"] = dd->TotalVtxCount;
     rs->detach();
   }
   ImGui_ImplOpenGL3_Shutdown();
@@ -142,8 +195,17 @@ void BM_WindowFrame(benchmark::State& state) {
   SDL_DestroyWindow(win);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-// {meshes, particles}: the target frame first, then each half of it alone
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Args({2000, 1000})->Args({2000, 0})->Args({0, 1000});
+// {meshes, particles, HUD widgets}: the target frame first, then each part of it alone, then the
+// sea and the sky with nothing else
+BENCHMARK(BM_WindowFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"meshes", "particles", "widgets"})
+    ->Args({2000, 1000, 60})
+    ->Args({2000, 0, 0})
+    ->Args({0, 1000, 0})
+    ->Args({0, 0, 60})
+    ->Args({0, 0, 0});
 
 }  // namespace
 }  // namespace tp

@@ -4,6 +4,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "platform/render/gl_shaders.h"
 #include "platform/render/mesh_gen.h"
 
@@ -11,12 +15,12 @@ namespace tp {
 namespace {
 
 static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instance layout the mesh VAO reads");
-static_assert(sizeof(QuadInstance) == 16 * sizeof(float), "instance layout the quad VAO reads");
 static_assert(offsetof(RibbonVertex, dashed) == offsetof(RibbonVertex, u) + sizeof(float));
 
-GLuint compile(GLenum kind, const char* source, const char* name) {
+GLuint compile(GLenum kind, std::initializer_list<const char*> sources, const char* name) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const std::vector<const char*> parts(sources);
+  glShaderSource(s, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,7 +35,7 @@ GLuint compile(GLenum kind, const char* source, const char* name) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, const char* name) {
+GLuint link(std::initializer_list<const char*> vs, std::initializer_list<const char*> fs, const char* name) {
   const GLuint v = compile(GL_VERTEX_SHADER, vs, name), f = compile(GL_FRAGMENT_SHADER, fs, name);
   if (!v || !f) return 0;
   GLuint p = glCreateProgram();
@@ -82,12 +86,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
 }
 
 bool GlRenderer::init() {
-  mesh_.id = link(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, "mesh");
-  water_.id = link(gl_shaders::kWaterVertex, gl_shaders::kWaterFragment, "water");
-  quad_.id = link(gl_shaders::kQuadVertex, gl_shaders::kQuadFragment, "sprite");
-  ribbon_.id = link(gl_shaders::kRibbonVertex, gl_shaders::kRibbonFragment, "line");
-  if (!mesh_.id || !water_.id || !quad_.id || !ribbon_.id) return false;
-  for (Program* p : {&mesh_, &water_, &quad_, &ribbon_}) {
+  namespace sh = gl_shaders;
+  const char* h = "#version 330 core\n";
+  mesh_.id = link({h, sh::kMeshInstanceCommon, sh::kMeshVertex},
+                  {h, sh::kMeshPaint, sh::kMeshLighting, sh::kMeshFragment}, "mesh");
+  meshFar_.id = link({h, sh::kMeshInstanceCommon, sh::kMeshPaint, sh::kMeshLighting, sh::kMeshFarVertex},
+                     {h, sh::kMeshFarFragment}, "far mesh");
+  water_.id = link({sh::kWaterVertex}, {sh::kWaterFragment}, "water");
+  quad_.id = link({sh::kQuadVertex}, {sh::kQuadFragment}, "sprite");
+  ribbon_.id = link({sh::kRibbonVertex}, {sh::kRibbonFragment}, "line");
+  if (!mesh_.id || !meshFar_.id || !water_.id || !quad_.id || !ribbon_.id) return false;
+  for (Program* p : {&mesh_, &meshFar_, &water_, &quad_, &ribbon_}) {
     p->viewProj = glGetUniformLocation(p->id, "uViewProj");
     p->lightDir = glGetUniformLocation(p->id, "uLightDir");
     p->lightColor = glGetUniformLocation(p->id, "uLightColor");
@@ -108,16 +117,13 @@ bool GlRenderer::init() {
   for (int k = 0; k < kMeshKindCount; ++k) {
     uploadMesh(meshes_[k], static_cast<MeshKind>(k), 0);
     uploadMesh(farMeshes_[k], static_cast<MeshKind>(k), 1);
+    uploadMesh(tinyMeshes_[k], static_cast<MeshKind>(k), 2);
   }
   // Water is drawn one surface at a time, never instanced: no per-instance attributes to read.
   glBindVertexArray(meshes_[static_cast<int>(MeshKind::Water)].vao);
   for (GLuint a = 3; a <= 8; ++a) glDisableVertexAttribArray(a);
 
-  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-  glGenBuffers(1, &quadVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  for (QuadBatch* q : {&shadows_, &sprites_, &particles_}) setupQuadVao(*q);
+  setupQuadVao();
 
   glGenVertexArrays(1, &ribbonVao_);
   glGenBuffers(1, &ribbons_.buffer);
@@ -169,37 +175,35 @@ void GlRenderer::setupMeshVao(GLuint vao, const MeshGpu& m, GLuint instanceBuffe
   glBindVertexArray(0);
 }
 
-void GlRenderer::setupQuadVao(QuadBatch& q) {
-  glGenVertexArrays(1, &q.vao);
-  glGenBuffers(1, &q.instances.buffer);
-  glBindVertexArray(q.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  attribute(0, 2, 2 * sizeof(float), 0, 0);
-  glBindBuffer(GL_ARRAY_BUFFER, q.instances.buffer);
-  const auto is = static_cast<GLsizei>(sizeof(QuadInstance));
-  attribute(1, 4, is, offsetof(QuadInstance, centre), 1);
-  attribute(2, 4, is, offsetof(QuadInstance, axisX), 1);
-  attribute(3, 4, is, offsetof(QuadInstance, axisY), 1);
-  attribute(4, 4, is, offsetof(QuadInstance, color), 1);
+void GlRenderer::setupQuadVao() {
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quads_.buffer);
+  glGenBuffers(1, &quadIbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quads_.buffer);
+  const auto vs = static_cast<GLsizei>(sizeof(QuadVertex));
+  attribute(0, 3, vs, offsetof(QuadVertex, position), 0);
+  attribute(1, 2, vs, offsetof(QuadVertex, corner), 0);
+  attribute(2, 1, vs, offsetof(QuadVertex, shape), 0);
+  attribute(3, 4, vs, offsetof(QuadVertex, color), 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);  // the VAO keeps it
   glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto* set : {&meshes_, &farMeshes_})
+  for (auto* set : {&meshes_, &farMeshes_, &tinyMeshes_})
     for (MeshGpu& m : *set) {
       GLuint bufs[] = {m.vbo, m.ibo, m.instances.buffer, m.outlineInstances.buffer};
       glDeleteBuffers(4, bufs);
       GLuint vaos[] = {m.vao, m.outlineVao};
       glDeleteVertexArrays(2, vaos);
     }
-  for (QuadBatch* q : {&shadows_, &sprites_, &particles_}) {
-    glDeleteBuffers(1, &q->instances.buffer);
-    glDeleteVertexArrays(1, &q->vao);
-  }
-  glDeleteBuffers(1, &quadVbo_);
+  glDeleteBuffers(1, &quads_.buffer);
+  glDeleteBuffers(1, &quadIbo_);
+  glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &ribbons_.buffer);
   glDeleteVertexArrays(1, &ribbonVao_);
-  for (Program* p : {&mesh_, &water_, &quad_, &ribbon_})
+  for (Program* p : {&mesh_, &meshFar_, &water_, &quad_, &ribbon_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -230,64 +234,89 @@ void GlRenderer::render(const RenderFrame& f) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the view flips Z (see Camera::viewMatrix), so outward faces turn clockwise
   glCullFace(GL_BACK);
-  drawMeshes(f, false);
+  drawMeshes(f, f.meshes, meshes_, mesh_, false);
+  drawMeshes(f, f.farMeshes, farMeshes_, meshFar_, false);
+  drawMeshes(f, f.tinyMeshes, tinyMeshes_, meshFar_, false);
   glCullFace(GL_FRONT);
-  drawMeshes(f, true);
+  drawMeshes(f, f.outlines, meshes_, mesh_, true);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+  // The rasteriser's threads start on the solid meshes now, while the rest is still being sent.
+  glFlush();
 
   // 2. everything see-through: no depth writes, farthest layer kinds first
+  uploadQuads(f);
+  const size_t sprites = f.shadows.size(), particles = sprites + f.sprites.size();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -4);  // shadows and ground markers lie on the ground without fighting it
-  drawQuads(f, shadows_, f.shadows.data(), f.shadows.size());
-  drawQuads(f, sprites_, f.sprites.data(), f.sprites.size());
+  drawQuads(f, 0, f.shadows.size());
+  drawQuads(f, sprites, f.sprites.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   drawWater(f);
   drawRibbons(f);
-  drawQuads(f, particles_, f.particles.data(), f.particles.size());
+  drawQuads(f, particles, f.particles.size());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawMeshes(const RenderFrame& f, bool outlines) {
+void GlRenderer::drawMeshes(const RenderFrame& f, const MeshLists& lists, std::array<MeshGpu, kMeshKindCount>& gpu,
+                            const Program& p, bool outlines) {
   bool programSet = false;
-  auto drawLists = [&](const std::array<std::vector<MeshInstance>, kMeshKindCount>& lists,
-                       std::array<MeshGpu, kMeshKindCount>& gpu) {
-    for (int k = 0; k < kMeshKindCount; ++k) {
-      const auto& list = lists[k];
-      if (list.empty()) continue;
-      if (!programSet) {
-        useProgram(mesh_, f);
-        glUniform1i(mesh_.outline, outlines ? 1 : 0);
-        programSet = true;
-      }
-      MeshGpu& m = gpu[k];
-      (outlines ? m.outlineInstances : m.instances).upload(list.data(), list.size() * sizeof(MeshInstance));
-      glUniform1i(mesh_.fish, k == static_cast<int>(MeshKind::FishBody) ? 1 : 0);
-      glBindVertexArray(outlines ? m.outlineVao : m.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(list.size()));
+  for (int k = 0; k < kMeshKindCount; ++k) {
+    const auto& list = lists[k];
+    if (list.empty()) continue;
+    if (!programSet) {
+      useProgram(p, f);
+      if (p.outline >= 0) glUniform1i(p.outline, outlines ? 1 : 0);
+      programSet = true;
     }
-  };
-  if (outlines) {
-    drawLists(f.outlines, meshes_);
-    return;
+    MeshGpu& m = gpu[k];
+    (outlines ? m.outlineInstances : m.instances).upload(list.data(), list.size() * sizeof(MeshInstance));
+    glUniform1i(p.fish, k == static_cast<int>(MeshKind::FishBody) ? 1 : 0);
+    glBindVertexArray(outlines ? m.outlineVao : m.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
   }
-  drawLists(f.meshes, meshes_);
-  drawLists(f.farMeshes, farMeshes_);
 }
 
-void GlRenderer::drawQuads(const RenderFrame& f, QuadBatch& batch, const void* data, size_t count) {
+void GlRenderer::uploadQuads(const RenderFrame& f) {
+  const size_t total = f.shadows.size() + f.sprites.size() + f.particles.size();
+  if (total == 0) return;
+  quadVertices_.resize(total * 4);
+  QuadVertex* v = quadVertices_.data();
+  static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const auto* list : {&f.shadows, &f.sprites, &f.particles})
+    for (const QuadInstance& q : *list)
+      for (const auto& c : kCorners) {
+        const Vec3 p = q.centre + q.axisX * c[0] + q.axisY * c[1];
+        *v++ = {{p.x, p.y, p.z}, {c[0], c[1]}, q.shape, {q.color.r, q.color.g, q.color.b, q.color.a}};
+      }
+  glBindVertexArray(quadVao_);
+  quads_.upload(quadVertices_.data(), quadVertices_.size() * sizeof(QuadVertex));
+  if (total > quadIndexCapacity_) {
+    // quad q is corners 4q..4q+3; written once for the most quads seen so far
+    quadIndexCapacity_ = std::max(total, quadIndexCapacity_ * 2);
+    std::vector<GLuint> indices(quadIndexCapacity_ * 6);
+    for (size_t q = 0; q < quadIndexCapacity_; ++q) {
+      const auto b = static_cast<GLuint>(q * 4);
+      const GLuint quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy_n(quad, 6, indices.data() + q * 6);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+}
+
+void GlRenderer::drawQuads(const RenderFrame& f, size_t first, size_t count) {
   if (count == 0) return;
   useProgram(quad_, f);
-  batch.instances.upload(data, count * sizeof(QuadInstance));
-  glBindVertexArray(batch.vao);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+  glBindVertexArray(quadVao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
 }
 
 void GlRenderer::drawWater(const RenderFrame& f) {

@@ -4,11 +4,19 @@
 // (grown, never shrunk) and draws: opaque meshes instanced by kind, outline shells, blob shadows,
 // sprites, translucent water, particles, lines and trails. Implementation header: GL types live here.
 // Needs a current GL context from construction to destruction.
+//
+// Tuned for Mesa's software rasteriser, where vertex work and triangle setup run on the calling
+// thread and the rasteriser's threads start on a frame's triangles only once they are flushed:
+// the solid meshes are flushed before the see-through rest is even sent, so the two overlap; the
+// many small quads (shadows, sprites, particles) are expanded into plain vertices of one buffer
+// drawn in one call each; meshes small on screen get the coarse or the tiny mesh and are lit per
+// vertex (their pixels only pick a colour); shader powers are multiplications.
 
 #include <epoxy/gl.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/render/render_system.h"
 
@@ -41,9 +49,12 @@ class GlRenderer : public RenderBackend {
     GLuint vao = 0, outlineVao = 0;
     Stream instances, outlineInstances;
   };
-  struct QuadBatch {
-    GLuint vao = 0;
-    Stream instances;
+  /// A quad corner as the quad pipeline reads it: the quads are expanded on the CPU.
+  struct QuadVertex {
+    float position[3];
+    float corner[2];  ///< -1..1 across the quad
+    float shape;      ///< a SpriteShape value
+    float color[4];
   };
   struct Program {
     GLuint id = 0;
@@ -52,22 +63,30 @@ class GlRenderer : public RenderBackend {
           color = -1, deep = -1;
   };
 
+  using MeshLists = std::array<std::vector<MeshInstance>, kMeshKindCount>;
   void setupMeshVao(GLuint vao, const MeshGpu& m, GLuint instanceBuffer);
-  void setupQuadVao(QuadBatch& q);
-  void drawMeshes(const RenderFrame& f, bool outlines);
+  void setupQuadVao();
   void uploadMesh(MeshGpu& m, MeshKind kind, int lod);
-  void drawQuads(const RenderFrame& f, QuadBatch& batch, const void* data, size_t count);
+  void drawMeshes(const RenderFrame& f, const MeshLists& lists, std::array<MeshGpu, kMeshKindCount>& gpu,
+                  const Program& p, bool outlines);
+  /// Expands shadows, sprites and particles into quadVertices_ and uploads them in one go.
+  void uploadQuads(const RenderFrame& f);
+  /// Draws `count` quads from the `first` one of the uploaded quads.
+  void drawQuads(const RenderFrame& f, size_t first, size_t count);
   void drawWater(const RenderFrame& f);
   void drawRibbons(const RenderFrame& f);
   void useProgram(const Program& p, const RenderFrame& f);
 
-  std::array<MeshGpu, kMeshKindCount> meshes_{};     // fine meshes; outlines and water use these
-  std::array<MeshGpu, kMeshKindCount> farMeshes_{};  // coarse ones for what is small on screen
-  GLuint quadVbo_ = 0;
-  QuadBatch shadows_, sprites_, particles_;
+  std::array<MeshGpu, kMeshKindCount> meshes_{};      // fine meshes; outlines and water use these
+  std::array<MeshGpu, kMeshKindCount> farMeshes_{};   // coarse ones for what is small on screen
+  std::array<MeshGpu, kMeshKindCount> tinyMeshes_{};  // and tiny ones for what is smaller still
+  GLuint quadVao_ = 0, quadIbo_ = 0;
+  size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+  Stream quads_;
+  std::vector<QuadVertex> quadVertices_;  // this frame's quads, expanded; grown, never shrunk
   GLuint ribbonVao_ = 0;
   Stream ribbons_;
-  Program mesh_, water_, quad_, ribbon_;
+  Program mesh_, meshFar_, water_, quad_, ribbon_;
 };
 
 }  // namespace tp

@@ -4,7 +4,10 @@
 namespace tp::gl_shaders {
 
 // ---- meshes: instanced, one directional light, hemisphere ambient, soft wrap shading, fog ----
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The mesh pipelines are put together from the pieces below, after a "#version" line.
+
+// The vertex stage of both mesh pipelines: reads the instance, applies the fish's fright pose, transforms.
+inline constexpr const char* kMeshInstanceCommon = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aPaint;
@@ -16,18 +19,16 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform int uFish;
-uniform int uOutline;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vParams;
-out float vPaint;
-void main() {
+uniform vec3 uCamPos;
+uniform float uFogDensity;
+void meshVertex(out vec4 world, out vec3 n, out vec4 color, out vec4 params) {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
+  color = iColor;
+  params = iParams;
   vec3 p = aPos;
-  if (uFish == 1 && iParams.z > 0.0) {
+  if (uFish == 1 && params.z > 0.0) {
     // fright: the face squashes back and flat, the eyes bulge
-    float w = iParams.z;
+    float w = params.z;
     float t = clamp((p.z - 0.05) / 0.45, 0.0, 1.0);
     p.y *= 1.0 - 0.28 * w * t;
     p.x *= 1.0 + 0.22 * w * t;
@@ -35,56 +36,120 @@ void main() {
     if (aPaint > 0.5 && aPaint < 2.5) p.x *= 1.0 + 0.25 * w;
   }
   vec3 s2 = vec3(dot(M[0].xyz, M[0].xyz), dot(M[1].xyz, M[1].xyz), dot(M[2].xyz, M[2].xyz));
-  vec3 n = normalize(mat3(M) * (aNormal / max(s2, vec3(1e-8))));
-  vec4 world = M * vec4(p, 1.0);
-  if (uOutline == 1) world.xyz += n * iParams.x;
+  n = normalize(mat3(M) * (aNormal / max(s2, vec3(1e-8))));
+  world = M * vec4(p, 1.0);
+}
+// across a small mesh fog barely changes, so small meshes work it out per vertex
+float fogAt(vec3 world) { return 1.0 - exp(-uFogDensity * length(uCamPos - world)); }
+)";
+
+// The painted details (fish eyes, shaded rims) and the grey of things below the grey height.
+inline constexpr const char* kMeshPaint = R"(
+vec3 paintedBase(vec3 body, float paint) {
+  if (paint > 0.5 && paint < 1.5) return vec3(0.97);
+  if (paint > 1.5 && paint < 2.5) return vec3(0.07, 0.09, 0.16);
+  if (paint > 2.5) return body * 0.78;
+  return body;
+}
+vec3 greyOf(vec3 base) { return vec3(dot(base, vec3(0.3, 0.59, 0.11))) * 0.8 + 0.12; }
+)";
+
+// The light on a surface point; shared by the per-pixel and the per-vertex pipeline.
+inline constexpr const char* kMeshLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec3 lit(vec3 base, vec3 n, vec3 V, vec4 params) {
+  vec3 L = -uLightDir;
+  float wrap = clamp(dot(n, L) * 0.6 + 0.4, 0.0, 1.0);
+  vec3 ambient = uAmbient * mix(0.42, 0.62, n.y * 0.5 + 0.5);
+  vec3 H = normalize(L + V);
+  // powers by squaring: the same curves as pow(x, 40) and pow(x, 3), far cheaper per pixel
+  float h = max(dot(n, H), 0.0), h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
+  float spec = h32 * h8 * params.w;
+  float r = 1.0 - max(dot(n, V), 0.0);
+  float rim = r * r * r * 0.18;
+  vec3 col = base * (ambient + uLightColor * wrap * 0.62) + uLightColor * spec + vec3(rim);
+  return mix(col, base * 1.1, params.x);
+}
+)";
+
+// Near meshes: lit per pixel. Outline shells take the same path, pushed out along the normal.
+inline constexpr const char* kMeshVertex = R"(
+uniform int uOutline;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vParams;
+out float vPaint;
+void main() {
+  vec4 world;
+  vec3 n;
+  meshVertex(world, n, vColor, vParams);
+  if (uOutline == 1) world.xyz += n * vParams.x;
   vWorld = world.xyz;
   vNormal = n;
-  vColor = iColor;
-  vParams = iParams;
   vPaint = aPaint;
   gl_Position = uViewProj * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vParams;
 in float vPaint;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform int uOutline;
 out vec4 fragColor;
 void main() {
+  // per pixel here: a near mesh may be the whole beach, and fog is not linear across it
   float fog = 1.0 - exp(-uFogDensity * length(uCamPos - vWorld));
   if (uOutline == 1) {
     fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
     return;
   }
-  vec3 base = vColor.rgb;
-  if (vPaint > 0.5 && vPaint < 1.5) base = vec3(0.97);
-  else if (vPaint > 1.5 && vPaint < 2.5) base = vec3(0.07, 0.09, 0.16);
-  else if (vPaint > 2.5) base *= 0.78;
-  if (vWorld.y < vParams.y) base = vec3(dot(base, vec3(0.3, 0.59, 0.11))) * 0.8 + 0.12;
+  vec3 base = paintedBase(vColor.rgb, vPaint);
+  if (vWorld.y < vParams.y) base = greyOf(base);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 L = -uLightDir;
-  vec3 V = normalize(uCamPos - vWorld);
-  float wrap = clamp(dot(n, L) * 0.6 + 0.4, 0.0, 1.0);
-  vec3 ambient = uAmbient * mix(0.42, 0.62, n.y * 0.5 + 0.5);
-  vec3 H = normalize(L + V);
-  float spec = pow(max(dot(n, H), 0.0), 40.0) * vParams.w;
-  float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.18;
-  vec3 col = base * (ambient + uLightColor * wrap * 0.62) + uLightColor * spec + vec3(rim);
-  col = mix(col, base * 1.1, vParams.x);
+  vec3 col = lit(base, n, normalize(uCamPos - vWorld), vParams);
   fragColor = vec4(mix(col, uFogColor, fog), 1.0);
 }
+)";
+
+// Coarse and tiny meshes (a few dozen pixels across at most): lit per vertex, so a pixel only
+// picks its colour. The grey cut stays sharp: both colours travel and the height above the cut
+// picks one per pixel.
+inline constexpr const char* kMeshFarVertex = R"(
+uniform vec3 uFogColor;
+out vec3 vLit;
+out vec3 vGrey;
+out float vAboveGrey;
+void main() {
+  vec4 world;
+  vec3 n;
+  vec4 color, params;
+  meshVertex(world, n, color, params);
+  vec3 V = normalize(uCamPos - world.xyz);
+  float fog = fogAt(world.xyz);
+  vec3 base = paintedBase(color.rgb, aPaint);
+  vLit = mix(lit(base, n, V, params), uFogColor, fog);
+  vAboveGrey = world.y - params.y;
+  vGrey = params.y > -1e8 ? mix(lit(greyOf(base), n, V, params), uFogColor, fog) : vLit;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFarFragment = R"(
+in vec3 vLit;
+in vec3 vGrey;
+in float vAboveGrey;
+out vec4 fragColor;
+void main() { fragColor = vec4(vAboveGrey < 0.0 ? vGrey : vLit, 1.0); }
 )";
 
 // ---- water: a divided plane bent by a few travelling waves ----
@@ -95,9 +160,13 @@ uniform mat4 uModel;
 uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveSpeed;
+uniform vec3 uCamPos;
+uniform float uFogDensity;
 out vec3 vWorld;
 out vec3 vNormal;
 out float vCrest;
+out float vFog;
+out vec2 vRipple;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   float t = uTime * uWaveSpeed;
@@ -110,6 +179,10 @@ void main() {
   vWorld = world.xyz;
   vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
   vCrest = h > 0.0 ? y / h : 0.0;
+  vFog = 1.0 - exp(-uFogDensity * length(uCamPos - world.xyz));
+  // the ripples' phases: straight in x and z, bent by slow swells that a vertex samples finely
+  vRipple = vec2(world.x * 1.3 + 1.6 * sin(world.z * 0.8 + uTime * 0.6) + uTime * 0.9,
+                 world.z * 1.9 + 1.2 * sin(world.x * 0.7 - uTime * 0.5));
   gl_Position = uViewProj * world;
 }
 )";
@@ -118,51 +191,51 @@ inline constexpr const char* kWaterFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in float vCrest;
+in float vFog;
+in vec2 vRipple;
 uniform vec4 uColor;
 uniform vec4 uDeep;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 uniform vec3 uCamPos;
-uniform float uTime;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 V = normalize(uCamPos - vWorld);
-  float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
+  float r = 1.0 - max(dot(n, V), 0.0);
+  float fresnel = r * r * r;
   vec3 col = mix(uColor.rgb, uDeep.rgb, fresnel * 0.8);
   float alpha = mix(uColor.a, uDeep.a, fresnel);
   vec3 H = normalize(-uLightDir + V);
-  float spec = pow(max(dot(n, H), 0.0), 90.0) * 1.2;
+  // pow(x, 90) by squaring
+  float h = max(dot(n, H), 0.0), h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h64 = h16 * h16 * h16 * h16;
+  float spec = h64 * h16 * h8 * h2 * 1.2;
   // soft bright ripples so a still picture still reads as water
-  float ripple = sin(vWorld.x * 1.3 + 1.6 * sin(vWorld.z * 0.8 + uTime * 0.6) + uTime * 0.9) *
-                 sin(vWorld.z * 1.9 + 1.2 * sin(vWorld.x * 0.7 - uTime * 0.5));
+  float ripple = sin(vRipple.x) * sin(vRipple.y);
   col += vec3(0.10, 0.13, 0.13) * smoothstep(0.6, 0.98, ripple);
   col += vec3(0.18) * smoothstep(0.55, 1.0, vCrest);
   col += uLightColor * spec;
-  float fog = 1.0 - exp(-uFogDensity * length(uCamPos - vWorld));
-  fragColor = vec4(mix(col, uFogColor, fog), clamp(alpha + spec, 0.0, 1.0));
+  fragColor = vec4(mix(col, uFogColor, vFog), clamp(alpha + spec, 0.0, 1.0));
 }
 )";
 
 // ---- quads: sprites, blob shadows and particles in authored shapes ----
+// (expanded on the CPU: one vertex per corner, see GlRenderer::uploadQuads)
 inline constexpr const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iCentreShape;
-layout(location = 2) in vec4 iAxisX;
-layout(location = 3) in vec4 iAxisY;
-layout(location = 4) in vec4 iColor;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aShape;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vShape;
 void main() {
-  vec3 p = iCentreShape.xyz + iAxisX.xyz * aCorner.x + iAxisY.xyz * aCorner.y;
   vUv = aCorner;
-  vColor = iColor;
-  vShape = int(iCentreShape.w + 0.5);
-  gl_Position = uViewProj * vec4(p, 1.0);
+  vColor = aColor;
+  vShape = int(aShape + 0.5);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 

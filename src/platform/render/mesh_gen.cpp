@@ -125,10 +125,10 @@ MeshData lathe(float r0, float r1, int segments) {
   return m;
 }
 
-MeshData capsule(bool coarse) {
+MeshData capsule(int lod) {
   // Caps fill the top and bottom quarters: with size (d, 2d, d) they are round.
   MeshData m;
-  const int segs = coarse ? 7 : 16, capRings = coarse ? 2 : 4;
+  const int segs = lod == 0 ? 16 : lod == 1 ? 7 : 5, capRings = lod == 0 ? 4 : lod == 1 ? 2 : 1;
   auto at = [&](float u, float phi) {
     // u runs over: top cap (0-0.4), side (0.4-0.6), bottom cap (0.6-1)
     float y, r;
@@ -157,10 +157,10 @@ MeshData capsule(bool coarse) {
   return m;
 }
 
-MeshData ring(bool coarse) {
+MeshData ring(int lod) {
   MeshData m;
   const float major = 0.4f, minor = 0.1f;
-  const int rings = coarse ? 10 : 20, segs = coarse ? 4 : 8;
+  const int rings = lod == 0 ? 20 : lod == 1 ? 10 : 7, segs = lod == 0 ? 8 : lod == 1 ? 4 : 3;
   const uint16_t first = 0;
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segs; ++s) {
@@ -188,7 +188,7 @@ void fin(MeshData& m, std::initializer_list<Vec3> outline, Vec3 normal, Paint pa
   }
 }
 
-MeshData fishBody(bool coarse) {
+MeshData fishBody(int lod) {
   // A plump body looking along +Z (nose at z = 0.5), narrower side to side than top to bottom,
   // tapering into a forked tail fin that reaches z = -0.5.
   MeshData m;
@@ -214,7 +214,7 @@ MeshData fishBody(bool coarse) {
   };
   // a closed nose: one pole vertex in front
   const uint16_t nose = addVertex(m, {0, 0, noseZ + 0.01f}, {0, 0, 1});
-  const int rings = coarse ? 5 : 10, segs = coarse ? 6 : 14;
+  const int rings = lod == 0 ? 10 : lod == 1 ? 5 : 3, segs = lod == 0 ? 14 : lod == 1 ? 6 : 5;
   const uint16_t first = static_cast<uint16_t>(m.vertices.size());
   latticeSurface(m, rings, segs, [&](float u, float phi) { return at(0.04f + 0.96f * u, phi); },
                  [&](float u, float phi) { return nrm(0.04f + 0.96f * u, phi); });
@@ -232,8 +232,8 @@ MeshData fishBody(bool coarse) {
   fin(m, {{0, 0.2f, 0.12f}, {0, 0.3f, -0.02f}, {0, 0.18f, -0.16f}}, {1, 0, 0}, Paint::Shade);
   // eyes: white balls with dark pupils looking forward and out
   for (float side : {1.0f, -1.0f}) {
-    if (coarse) {  // a few pixels across: a dark dot is all the eye that shows
-      ellipsoid(m, {side * 0.08f, 0.06f, 0.34f}, Vec3(0.045f), 2, 4, Paint::Dark);
+    if (lod > 0) {  // a few pixels across: a dark dot is all the eye that shows
+      ellipsoid(m, {side * 0.08f, 0.06f, 0.34f}, Vec3(0.045f), 2, lod == 1 ? 4 : 3, Paint::Dark);
       continue;
     }
     ellipsoid(m, {side * 0.07f, 0.06f, 0.33f}, Vec3(0.05f), 5, 8, Paint::White);
@@ -261,17 +261,21 @@ MeshData plane(int cells) {
 }  // namespace
 
 MeshData makeMesh(MeshKind kind, int lod) {
-  const bool coarse = lod > 0;
+  assert(lod >= 0 && lod < kLodCount);
+  // segments around a round shape at each level
+  const int round = lod == 0 ? 18 : lod == 1 ? 7 : 5;
   MeshData m;
   switch (kind) {
     case MeshKind::Box: m = box(); break;
-    case MeshKind::Sphere: ellipsoid(m, Vec3(0), Vec3(0.5f), coarse ? 5 : 10, coarse ? 7 : 16); break;
-    case MeshKind::Cylinder: m = lathe(0.5f, 0.5f, coarse ? 7 : 18); break;
-    case MeshKind::Capsule: m = capsule(coarse); break;
+    case MeshKind::Sphere:
+      ellipsoid(m, Vec3(0), Vec3(0.5f), lod == 0 ? 10 : lod == 1 ? 5 : 4, lod == 0 ? 16 : lod == 1 ? 7 : 5);
+      break;
+    case MeshKind::Cylinder: m = lathe(0.5f, 0.5f, round); break;
+    case MeshKind::Capsule: m = capsule(lod); break;
     case MeshKind::Plane: m = plane(1); break;
-    case MeshKind::Cone: m = lathe(0.5f, 0, coarse ? 7 : 18); break;
-    case MeshKind::Ring: m = ring(coarse); break;
-    case MeshKind::FishBody: return fishBody(coarse);
+    case MeshKind::Cone: m = lathe(0.5f, 0, round); break;
+    case MeshKind::Ring: m = ring(lod); break;
+    case MeshKind::FishBody: return fishBody(lod);
     case MeshKind::Water: m = plane(64); break;
   }
   orientOutward(m);

@@ -25,10 +25,12 @@ struct MeshData {
 };
 
 /// Level of detail: far meshes cover few pixels, so they get far fewer vertices (the software
-/// rasteriser shades every vertex of every instance).
-inline constexpr int kLodCount = 2;
+/// rasteriser shades every vertex and sets up every triangle of every instance on the thread that
+/// draws). 0 is the full mesh, 1 the coarse one, 2 the tiny one for a dozen pixels or so.
+inline constexpr int kLodCount = 3;
 
-/// The unit mesh of a kind; Water is a finely divided plane so the waves can bend it.
+/// The unit mesh of a kind at a level of detail (0 to kLodCount - 1); Water is a finely divided
+/// plane so the waves can bend it, at every level.
 MeshData makeMesh(MeshKind kind, int lod = 0);
 
 }  // namespace tp

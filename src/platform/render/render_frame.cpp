@@ -24,12 +24,14 @@ size_t RenderFrame::meshCount() const {
   size_t n = 0;
   for (auto& v : meshes) n += v.size();
   for (auto& v : farMeshes) n += v.size();
+  for (auto& v : tinyMeshes) n += v.size();
   return n;
 }
 
 void RenderFrame::clear() {
   for (auto& v : meshes) v.clear();
   for (auto& v : farMeshes) v.clear();
+  for (auto& v : tinyMeshes) v.clear();
   for (auto& v : outlines) v.clear();
   shadows.clear();
   sprites.clear();
@@ -119,7 +121,8 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
         highlight = std::max({sp->value.x, sp->value.y, sp->value.z}) * sp->value.w;
     }
     const float depth = std::max(0.01f, -(glm::dot(viewZ, centre) + f.view[3][2]));
-    auto& lists = 2 * radius * pxPerMetre / depth < s.farPixels ? f.farMeshes : f.meshes;
+    const float pixels = 2 * radius * pxPerMetre / depth;
+    auto& lists = pixels < s.tinyPixels ? f.tinyMeshes : pixels < s.farPixels ? f.farMeshes : f.meshes;
     lists[static_cast<size_t>(mr->mesh)].push_back(
         {model, rgba(m.color),
          Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, std::clamp(mr->blendWeight / 100, 0.0f, 1.0f), highlight)});

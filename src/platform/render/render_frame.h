@@ -84,6 +84,7 @@ struct RenderFrame {
 
   std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;    ///< opaque, by mesh kind
   std::array<std::vector<MeshInstance>, kMeshKindCount> farMeshes; ///< the same, small on screen: coarse mesh
+  std::array<std::vector<MeshInstance>, kMeshKindCount> tinyMeshes; ///< smaller still: the tiny mesh
   std::array<std::vector<MeshInstance>, kMeshKindCount> outlines;  ///< inflated shells, params.x = width
   std::vector<QuadInstance> shadows;    ///< blob shadows on the ground
   std::vector<QuadInstance> sprites;
@@ -102,6 +103,7 @@ struct FrameSettings {
   Vec3 shakeOffset{0};         ///< metres, added to the camera position
   bool cull = true;            ///< skip meshes wholly outside the view
   float farPixels = 48;        ///< meshes narrower than this on screen use the coarse mesh
+  float tinyPixels = 20;       ///< and narrower than this the tiny one (bounding sphere, pixels)
 };
 
 /// Gathers the live components seen by `camera` into `out` (cleared first).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -66,6 +68,32 @@ TEST_F(RenderFrameFixture, GroupsMeshesByKindAndLeavesOutWhatCannotBeSeen) {
   f = build();
   EXPECT_EQ(f.meshCount(), 0u);
   EXPECT_TRUE(f.outlines[static_cast<int>(MeshKind::Box)].empty());
+}
+
+// The window draws what is small on screen with coarser meshes: the full one, the coarse one
+// under farPixels across, the tiny one under tinyPixels.
+TEST_F(RenderFrameFixture, SmallerOnScreenMeansACoarserMesh) {
+  w->findObject("Tank")->setActive(false);
+  w->findObject("Fish")->setActive(false);
+  auto* ball = w->createObject("Ball")->addComponent<MeshRenderer>();
+  ball->mesh = MeshKind::Sphere;
+  const float across = 2 * 0.5f * std::sqrt(3.0f);  // the unit mesh's bounding sphere, metres
+  const float pxPerMetreAt1 = cam->projectionMatrix()[1][1] * 960 * 0.5f;
+  const SceneObject& eye = cam->object();
+  auto listAt = [&](float pixels) -> const char* {
+    ball->object().setPosition(eye.position() + eye.forward() * (across * pxPerMetreAt1 / pixels));
+    const RenderFrame f = build();
+    const auto k = static_cast<size_t>(MeshKind::Sphere);
+    if (f.meshCount() != 1) return "culled";
+    return !f.meshes[k].empty() ? "full" : !f.farMeshes[k].empty() ? "coarse" : "tiny";
+  };
+  const struct {
+    float pixels;
+    const char* list;
+  } cases[] = {{200, "full"}, {50, "full"}, {40, "coarse"}, {22, "coarse"}, {18, "tiny"}, {4, "tiny"}};
+  for (const auto& c : cases) EXPECT_STREQ(listAt(c.pixels), c.list) << c.pixels << " pixels across";
+  w->system<RenderSystem>()->settings().tinyPixels = 0;  // no tiny level: the coarse mesh down to a dot
+  EXPECT_STREQ(listAt(4), "coarse");
 }
 
 TEST_F(RenderFrameFixture, LabelsSitOverTheirObjectAndShrinkWithDistance) {
