@@ -3,6 +3,7 @@
 #include "core/core_module.h"
 #include "platform/anim/state_behaviour.h"
 #include "platform/scene/type_registry.h"
+#include "player/anim_event_manager.h"
 #include "player/beach_ps.h"
 #include "player/bike_activator.h"
 #include "player/character.h"
@@ -31,6 +32,7 @@ void registerPlayerTypes(TypeRegistry& r) {
   r.add<BeachPs>("BeachPs");
   r.add<ParticlePool>("ParticlePool");
   r.add<SimpleFollow>("SimpleFollow");
+  r.add<AnimEventManager>("AnimEventManager");
   StateBehaviours::add<BikeActivator>("BikeActivator");
 }
 

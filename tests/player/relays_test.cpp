@@ -8,6 +8,8 @@
 #include "core/trigger_enter_listener.h"
 #include "core/trigger_exit_listener.h"
 #include "core/trigger_stay_listener.h"
+#include "player/anim_event_manager.h"
+#include "player/character.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -131,6 +133,41 @@ TEST_F(WatchCall, RepeatsEveryDurationWhileTheStateLasts) {
   tw.step(10, 0.1f);  // 1.5 s
   EXPECT_EQ(calls(), 3u);
   EXPECT_EQ(relayLog().back(), "Customer.watched");
+}
+
+}  // namespace
+}  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+/// Stands in for the customer an animated body sits under: only its registered name and method matter.
+class WatchingCustomer : public Component {
+ public:
+  int finished = 0;
+  void WatchFinished() { ++finished; }
+  static void describe(Schema<WatchingCustomer>& s) { s.method("WatchFinished", &WatchingCustomer::WatchFinished); }
+};
+
+TEST_F(Relays, AnimationEventsOfABodyReachItsCustomerOrItsCharacter) {
+  TypeRegistry::global().add<WatchingCustomer>("Customer");
+  SceneObject* customer = w().createObject("Buyer");
+  auto* host = customer->addComponent<WatchingCustomer>();
+  SceneObject* body = w().createObject("Body", w().createObject("Model", customer));
+  auto* relay = body->addComponent<AnimEventManager>();
+  EXPECT_EQ(relay->host(), host);
+  EXPECT_EQ(relay->controller(), nullptr);
+  EXPECT_TRUE(TypeRegistry::call(*relay, "Watched"));  // as an animation event calls it
+  EXPECT_EQ(host->finished, 1);
+  relay->FootReach(1);  // no character above: nothing happens
+
+  SceneObject* player = w().createObject("Player");
+  auto* character = player->addComponent<Character>();
+  auto* playerRelay = w().createObject("Graphics", player)->addComponent<AnimEventManager>();
+  EXPECT_EQ(playerRelay->controller(), character);
+  EXPECT_EQ(playerRelay->host(), nullptr);
+  playerRelay->Watched();  // no customer above: nothing happens
+  EXPECT_EQ(host->finished, 1);
 }
 
 }  // namespace
