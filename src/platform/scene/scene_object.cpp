@@ -191,6 +191,11 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   return raw;
 }
 
+Component* SceneObject::attachTyped(std::unique_ptr<Component> c, std::type_index type, uint8_t hooks) {
+  const TypeInfo* t = TypeRegistry::global().find(type);
+  return attach(std::move(c), t, t ? t->order : 0, hooks);
+}
+
 Component* SceneObject::addComponent(std::string_view typeName) {
   const TypeInfo* t = world_->types().find(typeName);
   if (!t) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -101,7 +102,13 @@ class SceneObject : public Anchored {
   // ---- components ----
   /// Attaches a new component; on an active object its onCreate and onEnable run at once.
   template <class T>
-  T* addComponent();
+  T* addComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    attachTyped(std::move(c), typeid(T), Component::hooksOf<T>());
+    return raw;
+  }
   /// By registered type name; null (and a log line) for an unknown type.
   Component* addComponent(std::string_view typeName);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -155,6 +162,8 @@ class SceneObject : public Anchored {
   friend class World;
   explicit SceneObject(World& world, std::string name, uint64_t seq);
   Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, int order, uint8_t hooks);
+  /// Attaches with the registration of `type` in the global registry (none for a test-only type).
+  Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, uint8_t hooks);
   void markDirty() const;
 
   World* world_;
@@ -182,5 +191,19 @@ class SceneObject : public Anchored {
   mutable bool dirty_ = true;
   mutable uint64_t version_ = 0;
 };
+
+// Component's shortcuts to its object, defined here where SceneObject is complete.
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+  return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent(bool includeInactive) const {
+  return object_->getComponentInParent<T>(includeInactive);
+}
 
 }  // namespace tp

@@ -181,26 +181,6 @@ class World {
   std::optional<int> pendingScene_;
 };
 
-template <class T>
-T* SceneObject::addComponent() {
-  static_assert(std::is_base_of_v<Component, T>);
-  auto c = std::make_unique<T>();
-  T* raw = c.get();
-  attach(std::move(c), typeInfoOf<T>(), orderOf<T>(), Component::hooksOf<T>());
-  return raw;
-}
 
-template <class T>
-T* Component::getComponent() const {
-  return object_->getComponent<T>();
-}
-template <class T>
-T* Component::getComponentInChildren(bool includeInactive) const {
-  return object_->getComponentInChildren<T>(includeInactive);
-}
-template <class T>
-T* Component::getComponentInParent(bool includeInactive) const {
-  return object_->getComponentInParent<T>(includeInactive);
-}
 
 }  // namespace tp
