@@ -8,21 +8,14 @@
 
 namespace tp {
 
-namespace {
-Character* characterOf(Collider& c) {
-  if (auto* ch = c.object().getComponentInParent<Character>()) return ch;
-  if (Rigidbody* rb = c.attachedRigidbody()) return rb->object().getComponentInParent<Character>();
-  return nullptr;
-}
-}  // namespace
 
 void BeachPs::enter(Collider& other) {
   if (!other.compareTag("Carrier")) return;
-  if (Character* c = characterOf(other)) c->SpawnFootStep = true;
+  if (Character* c = Character::ofBody(other)) c->SpawnFootStep = true;
 }
 
 void BeachPs::exit(Collider& other) {
-  if (Character* c = characterOf(other)) c->SpawnFootStep = false;
+  if (Character* c = Character::ofBody(other)) c->SpawnFootStep = false;
 }
 
 }  // namespace tp

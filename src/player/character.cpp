@@ -215,4 +215,10 @@ void Character::setAnimBool(const char* name, bool v) {
   if (Animator* a = Anim.get()) a->setBool(name, v);
 }
 
+Character* Character::ofBody(Collider& c) {
+  if (auto* ch = c.object().getComponentInParent<Character>()) return ch;
+  if (Rigidbody* rb = c.attachedRigidbody()) return rb->object().getComponentInParent<Character>();
+  return nullptr;
+}
+
 }  // namespace tp

@@ -120,6 +120,8 @@ class Character : public Component {
   void EnterBeach(bool Enter) { SpawnFootStep = Enter; }
   /// A foot of the walking animation touched down.
   void FootHit(bool Right);
+  /// The character of a touching body: above the collider, or above the body it belongs to.
+  static Character* ofBody(Collider& c);
   /// Boarding (hidden, kinematic, announced as Void) or leaving the ship; `Bike` is the player's
   /// bike object, whose being shown restores the biking animation on leaving.
   void BoardedShip(bool Board, const Ref<SceneObject>& Bike);

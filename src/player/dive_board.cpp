@@ -9,14 +9,6 @@
 
 namespace tp {
 
-namespace {
-// The character of a touching body: above the collider, or above the body it belongs to.
-Character* characterOf(Collider& c) {
-  if (auto* ch = c.object().getComponentInParent<Character>()) return ch;
-  if (Rigidbody* rb = c.attachedRigidbody()) return rb->object().getComponentInParent<Character>();
-  return nullptr;
-}
-}  // namespace
 
 void DiveBoard::describe(Schema<DiveBoard>& s) {
   s.field("Anim", &DiveBoard::Anim);
@@ -31,7 +23,7 @@ void DiveBoard::onDestroy() { stopListening(); }
 
 void DiveBoard::onCollisionEnter(Collider& other) {
   if (!other.compareTag("Carrier")) return;
-  Character* c = characterOf(other);
+  Character* c = Character::ofBody(other);
   if (!c) return;
   stopListening();  // one diver at a time: the latest to step on
   diver_ = c;
@@ -41,7 +33,7 @@ void DiveBoard::onCollisionEnter(Collider& other) {
 
 void DiveBoard::onCollisionExit(Collider& other) {
   if (!Ready || !other.compareTag("Carrier")) return;
-  if (characterOf(other) != diver_.get()) return;
+  if (Character::ofBody(other) != diver_.get()) return;
   stopListening();
 }
 

@@ -6,8 +6,8 @@
 
 namespace tp {
 
-static bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
-static auto cmp = [](const auto& a, const auto& b) { return later(a, b); };
+static bool dueLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+static auto cmp = [](const auto& a, const auto& b) { return dueLater(a, b); };
 
 void CallScheduler::schedule(Component* c, const MethodKey& key, Thunk thunk, double delay, double period) {
   uint32_t slot;

@@ -270,16 +270,16 @@ bool RoutineScheduler::current(const Ticket& t, Wait w) const {
   return r.inUse && r.generation == t.generation && r.wait == w && !r.stopRequested;
 }
 
-static bool later(const auto& a, const auto& b) { return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq; }
+static bool wakesLater(const auto& a, const auto& b) { return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq; }
 
 void RoutineScheduler::pushTimed(std::vector<Timed>& heap, Timed t) {
   heap.push_back(t);
-  std::push_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) { return later(a, b); });
+  std::push_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) { return wakesLater(a, b); });
 }
 
 void RoutineScheduler::resumeTimed(std::vector<Timed>& heap, double now, Wait kind) {
   const uint64_t phaseStart = seq_;  // waits begun during this phase belong to a later frame
-  auto cmp = [](const Timed& a, const Timed& b) { return later(a, b); };
+  auto cmp = [](const Timed& a, const Timed& b) { return wakesLater(a, b); };
   while (!heap.empty() && heap.front().wake <= now && heap.front().seq < phaseStart) {
     std::pop_heap(heap.begin(), heap.end(), cmp);
     const Ticket t = heap.back().t;

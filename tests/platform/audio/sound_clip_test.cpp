@@ -11,7 +11,7 @@
 namespace tp {
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kClipRate = 48000;
 
 double rms(const std::vector<float>& s, size_t from, size_t to) {
   double sum = 0;
@@ -24,19 +24,19 @@ double frequency(const std::vector<float>& s, size_t from, size_t to) {
   int ups = 0;
   for (size_t i = from + 1; i < to; ++i)
     if (s[i - 1] < 0 && s[i] >= 0) ++ups;
-  return ups * double(kRate) / double(to - from);
+  return ups * double(kClipRate) / double(to - from);
 }
 
 TEST(Synthesis, EveryGameClipIsAudibleUnclippedAndAsLongAsAuthored) {
   std::string error;
   auto defs = parseSounds(test::soundsFile(), "sounds.json", &error);
   ASSERT_TRUE(defs) << error;
-  const SoundBank bank(*defs, kRate);
+  const SoundBank bank(*defs, kClipRate);
   for (const SoundClipDef& def : *defs) {
     SCOPED_TRACE(def.name);
     const SoundClip* clip = bank.find(def.name);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->samples.size(), size_t(std::lround(double(def.duration) * kRate)));
+    EXPECT_EQ(clip->samples.size(), size_t(std::lround(double(def.duration) * kClipRate)));
     EXPECT_LE(clip->rawPeak, 1.0f) << "the layers add up past full scale";
     EXPECT_GT(clip->rawPeak, 0.1f) << "barely audible";
     EXPECT_GT(rms(clip->samples, 0, clip->samples.size()), 0.01);
@@ -69,7 +69,7 @@ TEST(Synthesis, TonesSoundAtTheirPitch) {
   for (const auto& c : cases) {
     nlohmann::json layer = c.layer;
     layer["envelope"] = flat;
-    const SoundClip clip = synthesize(test::clipDef({{"duration", 1.0}, {"layers", {layer}}}), kRate);
+    const SoundClip clip = synthesize(test::clipDef({{"duration", 1.0}, {"layers", {layer}}}), kClipRate);
     const size_t half = clip.samples.size() / 2;
     EXPECT_NEAR(frequency(clip.samples, 0, half), c.firstHalfHz, c.firstHalfHz * 0.02) << c.what;
     EXPECT_NEAR(frequency(clip.samples, half, 2 * half), c.secondHalfHz, c.secondHalfHz * 0.02) << c.what;
@@ -87,9 +87,9 @@ TEST(Synthesis, EnvelopeShapesAndEchoRepeats) {
               {"freq", 1000},
               {"length", 0.05},
               {"envelope", {{"attack", 0.01}, {"decay", 0}, {"sustain", 1}, {"release", 0.01}}}}}}}),
-      kRate);
+      kClipRate);
   auto window = [&](double from, double to) {
-    return rms(clip.samples, size_t(from * kRate), size_t(to * kRate));
+    return rms(clip.samples, size_t(from * kClipRate), size_t(to * kClipRate));
   };
   const double blip = window(0.01, 0.04);
   EXPECT_NEAR(blip, std::sqrt(0.5), 0.01);      // full-level sine between attack and release
@@ -103,7 +103,7 @@ TEST(Synthesis, ALoudClipIsRescuedFromClipping) {
   const SoundClip clip = synthesize(
       test::clipDef({{"duration", 0.2},
                      {"layers", {{{"wave", "square"}, {"freq", 200}}, {{"wave", "square"}, {"freq", 200}}}}}),
-      kRate);
+      kClipRate);
   EXPECT_NEAR(clip.rawPeak, 2.0f, 1e-3f);
   float peak = 0;
   for (float s : clip.samples) peak = std::max(peak, std::abs(s));
