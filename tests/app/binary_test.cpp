@@ -15,25 +15,16 @@
 
 #include <csignal>
 
+#include "support/run_binary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code;
-  std::string out;  // stdout and stderr together
-};
+using Result = tp::test::RunResult;
 
-Result run(const std::string& args) {
-  const std::string cmd = std::string(TP_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+Result run(const std::string& args, bool withStderr = true) {
+  return tp::test::runBinary(TP_BINARY, args, withStderr);
 }
 
 fs::path freshDir(const std::string& name) {

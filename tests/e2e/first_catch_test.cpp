@@ -18,25 +18,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/run_binary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
+using Result = tp::test::RunResult;
 
-Result run(const std::string& args) {
-  const std::string cmd = std::string(TP_BINARY) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+Result run(const std::string& args, bool withStderr = true) {
+  return tp::test::runBinary(TP_BINARY, args, withStderr);
 }
 
 int catchEvents(const fs::path& data, const std::string& name) {

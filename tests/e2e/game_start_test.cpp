@@ -16,25 +16,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/run_binary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
+using Result = tp::test::RunResult;
 
 Result run(const std::string& args, bool withStderr = true) {
-  const std::string cmd = std::string(TP_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return tp::test::runBinary(TP_BINARY, args, withStderr);
 }
 
 TEST(GameStart, FreshFolderLoadsSunnyBayAndQuitSavesTheTimes) {
