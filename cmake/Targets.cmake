@@ -7,6 +7,14 @@ function(tp_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  tp_use_pch(${name})
+endfunction()
+
+# tp_use_pch(target): compile the target against the build's one shared precompiled header.
+function(tp_use_pch name)
+  if(TIDEPOOL_PCH AND TARGET tp_pch)
+    target_precompile_headers(${name} REUSE_FROM tp_pch)
+  endif()
 endfunction()
 
 # tp_test(area SOURCES ... DEPS ...): one GoogleTest binary per area, every
@@ -17,6 +25,7 @@ function(tp_test area)
   add_executable(${bin} ${A_SOURCES})
   target_include_directories(${bin} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${bin} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  tp_use_pch(${bin})
   target_compile_definitions(${bin} PRIVATE
     TP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TP_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
@@ -32,6 +41,7 @@ function(tp_bench area)
   add_executable(${bin} ${A_SOURCES})
   target_include_directories(${bin} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${bin} PRIVATE ${A_DEPS} benchmark::benchmark)
+  tp_use_pch(${bin})
   target_compile_definitions(${bin} PRIVATE TP_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   set_target_properties(${bin} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 bash scripts/install-deps.sh
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
   -DTIDEPOOL_ENGINE_MODULES="" >/dev/null
 cmake --build build/fuzz
 status=0

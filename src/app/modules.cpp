@@ -49,6 +49,9 @@
 #ifdef TP_WITH_ECONOMY
 #include "economy/economy_module.h"
 #endif
+#ifdef TP_WITH_CUSTOMERS
+#include "customers/customers_module.h"
+#endif
 #ifdef TP_WITH_PLAYER
 #include "player/player_controller.h"
 #include "player/player_module.h"
@@ -94,6 +97,9 @@ void registerAllTypes() {
 #endif
 #ifdef TP_WITH_ECONOMY
   registerEconomyTypes(r);
+#endif
+#ifdef TP_WITH_CUSTOMERS
+  registerCustomersTypes(r);
 #endif
 #ifdef TP_WITH_PLAYER
   registerPlayerTypes(r);
