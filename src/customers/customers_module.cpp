@@ -1,5 +1,17 @@
 #include "customers/customers_module.h"
 
+#include "customers/customer.h"
+#include "customers/customer_buyer.h"
+#include "customers/customer_manager.h"
+#include "customers/customer_spawner.h"
+#include "customers/customer_stand_point_circle.h"
+#include "customers/customer_stand_point_predefined.h"
+#include "customers/customer_stand_point_watch.h"
+#include "customers/door_manager.h"
+#include "customers/entrance_event.h"
+#include "customers/entrance_zone.h"
+#include "customers/tip.h"
+#include "customers/watch_queue.h"
 #include "economy/economy_module.h"
 #include "fish/fish_module.h"
 #include "platform/nav/nav_module.h"
@@ -12,6 +24,18 @@ void registerCustomersTypes(TypeRegistry& r) {
   registerEconomyTypes(r);
   registerNavTypes(r);
   // one line per component type of the folder:
+  r.add<CustomerEventHost>("Customer");  // what AnimEventManager on a customer body looks for
+  r.add<Customer_Buyer>("Customer_Buyer");
+  r.add<CustomerStandPoint_Circle>("CustomerStandPoint_Circle");
+  r.add<CustomerStandPoint_Predefined>("CustomerStandPoint_Predefined");
+  r.add<CustomerStandPoint_Watch>("CustomerStandPoint_Watch");
+  r.add<CustomerManager>("CustomerManager");
+  r.add<CustomerSpawner>("CustomerSpawner");
+  r.add<Tip>("Tip");
+  r.add<EntranceZone>("EntranceZone");
+  r.add<EntranceEvent>("EntranceEvent");
+  r.add<DoorManager>("DoorManager");
+  r.add<WatchQueue>("WatchQueue");  // stand-in until the watchers land
 }
 
 }  // namespace tp

@@ -1,6 +1,14 @@
 #include "economy/economy_module.h"
 
 #include "core/core_module.h"
+#include "economy/cash.h"
+#include "economy/cash_area.h"
+#include "economy/cash_area_ab_test.h"
+#include "economy/cash_area_activator.h"
+#include "economy/cash_area_tutorial.h"
+#include "economy/cash_stack.h"
+#include "economy/cash_stack_tutorial.h"
+#include "economy/cashier.h"
 #include "economy/collectible_ui.h"
 #include "economy/currency_manager.h"
 #include "economy/money_pop_up.h"
@@ -21,6 +29,15 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ResourcePanel>("ResourcePanel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Collectible_UI>("Collectible_UI");
+  r.add<Cash>("Cash");
+  r.add<CashStack>("CashStack");
+  r.add<CashStack_Tutorial>("CashStack_Tutorial");
+  r.add<Cashier>("Cashier");
+  r.add<CashArea>("CashArea");
+  r.add<CashArea_Tutorial>("CashArea_Tutorial");
+  r.add<CashAreaABTest>("CashAreaABTest");
+  r.add<CashAreaActivator>("CashAreaActivator");
+  r.add<CashAreaActivator_Event>("CashAreaActivator_Event");
 }
 
 }  // namespace tp

@@ -4,6 +4,8 @@
 #include "items/items_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/render/render_module.h"
+#include "fish/aquarium.h"
+#include "fish/aquarium_tutorial.h"
 #include "fish/blend_shape_set.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
@@ -24,9 +26,14 @@ void registerFishTypes(TypeRegistry& r) {
   r.add<TankCalculator_Cylinder>("TankCalculator_Cylinder");
   r.add<FishSpawner>("FishSpawner");
   r.add<FishSpawner_Tutorial>("FishSpawner_Tutorial");
+  r.add<Aquarium>("Aquarium");
+  r.add<Aquarium_Tutorial>("Aquarium_Tutorial");
   StateBehaviours::add<BlendShapeSet>("BlendShapeSet");
 }
 
-void resetFishForNewRun() { FishSpawner::ResetForNewRun(); }
+void resetFishForNewRun() {
+  FishSpawner::ResetForNewRun();
+  Aquarium::ResetForNewRun();
+}
 
 }  // namespace tp

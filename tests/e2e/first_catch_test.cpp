@@ -1,6 +1,6 @@
 // The first catch, end to end: the real binary headless on a fresh data folder. The script taps
 // the start menu away at 2.5 s (Sunny Bay is up by then), then drags straight up the screen until
-// 6 s: the player walks down the beach into the sea and stops in the cove by the shore, where the
+// 7.4 s: the player walks down the beach into the sea and stops in the cove by the shore, where the
 // clown fish swim within reach of the net. At fishing level 1 they are hooked, worn down and land
 // in the backpack (saved per world) with a catch event each; at level 0 the sea stays empty.
 

@@ -1,0 +1,88 @@
+#pragma once
+// CustomerManager: the per-scene customer registry. It owns the lists of unlocked and filled
+// aquariums (kept up to date by the aquariums), the watchers' stand points, and the scene's exit,
+// special stand and cashier. The class-wide counters decide whether more customers may come; the
+// aquariums, buyers and spawner move them, and the scene-change broadcast sets them all to 0.
+
+#include <deque>
+#include <vector>
+
+#include "customers/stand_point.h"
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
+
+namespace tp {
+
+class Aquarium;
+class Cashier;
+class SceneObject;
+class WatchQueue;
+
+class CustomerManager : public Component {
+ public:
+  /// The registry of the current scene, set at onCreate; null when the scene has none.
+  static inline CustomerManager* Instance = nullptr;
+
+  // ---- class-wide counters (reset to 0 by LevelLoad::OnSceneChange) ----
+  static inline int FishCount = 0;         ///< fish in all aquariums of the scene
+  static inline int FishRequestCount = 0;  ///< fish reserved by buyers still choosing
+  static inline int CurrentBuyerCount = 0; ///< buyers that have not paid yet
+  static inline int BuyerTotalLimit = 0;   ///< most buyers at once (+3 per unlocked aquarium)
+  static inline int BuyerWait = 0;         ///< persistent buyers waiting at an empty tank
+  static inline int LegendaryAquariumLimit = 0;  ///< watchers that may watch at once
+  /// Bumped by every ResetCounters: a customer gives back only what it took since the last reset.
+  static inline int ResetEpoch = 0;
+
+  // ---- authored ----
+  Ref<SceneObject> ExitPoint;     ///< where leaving customers walk to
+  Ref<SceneObject> SpecialStand;  ///< where special customers appear
+  Ref<Cashier> BuyCashier;        ///< the cashier buyers pay at
+
+  // ---- run-time ----
+  std::deque<StandPoint> WatchPoints;     ///< the watchers' points, shuffled; head next
+  std::vector<Ref<Aquarium>> FilledAquariums;  ///< unlocked tanks holding at least one fish
+  std::vector<Ref<Aquarium>> AllAquariums;     ///< every unlocked tank
+  Ref<WatchQueue> Queue;                  ///< WatchQueue::Instance, kept at onStart
+
+  /// FishCount - FishRequestCount: fish no buyer has reserved yet.
+  static int AvailableFishCount();
+  /// A fish is left to reserve and fewer buyers than BuyerTotalLimit have not paid.
+  static bool CanSpawnBuyer();
+  /// The watch queue's say; false without a watch queue.
+  bool CanSpawnWatcher() const;
+  /// More than 2 aquariums are unlocked.
+  bool CanSpawnSpecial() const;
+
+  /// Whether GetStand(Filled) has a tank to pick from (a list emptied of destroyed tanks counts as empty).
+  bool HasStand(bool Filled);
+  /// The next stand point of a tank picked uniformly from FilledAquariums (Filled) or
+  /// AllAquariums. The list must not be empty (ask HasStand); an empty one asserts and gives a
+  /// default point with no aquarium.
+  StandPoint GetStand(bool Filled);
+  /// The tank got its first fish / lost its last: added to / removed from FilledAquariums (once).
+  void AddAquarium(Aquarium& a);
+  void RemoveAquarium(Aquarium& a);
+  /// The tank was unlocked: added to AllAquariums (once). Called by Aquarium::Unlock.
+  void AddUnlocked(Aquarium& a);
+  /// BuyerTotalLimit += 3.
+  static void IncreaseBuyerLimit();
+  /// Puts all `points` into WatchPoints in random order (replacing what was there).
+  void SetWatchStand(const std::vector<StandPoint>& points);
+  /// The next watch point, cycling; a default point when none were given.
+  StandPoint GetStand_Watch();
+
+  /// All six counters to 0 (the scene-change broadcast's handler).
+  static void ResetCounters();
+
+  static void describe(Schema<CustomerManager>& s);
+  void onCreate() override;
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  std::vector<Ref<Aquarium>>& listOf(bool Filled);
+  bool subscribed_ = false;
+};
+
+}  // namespace tp

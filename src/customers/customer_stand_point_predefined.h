@@ -1,0 +1,22 @@
+#pragma once
+// CustomerStandPoint_Predefined: stand points laid out by hand in the scene. The authored list is
+// handed to the base, which shuffles it into its queue (the list is empty afterwards).
+
+#include <vector>
+
+#include "customers/customer_stand_point.h"
+
+namespace tp {
+
+class CustomerStandPoint_Predefined : public CustomerStandPoint {
+ public:
+  /// Authored as "Points": the layout; emptied into the queue at onStart.
+  std::vector<StandPoint> Authored;
+
+  static void describe(Schema<CustomerStandPoint_Predefined>& s);
+
+ protected:
+  std::vector<StandPoint> MakePoints(Aquarium* host) override;
+};
+
+}  // namespace tp

@@ -1,0 +1,47 @@
+#pragma once
+// DoorManager: the door beside a world gate. It swings open (animation trigger "Open") each time it
+// is switched on once the gate's level is reached, plays "Locked" when the player walks into the
+// gate too early, and one frame after start hides an already-open door's body and switches its own
+// object off (the scene's wiring may switch it on again). The gate owns the level rule.
+
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
+
+namespace tp {
+
+class Animator;
+class IWorldGate;
+class SceneObject;
+
+class DoorManager : public Component {
+ public:
+  // ---- authored ----
+  Ref<Component> ConnectedSwitch;  ///< the world gate (a component implementing IWorldGate); none: no reactions
+  Ref<SceneObject> Graphic;        ///< the door body with its animator
+
+  // ---- run-time ----
+  Ref<Animator> Anim;  ///< on Graphic, found at every onEnable
+
+  static constexpr const char* kLockedState = "Locked";
+  static constexpr const char* kOpenTrigger = "Open";
+
+  /// The gate behind ConnectedSwitch, or null (none authored, destroyed, or not a gate).
+  IWorldGate* Gate() const;
+  /// Plays the "Locked" state (subscribed to the gate's OnLockEntrance).
+  void Locked();
+  /// One frame after start: hides Graphic when the level is reached, then switches this object off.
+  void LateStart();
+
+  static void describe(Schema<DoorManager>& s);
+  void onStart() override;
+  void onEnable() override;
+  void onDestroy() override;
+
+ private:
+  bool reached() const;
+  bool subscribed_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace tp

@@ -1,0 +1,49 @@
+#include "customers/entrance_event.h"
+
+#include "core/level_load.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/prefs_store.h"
+#include "services/services.h"
+
+namespace tp {
+
+namespace {
+constexpr int kStatusComplete = 2;  // the analytics progression status "complete"
+}
+
+void EntranceEvent::describe(Schema<EntranceEvent>& s) {
+  s.field("Cols", &EntranceEvent::Cols);
+  s.field("Interval", &EntranceEvent::Interval);
+  s.method("EnableCols", &EntranceEvent::EnableCols);
+}
+
+void EntranceEvent::onCreate() { EntranceNum = Prefs::getInt(kSaveKey, 0); }
+
+void EntranceEvent::onStart() {
+  LevelLoad::OnSaveData.add(this, &EntranceEvent::Save);
+  subscribed_ = true;
+}
+
+void EntranceEvent::onDestroy() {
+  if (subscribed_) LevelLoad::OnSaveData.remove(this, &EntranceEvent::Save);
+  subscribed_ = false;
+}
+
+void EntranceEvent::Save() { Prefs::setInt(kSaveKey, EntranceNum); }
+
+void EntranceEvent::onTriggerEnter(Collider& other) {
+  if (!other.compareTag("Carrier")) return;
+  EntranceNum += 1;
+  Services::analytics().ProgressionEvent(kStatusComplete, {kEventName}, EntranceNum);
+  setCols(false);
+  invoke(&EntranceEvent::EnableCols, Interval);
+}
+
+void EntranceEvent::EnableCols() { setCols(true); }
+
+void EntranceEvent::setCols(bool on) {
+  for (const Ref<Collider>& c : Cols)
+    if (Collider* col = c.get()) col->setEnabled(on);
+}
+
+}  // namespace tp

@@ -1,0 +1,39 @@
+#pragma once
+// CashAreaABTest: the aquarium price experiment. Once the remote configuration is ready it gives
+// every untouched aquarium area the tuned price for its fish's level (the balance table's
+// AQUARIUM_PRICE_* values) and the door to world 2 its tuned price. The balance table owns the
+// prices; the areas own what has been paid, which the experiment never changes.
+
+#include <vector>
+
+#include "platform/scene/asset_refs.h"
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
+
+namespace tp {
+
+class CashArea;
+
+class CashAreaABTest : public Component {
+ public:
+  // ---- authored ----
+  std::vector<Ref<CashArea>> TargetAquariums;  ///< areas whose Target is an Aquarium
+  Ref<CashArea> World2Buy;                      ///< the area of the door to world 2; may be unset
+  AssetRef ItemData;                            ///< gives a fish kind's level; the shared table when unset
+
+  static void describe(Schema<CashAreaABTest>& s);
+
+  /// Applies the tuned prices (see the header comment).
+  void UpdateValues();
+  /// The tuned unlock price of an aquarium whose fish has level `index` (1-28); 1000 otherwise.
+  static int GetAquariumValue(int index);
+
+  void onCreate() override;
+  void onDestroy() override;
+
+ private:
+  bool subscribed_ = false;
+};
+
+}  // namespace tp

@@ -1,0 +1,293 @@
+// Aquarium. Pouring: a "Carrier"-tagged body entering CollectCol starts one collect routine (none
+// while one runs, none into a full tank). The routine settles how many fish it pours when it starts
+// and pours one per DepleteRate; it still stops early if the tank fills up some other way (advert
+// fish) or the carrier runs out or goes away, so the tank never takes more than MaxCount by pouring.
+// OnFullDeplete runs DepleteRate after the last fish, or at once when nothing was poured.
+//
+// Every fish flies to a random point of Tank, given relative to the aquarium (its flight's parent):
+// the tank's own offset from the aquarium plus the tank's random spawn offset.
+#include "fish/aquarium.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "core/item_type_data.h"
+#include "core/level_load.h"
+#include "customers/customer_manager.h"
+#include "customers/customer_stand_point.h"
+#include "customers/stand_point.h"
+#include "economy/item_icon.h"
+#include "fish/fish.h"
+#include "fish/fish_spawner.h"
+#include "fish/tank_calculator.h"
+#include "items/carrier.h"
+#include "platform/anim/clip_player.h"
+#include "platform/physics/trigger_zone.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/time/random.h"
+#include "player/player_controller.h"
+#include "services/services.h"
+#include "ui/setting.h"
+#include "ui/ui_manager.h"
+
+namespace tp {
+
+namespace {
+int aquariumsOwner;  // identifies the scene-change handler that forgets Aquariums
+constexpr const char* kCarrierTag = "Carrier";
+}  // namespace
+
+void Aquarium::describe(Schema<Aquarium>& s) {
+  s.field("Tank", &Aquarium::Tank)
+      .field("FishType", &Aquarium::FishType)
+      .field("DepleteRate", &Aquarium::DepleteRate)
+      .field("MaxCount", &Aquarium::MaxCount)
+      .field("ItemData", &Aquarium::ItemData)
+      .field("CollectCol", &Aquarium::CollectCol)
+      .field("PointManager", &Aquarium::PointManager)
+      .field("Icon", &Aquarium::Icon)
+      .field("UnlockPS", &Aquarium::UnlockPS)
+      .field("Open_sfx", &Aquarium::Open_sfx)
+      .field("UnlockAnim", &Aquarium::UnlockAnim);
+  s.method("Unlock", &Aquarium::Unlock)
+      .method("JustUnlocked", &Aquarium::JustUnlocked)
+      .method("SpawnADFish", &Aquarium::SpawnADFish)
+      .method("SaveData", &Aquarium::SaveData);
+}
+
+ItemTypeData* Aquarium::table() const {
+  if (ItemTypeData* t = ItemTypeData::For(ItemData)) return t;
+  return ItemTypeData::Shared();
+}
+
+std::string Aquarium::SaveKey() const {
+  return LevelLoad::WorldKeyed("Aquarium_" + std::string(itemTypeName(FishType)));
+}
+
+void Aquarium::onStart() {
+  PersistantRequest.clear();
+  ItemTypeData* data = table();
+  FishTemplate = data ? data->GetTemplate(FishType) : nullptr;
+  if (!FishTemplate)
+    spdlog::error("Aquarium \"{}\": no fish template for {} in the item table; the tank stays empty. "
+                  "Give {} a \"template\" in assets/data/items.json", object().name(),
+                  itemTypeName(FishType), itemTypeName(FishType));
+  if (Image* icon = Icon.get()) ShowItemIcon(*icon, FishType, data);
+
+  LevelLoad::OnSaveData.add(this, &Aquarium::SaveData);
+  saveSubscribed_ = true;
+
+  if (!Tank) Tank = object().getComponentInChildren<TankCalculator>(true);
+  Spawner = object().getComponent<FishSpawner>();
+  if (Spawner && !Spawner->TargetTank) Spawner->TargetTank = Tank;
+  if (!CollectCol) CollectCol = object().getComponentInChildren<TriggerZone>(true);
+  if (TriggerZone* zone = CollectCol.get()) {
+    zone->OnEnter.add(this, &Aquarium::collectEnter);
+    subscribedZone_ = CollectCol;
+  } else {
+    spdlog::error("Aquarium \"{}\": no collection zone; carriers cannot pour fish in. Add a child "
+                  "with a trigger collider and a TriggerZone, or set CollectCol", object().name());
+  }
+  CurrentFishs.clear();
+
+  // The saved count is restored as it was, even above MaxCount.
+  started_ = true;
+  spawnSaved(Prefs::getInt(SaveKey(), 0));
+}
+
+void Aquarium::spawnSaved(int count) {
+  if (count > 0 && !Spawner)
+    spdlog::error("Aquarium \"{}\": no FishSpawner on its object; its {} saved fish cannot be shown. "
+                  "Add a FishSpawner beside the Aquarium", object().name(), count);
+  int shown = 0;
+  for (int i = 0; i < count && Spawner && FishTemplate; ++i)
+    if (Fish* fish = Spawner->Spawn(FishTemplate, false)) {
+      AddFish(*fish);
+      ++shown;
+    }
+  // Fish that broken content keeps from showing stay in the books, so the next save keeps them.
+  parked_ += std::max(0, count - shown);
+}
+
+void Aquarium::onEnable() {
+  if (!started_ || parked_ == 0) return;
+  const int count = parked_;
+  parked_ = 0;
+  spawnSaved(count);
+}
+
+void Aquarium::onDisable() {
+  if (!started_ || CurrentFishs.empty()) return;
+  parked_ += FishCount();
+  CustomerManager::FishCount -= FishCount();
+  CurrentFishs.clear();
+  if (CustomerManager* registry = CustomerManager::Instance) registry->RemoveAquarium(*this);
+}
+
+void Aquarium::onDestroy() {
+  if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &Aquarium::SaveData);
+  if (TriggerZone* zone = subscribedZone_.get()) zone->OnEnter.remove(this, &Aquarium::collectEnter);
+  if (Aquariums) std::erase_if(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; });
+}
+
+// ---- fish in and out ----
+
+void Aquarium::AddFish(Fish& fish) {
+  fish.SetTank(Tank.get());
+  fish.ActivateCol(false);
+  CurrentFishs.emplace_back(&fish);
+  if (CurrentFishs.size() == 1)
+    if (CustomerManager* registry = CustomerManager::Instance) registry->AddAquarium(*this);
+  ++CustomerManager::FishCount;
+}
+
+bool Aquarium::HasFish() const {
+  return std::ranges::any_of(CurrentFishs, [](const Ref<Fish>& f) { return static_cast<bool>(f); });
+}
+int Aquarium::FishCount() const { return static_cast<int>(CurrentFishs.size()); }
+int Aquarium::FreeSpace() const { return MaxCount - FishCount(); }
+
+Fish* Aquarium::GetFish() {
+  assert(HasFish() && "GetFish is asked only of a tank that HasFish()");
+  Fish* fish = nullptr;
+  // A fish switched off behind the tank's back (its pool took it) is dropped from the books too.
+  while (!fish && !CurrentFishs.empty()) {
+    fish = CurrentFishs.front().get();
+    CurrentFishs.erase(CurrentFishs.begin());
+    --CustomerManager::FishCount;
+  }
+  if (CurrentFishs.empty())
+    if (CustomerManager* registry = CustomerManager::Instance) registry->RemoveAquarium(*this);
+  return fish;
+}
+
+StandPoint Aquarium::GetStandPoint() {
+  if (CustomerStandPoint* points = PointManager.get()) return points->GetPoint();
+  spdlog::warn("Aquarium \"{}\": no PointManager; buyers stand at the tank itself. Set PointManager "
+               "to its CustomerStandPoint", object().name());
+  return StandPoint(object(), this);
+}
+
+void Aquarium::EnqueuePersitant(std::function<void()> callback) {
+  PersistantRequest.push_back(std::move(callback));
+}
+
+void Aquarium::SaveData() { Prefs::setInt(SaveKey(), FishCount() + parked_); }
+
+// ---- pouring ----
+
+void Aquarium::collectEnter(Collider& other) {
+  if (other.object().tag() != kCarrierTag) return;
+  Carrier* carrier = other.object().getComponentInParent<Carrier>();
+  if (!carrier || FishCount() >= MaxCount || Depleting()) return;
+  CurrentContainer = carrier;
+  CurrentDeplete = startRoutine(collect(std::min(MaxCount - FishCount(), carrier->ItemCount(FishType))));
+}
+
+TimedRoutine Aquarium::collect(int Count) {
+  for (int i = 0; i < Count && FishCount() < MaxCount; ++i) {
+    Carrier* carrier = CurrentContainer.get();
+    Ref<Fish> taken;
+    if (!carrier || !carrier->GetItems(FishType, taken)) break;
+    Setting::Vibrate(kPourVibrationMs);
+    // A carrier without a pack hands over the count alone: the tank makes the fish where it stands.
+    Fish* made = taken ? taken.get() : madeAt(carrier->BasePos());
+    if (!made) continue;
+    Fish& fish = *made;
+    AddFish(fish);
+    sendFlying(fish);
+    co_await seconds(DepleteRate);
+  }
+  CurrentDeplete = {};
+  CurrentContainer = {};
+  OnFullDeplete();
+}
+
+Fish* Aquarium::madeAt(const Vec3& worldPos) {
+  Fish* fish = Spawner && FishTemplate ? Spawner->Spawn(FishTemplate, false) : nullptr;
+  if (fish) fish->object().setPosition(worldPos);
+  return fish;
+}
+
+void Aquarium::sendFlying(Fish& fish) {
+  fish.SetCanMove(false);  // it swims again when it lands
+  Vec3 target = Tank ? Tank->object().position() - object().position() + Tank->GetSpawnPos() : Vec3(0);
+  fish.GoTo(&object(), target, [self = Ref<Aquarium>(this)](Item& landed) {
+    if (Aquarium* a = self.get()) a->OnFishReach(landed);
+  }, kFlightSizeIncrease, kFlightArcHeight, true);
+}
+
+void Aquarium::OnFishReach(Item& item) {
+  if (auto* fish = dynamic_cast<Fish*>(&item)) fish->SetCanMove(true);
+  invoke(&Aquarium::CallFishCollect, 0.0f);  // a delay of 0 runs on the next frame
+}
+
+void Aquarium::CallFishCollect() {
+  if (PersistantRequest.empty()) return;
+  std::function<void()> request = std::move(PersistantRequest.front());
+  PersistantRequest.pop_front();
+  if (request) request();
+}
+
+// ---- advert fish ----
+
+void Aquarium::SpawnADFish(int Count) { startRoutine(adFish(Count)); }
+
+TimedRoutine Aquarium::adFish(int Count) {
+  co_await seconds(DepleteRate);
+  const int n = std::min(Count, FreeSpace());
+  for (int i = 0; i < n && Spawner && FishTemplate; ++i) {
+    Fish* fish = Spawner->Spawn(FishTemplate, false);
+    if (!fish) break;
+    fish->object().setPosition(fish->object().position() + Vec3(0, kAdFishLift, 0));
+    sendFlying(*fish);
+    AddFish(*fish);
+    co_await seconds(Random::range(kAdFishGapMin, kAdFishGapMax));
+  }
+}
+
+// ---- ISpendable ----
+
+void Aquarium::Unlock(bool Active) {
+  object().setActive(Active);
+  if (!Active) return;
+  // A tank is registered once per scene, however often it is told it is unlocked.
+  if (Aquariums && std::ranges::any_of(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; }))
+    return;
+  if (CustomerManager* registry = CustomerManager::Instance) registry->AddUnlocked(*this);
+  CustomerManager::IncreaseBuyerLimit();
+  if (!Aquariums) {
+    Aquariums.emplace();
+    LevelLoad::OnSceneChange.add(&aquariumsOwner, [] { Aquariums.reset(); });
+  }
+  Aquariums->emplace_back(this);
+}
+
+void Aquarium::JustUnlocked() {
+  Unlock(true);
+  if (UIManager* ui = UIManager::Instance()) ui->OpenShowCasePanel(FishType, 0.6f, &object());
+  ItemTypeData* data = table();
+  const int kindLevel = data ? data->GetLevel(FishType) : 0;
+  Services::analytics().DesignEvent("Aquarium_Open:" + std::to_string(kindLevel), 0.0f);
+  PlayerController* player = PlayerController::Instance;
+  const int level = player ? player->FishingLevel : 0;
+  if (level > 0) Services::analytics().LevelComplete(level);
+  Services::analytics().LevelStart(level);
+  if (player) player->IncreaseFishingLevel(1);
+  startRoutine(openEffects());
+}
+
+TimedRoutine Aquarium::openEffects() {
+  co_await endOfFrame();
+  Open_sfx.PlayClip();
+  if (ParticleSystem* ps = UnlockPS.get()) ps->play();
+  if (ClipPlayer* anim = UnlockAnim.get()) anim->play();
+}
+
+}  // namespace tp

@@ -1,0 +1,139 @@
+#pragma once
+// Aquarium: a display tank for one kind of fish, bought through a pay-to-unlock area (ISpendable).
+// A carrier walking into its collection zone pours fish of the kind in, one every DepleteRate
+// seconds, until the tank is full or the carrier has none left; buyers take fish out. The aquarium
+// owns its fish list (oldest first) and the saved count "<WorldKey>Aquarium_<Kind>"; the customer
+// registry (CustomerManager) owns the lists of filled and unlocked tanks and is told as they change.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/i_spendable.h"
+#include "core/item_type.h"
+#include "platform/scene/asset_refs.h"
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/math.h"
+#include "platform/scene/type_registry.h"
+#include "platform/time/routine.h"
+#include "ui/hyper_audio_event.h"
+
+namespace tp {
+
+class Carrier;
+class ClipPlayer;
+class Collider;
+class CustomerStandPoint;
+class Fish;
+class FishSpawner;
+class Image;
+class Item;
+class ItemTypeData;
+class ParticleSystem;
+class TankCalculator;
+class TriggerZone;
+struct StandPoint;
+struct Template;
+
+class Aquarium : public Component, public ISpendable {
+ public:
+  // ---- authored ----
+  Ref<TankCalculator> Tank;       ///< the water the fish swim in; default the first one in the children
+  ItemType FishType = ItemType::ClownFish;  ///< the kind shown; one tank per kind and world (keys the save)
+  float DepleteRate = 0.2f;       ///< seconds between two fish poured in, and before advert fish start
+  int MaxCount = 10;              ///< capacity in fish, >= 0
+  AssetRef ItemData;              ///< the item table ("asset:items"); the game's table when absent
+  Ref<TriggerZone> CollectCol;    ///< the collection zone; default the first TriggerZone in the children
+  Ref<CustomerStandPoint> PointManager;  ///< where buyers stand to look at this tank
+  Ref<Image> Icon;                ///< shows the kind's icon (on a world canvas); may be absent
+  Ref<ParticleSystem> UnlockPS;   ///< played when bought; may be absent
+  HyperAudioEvent Open_sfx;       ///< played when bought; empty plays nothing
+  Ref<ClipPlayer> UnlockAnim;     ///< its default clip plays when bought; may be absent
+
+  // ---- run-time ----
+  std::vector<Ref<Fish>> CurrentFishs;  ///< fish in the tank, oldest first
+  const Template* FishTemplate = nullptr;  ///< the kind's fish template, looked up at onStart
+  RoutineHandle CurrentDeplete;   ///< the running collect routine; invalid when none
+  Ref<FishSpawner> Spawner;       ///< on the same object; makes the fish inside Tank
+  Ref<Carrier> CurrentContainer;  ///< the carrier being emptied
+  std::deque<std::function<void()>> PersistantRequest;  ///< buyers waiting for a fish, oldest first
+
+  /// The aquariums unlocked in the current scene, in unlock order; none until the first unlock, and
+  /// none again after the scene-change broadcast.
+  static inline std::optional<std::vector<Ref<Aquarium>>> Aquariums;
+
+  // ---- constants of the pouring ----
+  static constexpr int kPourVibrationMs = 12;     ///< one buzz per poured fish
+  static constexpr float kFlightSizeIncrease = 0.3f;
+  static constexpr float kFlightArcHeight = 9;    ///< metres, apex of a fish's flight into the tank
+  static constexpr float kAdFishLift = 12;        ///< metres an advert fish starts above its spawn point
+  static constexpr float kAdFishGapMin = 0.1f;    ///< seconds between advert fish, both ends included
+  static constexpr float kAdFishGapMax = 0.25f;
+  static constexpr int kBuyerLimitPerTank = 3;    ///< buyers one more unlocked tank lets in
+
+  // ---- fish in and out ----
+  /// Puts the fish in this tank: swims in Tank, can no longer be caught, appended to CurrentFishs.
+  /// The first fish makes the tank "filled" for the customer registry; adds 1 to its FishCount.
+  void AddFish(Fish& fish);
+  bool HasFish() const;
+  /// Removes and returns the oldest fish; the last one makes the tank unfilled. Only when HasFish().
+  Fish* GetFish();
+  /// MaxCount minus the fish in the tank (negative when a save held more than the capacity).
+  int FreeSpace() const;
+  int FishCount() const;
+  /// The next stand point of PointManager; a default point (no aquarium) when none is authored.
+  StandPoint GetStandPoint();
+  /// A waiting buyer's callback, called once when a fish lands in the tank.
+  void EnqueuePersitant(std::function<void()> callback);
+  /// Adds up to Count fish (as many as there is room for DepleteRate seconds from now) that drop
+  /// in from above: the showcase panel's and the rewarded fish offer's reward.
+  void SpawnADFish(int Count);
+  bool Depleting() const { return routineRunning(CurrentDeplete); }
+
+  // ---- ISpendable ----
+  void Unlock(bool Active) override;
+  void JustUnlocked() override;
+
+  /// "<WorldKey>Aquarium_<Kind>": int, the fish in the tank.
+  std::string SaveKey() const;
+  void SaveData();
+
+  /// Forgets the class-wide list (a new run: tests and tools).
+  static void ResetForNewRun() { Aquariums.reset(); }
+
+  void onStart() override;
+  /// Switched off (locked again), the tank's fish go back to their pool: it keeps their number and
+  /// brings as many back when switched on, so it never lists fish the pool may hand out elsewhere.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  static void describe(Schema<Aquarium>& s);
+
+ protected:
+  /// The end of every collect routine (also one that poured nothing). Nothing here.
+  virtual void OnFullDeplete() {}
+  ItemTypeData* table() const;
+
+ private:
+  void collectEnter(Collider& other);
+  TimedRoutine collect(int Count);
+  TimedRoutine adFish(int Count);
+  TimedRoutine openEffects();
+  void OnFishReach(Item& fish);
+  void CallFishCollect();
+  void sendFlying(Fish& fish);
+  Fish* madeAt(const Vec3& worldPos);
+  static void resetAquariums() { Aquariums.reset(); }
+
+  void spawnSaved(int count);
+
+  Ref<TriggerZone> subscribedZone_;
+  bool saveSubscribed_ = false;
+  bool started_ = false;
+  int parked_ = 0;  // fish of a switched-off tank, waiting to come back
+};
+
+}  // namespace tp
