@@ -9,5 +9,5 @@ cmake --build --preset release --target tidepool
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/tidepool "$@"
 else
-  exec ./build/release/tidepool --headless --autoplay --progress --frames 3600 "$@"
+  exec ./build/release/tidepool sim --minutes 3 "$@"
 fi

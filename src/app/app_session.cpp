@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/autopilot.h"
 #include "platform/input/scripted_input.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/time/random.h"
@@ -36,6 +37,8 @@ fs::path resolveAssetsDir(const fs::path& requested) {
 AppSession::AppSession(RunOptions options) : options_(std::move(options)) {}
 
 AppSession::~AppSession() {
+  if (world_) world_->setInputSource(nullptr);
+  autopilot_.reset();
   world_.reset();
   Prefs::use(nullptr);
   prefs_.reset();
@@ -91,6 +94,7 @@ bool AppSession::start(std::string* error) {
   world_ = std::make_unique<World>(config);
   installAllSystems(*world_, options_);
 
+  std::shared_ptr<InputSource> scripted;
   if (!options_.inputFile.empty()) {
     std::string inputError;
     auto source = ScriptedInputSource::fromFile(options_.inputFile, &inputError);
@@ -98,7 +102,14 @@ bool AppSession::start(std::string* error) {
       if (error) *error = inputError;
       return false;
     }
-    world_->setInputSource(std::shared_ptr<InputSource>(std::move(source)));
+    scripted = std::move(source);
+  }
+  if (options_.autoplay) {
+    // the autopilot is the pointer; a script given as well plays the person who may take over
+    autopilot_ = std::make_shared<Autopilot>(*world_, scripted);
+    world_->setInputSource(autopilot_);
+  } else if (scripted) {
+    world_->setInputSource(std::move(scripted));
   }
 
   int first = 0;

@@ -15,6 +15,8 @@
 
 namespace tp {
 
+class Autopilot;
+
 struct RunOptions {
   bool headless = false;
   int frames = -1;                 ///< quit after this many frames; -1 runs until quit
@@ -29,7 +31,7 @@ struct RunOptions {
   std::string logLevel = "info";
   int windowWidth = 540, windowHeight = 960;
   int targetFps = 60;
-  bool autoplay = false;
+  bool autoplay = false;           ///< the autopilot plays (through the pointer); a touch takes over
   bool progress = false;           ///< print a progress line every simulated second (headless)
   std::filesystem::path remoteConfig;  ///< remote values; empty: remote_config.json in the data folder
   std::string ads = "watch";       ///< simulated adverts headless: watch, close or none
@@ -61,6 +63,8 @@ class AppSession {
   World& world() { return *world_; }
   const RunOptions& options() const { return options_; }
   PrefStore& prefs() { return *prefs_; }
+  /// The autopilot when the run plays itself (--autoplay), else null.
+  Autopilot* autopilot() { return autopilot_.get(); }
   uint64_t framesRun() const { return frames_; }
 
  private:
@@ -68,6 +72,7 @@ class AppSession {
   int lockFd_ = -1;  // held for the whole run: one game per data folder
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<World> world_;
+  std::shared_ptr<Autopilot> autopilot_;  // the world's input source while it plays
   uint64_t frames_ = 0;
   bool quit_ = false;
 };

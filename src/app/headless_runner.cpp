@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/app_session.h"
+#include "app/autopilot.h"
 #include "platform/time/time.h"
 
 namespace tp {
@@ -19,9 +21,10 @@ int runHeadless(AppSession& session) {
     if (o.progress && Time::realtime + 1e-9 >= nextReport) {
       nextReport += 1.0;
       World& w = session.world();
-      std::printf("%s\n", fmt::format("[{:7.1f} s] frame {:6}  scene {} \"{}\"  objects {}  ticking {}", Time::realtime,
-                                      frame + 1, w.sceneNumber(), w.scene().name, w.objects().size(), w.tickingCount())
-                              .c_str());
+      std::string line = fmt::format("[{:7.1f} s] frame {:6}  scene {} \"{}\"  objects {}  ticking {}", Time::realtime,
+                                     frame + 1, w.sceneNumber(), w.scene().name, w.objects().size(), w.tickingCount());
+      if (const Autopilot* pilot = session.autopilot()) line += "  autopilot: " + pilot->doing();
+      std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     }
     if (session.quitRequested()) break;

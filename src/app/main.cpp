@@ -8,6 +8,7 @@
 
 #include "app/app_session.h"
 #include "app/headless_runner.h"
+#include "app/sim.h"
 #include "app/tools.h"
 #ifdef TP_WITH_WINDOW
 #include "app/window_runner.h"
@@ -74,6 +75,18 @@ int main(int argc, char** argv) {
   check->add_option("files", files)->required();
   check->add_option("--assets", o.assetsDir, "Folder of the game's assets (for templates)");
 
+  tp::SimOptions simOptions;
+  auto* sim = app.add_subcommand("sim", "Balance run: the autopilot plays headless; progress lines, a report and a plot");
+  sim->add_option("--minutes", simOptions.minutes, "Simulated minutes to play")->required()->check(CLI::PositiveNumber);
+  sim->add_option("--seed", o.seed, "Seed of the random stream");
+  sim->add_option("--dt", o.dt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
+  sim->add_option("--scene", o.scene, "First scene to load (by number)")->check(CLI::NonNegativeNumber);
+  sim->add_option("--data-dir", o.dataDir, "Folder of the saved game; a run there carries on (default: a fresh temporary one)");
+  sim->add_option("--assets", o.assetsDir, "Folder of the game's assets");
+  sim->add_option("--report", simOptions.report, "Write the report as JSON here");
+  sim->add_option("--plot", simOptions.plot, "Draw cash and level over time as SVG here");
+  sim->fallthrough();  // the game's own options (--log-level, --ads, --remote-config …) work after "sim" too
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
     if (*set) return tp::prefsSet(toolDataDir, key, type, value);
     if (*del) return tp::prefsDelete(toolDataDir, key);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
+    if (*sim) return tp::runSim(o, simOptions);
 
 #ifdef TP_WITH_WINDOW
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

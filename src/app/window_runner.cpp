@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_session.h"
+#include "app/autopilot.h"
 #include "platform/input/input.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_system.h"
@@ -207,7 +208,13 @@ int runWindow(AppSession& session, const RunOptions& options) {
   }
 
   std::shared_ptr<QueuedInputSource> queue;
-  if (session.world().inputSource()) {
+  Autopilot* pilot = session.autopilot();
+  if (pilot && !pilot->hasPerson()) {
+    // a demo: the autopilot plays, and the person's mouse or finger takes over while it touches
+    queue = std::make_shared<QueuedInputSource>();
+    pilot->setPerson(queue);
+    spdlog::info("window: the autopilot plays; touch or click to take over");
+  } else if (session.world().inputSource()) {
     spdlog::info("window: scripted input drives the pointer; the mouse only reaches ImGui");
   } else {
     queue = std::make_shared<QueuedInputSource>();
@@ -304,7 +311,10 @@ int runWindow(AppSession& session, const RunOptions& options) {
 
   session.quit();
   if (render) render->detach();  // GL objects go while the context still exists
-  if (queue) session.world().setInputSource(nullptr);
+  if (queue && pilot)
+    pilot->setPerson(nullptr);
+  else if (queue)
+    session.world().setInputSource(nullptr);
   return 0;
 }
 

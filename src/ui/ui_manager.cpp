@@ -163,8 +163,12 @@ IShopPanel* UIManager::shop(int type) const {
 }
 
 void UIManager::OpenShowCasePanel(ItemType Type, float Delay, SceneObject* target) {
+  // Announcing a panel takes the player's input away until it closes; with no showcase panel in the
+  // scene nothing would ever close it and the player would be frozen for good.
+  auto* p = dynamic_cast<IShowCasePanel*>(SCPanel.get());
+  if (!p) return;
   OnOpenPanel(true);
-  if (auto* p = dynamic_cast<IShowCasePanel*>(SCPanel.get())) p->Activate(Type, Delay, target);
+  p->Activate(Type, Delay, target);
 }
 
 void UIManager::CloseShowCasePanel() {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "fuzz_loaders.h"
+#include "fuzz_service_loaders.h"
 
 namespace {
 
@@ -27,5 +28,7 @@ void replayAll(const char* target, void (*load)(const uint8_t*, size_t)) {
 TEST(FuzzRegressions, SceneLoader) { replayAll("scene", tp::fuzz::loadSceneBytes); }
 TEST(FuzzRegressions, InputScript) { replayAll("input", tp::fuzz::loadInputBytes); }
 TEST(FuzzRegressions, ValueCodecs) { replayAll("codecs", tp::fuzz::decodeValueBytes); }
+TEST(FuzzRegressions, RemoteConfigFile) { replayAll("remote_config", tp::fuzz::loadRemoteConfigBytes); }
+TEST(FuzzRegressions, NotificationRecord) { replayAll("notifications", tp::fuzz::loadNotificationRecordBytes); }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_module.h"
 #include "platform/device/device.h"
+#include "customers/customers_module.h"
 #include "fish/fish_module.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
@@ -41,6 +42,7 @@ class GameUiTest : public ::testing::Test {
     registerPlayerTypes(r);
     registerPlayerControllerTypes(r);
     registerFishTypes(r);
+    registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
     installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());

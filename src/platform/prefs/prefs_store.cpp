@@ -2,6 +2,10 @@
 
 #include <cassert>
 #include <cmath>
+#include <type_traits>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/prefs/memory_prefs_store.h"
 
@@ -29,19 +33,37 @@ std::optional<PrefType> prefTypeFromName(std::string_view name) {
 int PrefStore::getInt(std::string_view key, int def) const {
   const PrefValue* v = find(key);
   const int* i = v ? std::get_if<int>(v) : nullptr;
+  if (v && !i) warnMistyped(key, PrefType::Int, *v);
   return i ? *i : def;
 }
 
 float PrefStore::getFloat(std::string_view key, float def) const {
   const PrefValue* v = find(key);
   const float* f = v ? std::get_if<float>(v) : nullptr;
+  if (v && !f) warnMistyped(key, PrefType::Float, *v);
   return f ? *f : def;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view def) const {
   const PrefValue* v = find(key);
   const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  if (v && !s) warnMistyped(key, PrefType::String, *v);
   return s ? *s : std::string(def);
+}
+
+void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const {
+  if (mistypedWarned_.find(key) != mistypedWarned_.end()) return;
+  mistypedWarned_.emplace(key);
+  const std::string shown = std::visit(
+      [](const auto& x) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return fmt::format("\"{}\"", x);
+        else return fmt::format("{}", x);
+      },
+      held);
+  spdlog::warn("prefs: {}: key '{}' is saved as {} ({}) but the game reads it as {}; the game uses its default "
+               "instead, and the value is replaced when the game next writes this key. Set it with "
+               "`tidepool prefs set {} {} VALUE` if the old value matters.",
+               location(), key, prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked), key, prefTypeName(asked));
 }
 
 void PrefStore::setFloat(std::string_view key, float value) {

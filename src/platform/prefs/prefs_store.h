@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,7 +46,8 @@ class PrefStore {
   virtual void forEach(const Visitor& visit) const = 0;
 
   // ---- Typed access, the same for every backend ----
-  // A key that is absent or holds another type reads as `def`: an int is not a float.
+  // A key that is absent or holds another type reads as `def`: an int is not a float. Another
+  // type is logged once per key (the saved value may be damaged or hand-edited), naming the key.
   int getInt(std::string_view key, int def = 0) const;
   float getFloat(std::string_view key, float def = 0.0f) const;
   std::string getString(std::string_view key, std::string_view def = "") const;
@@ -55,6 +57,14 @@ class PrefStore {
   void setString(std::string_view key, std::string_view value) { set(key, PrefValue{std::string(value)}); }
   bool hasKey(std::string_view key) const { return find(key) != nullptr; }
   std::optional<PrefType> typeOf(std::string_view key) const;
+
+ protected:
+  // Where the values live, for log messages: a file name, or "the preference store".
+  virtual std::string location() const { return "the preference store"; }
+
+ private:
+  void warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const;
+  mutable std::set<std::string, std::less<>> mistypedWarned_;
 };
 
 // The store the game talks to. The app opens the real one at start-up and hands it over with

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/time/date_time.h"
 
@@ -51,7 +53,10 @@ std::optional<fs::path> moveSqliteFileAside(const fs::path& db, const std::vecto
     target = withSuffix(db, fmt::format("{}-{}", stamp, n));
   }
   std::error_code ec;
-  fs::rename(db, target, ec);
+  // A log or journal can outlive its database (the file was deleted or restored without it);
+  // it is then moved alone, since SQLite would silently delete it beside a fresh database.
+  std::error_code missing;
+  if (fs::exists(fs::symlink_status(db, missing))) fs::rename(db, target, ec);
   if (ec) {
     why = fmt::format("cannot rename it to {}: {}", target.string(), ec.message());
     return std::nullopt;
@@ -71,6 +76,33 @@ std::optional<fs::path> moveSqliteFileAside(const fs::path& db, const std::vecto
     }
   }
   return target;
+}
+
+bool putOrphanLogAside(const fs::path& db, const std::vector<std::string>& companions, std::string& note,
+                       std::string& why) {
+  std::error_code ec;
+  const bool dbMissing = !fs::exists(db, ec);
+  const bool dbEmpty = !dbMissing && fs::is_regular_file(db, ec) && fs::file_size(db, ec) == 0 && !ec;
+  const bool hasLog = std::any_of(companions.begin(), companions.end(),
+                                  [](const std::string& c) { return c == "-wal" || c == "-journal"; });
+  if (!(dbMissing || dbEmpty) || !hasLog) return true;
+  auto names = [&](const fs::path& base) {
+    std::vector<std::string> out;
+    for (const std::string& c : companions) out.push_back(base.string() + c);
+    return fmt::format("{}", fmt::join(out, ", "));
+  };
+  std::string moveWhy;
+  const std::optional<fs::path> movedTo = moveSqliteFileAside(db, companions, moveWhy);
+  if (!movedTo) {
+    why = fmt::format("found {} without its database and could not move it aside: {}", names(db), moveWhy);
+    return false;
+  }
+  note = fmt::format("found {} without its database {} ({}): the log of a database that is gone. It was kept as "
+                     "{} and the game starts with fresh preferences; restore the database beside it if you "
+                     "still have it.",
+                     names(db), db.string(), dbMissing ? "missing" : "empty", names(*movedTo));
+  spdlog::error("prefs: {}", note);
+  return true;
 }
 
 }  // namespace tp

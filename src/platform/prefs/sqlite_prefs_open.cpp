@@ -80,8 +80,8 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
 // `why` then says what failed, in words fit for the log.
 class SqlitePrefStore::Opener {
  public:
-  Opener(SqlitePrefStore& store, std::string& why, std::vector<std::string>& skipped)
-      : s_(store), why_(why), skipped_(skipped) {}
+  Opener(SqlitePrefStore& store, std::string& why, std::vector<std::string>& skipped, std::vector<std::string>& notes)
+      : s_(store), why_(why), skipped_(skipped), notes_(notes) {}
 
   OpenResult run() {
     sqlite3* raw = nullptr;
@@ -99,6 +99,7 @@ class SqlitePrefStore::Opener {
     if (!exec(kCreateTable, "creating the prefs table")) return result_;
     if (OpenResult r = prepareAll(); r != OpenResult::Ok) return r;
     if (OpenResult r = loadRows(); r != OpenResult::Ok) return r;
+    if (OpenResult r = noteForeignSchema(); r != OpenResult::Ok) return r;
     // Only now, with the file known good, switch journaling: this rewrites the header.
     if (OpenResult r = enableWal(); r != OpenResult::Ok) return r;
     if (!exec("PRAGMA synchronous=FULL", "setting synchronous=FULL")) return result_;
@@ -214,9 +215,39 @@ class SqlitePrefStore::Opener {
     return OpenResult::Ok;
   }
 
+  // A newer game may add tables or raise the schema version while keeping the prefs table as it
+  // is: its values are read, and what this version does not know is left exactly as it was, so
+  // going back to the newer game loses nothing.
+  OpenResult noteForeignSchema() {
+    Stmt tables, version;
+    if (!prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'prefs' AND name NOT LIKE "
+                 "'sqlite!_%' ESCAPE '!' ORDER BY name",
+                 tables, OpenResult::Failed) ||
+        !prepare("PRAGMA user_version", version, OpenResult::Failed))
+      return result_;
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+      names.emplace_back(name ? name : "");
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "listing the tables");
+    if ((rc = sqlite3_step(version.get())) != SQLITE_ROW) return fail(rc, "PRAGMA user_version");
+    const int schema = sqlite3_column_int(version.get(), 0);
+    if (names.empty() && schema == 0) return OpenResult::Ok;
+    const std::string note = fmt::format(
+        "{} was probably written by a newer version of the game (schema version {}, tables this version does not use: "
+        "{}); its preferences are read and saved as usual and those parts are kept as they are.",
+        s_.path_.string(), schema, names.empty() ? "none" : fmt::format("{}", fmt::join(names, ", ")));
+    spdlog::info("prefs: {}", note);  // nothing is wrong: the file is used as it is
+    notes_.push_back(note);
+    return OpenResult::Ok;
+  }
+
   SqlitePrefStore& s_;
   std::string& why_;
   std::vector<std::string>& skipped_;
+  std::vector<std::string>& notes_;
   sqlite3* db_ = nullptr;
   OpenResult result_ = OpenResult::Failed;
 };
@@ -244,11 +275,16 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, 
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   OpenResult result = OpenResult::Failed;
-  const std::vector<std::string> companions = sqliteCompanionsOf(store->path_);
+  std::vector<std::string> companions = sqliteCompanionsOf(store->path_);
   if (ec) {
     why = fmt::format("cannot create the folder {}: {}", dataDir.string(), ec.message());
   } else {
-    result = Opener(*store, why, skipped).run();
+    std::string orphanNote;
+    if (putOrphanLogAside(store->path_, companions, orphanNote, why)) {
+      if (!orphanNote.empty()) notes.push_back(std::move(orphanNote));
+      companions = sqliteCompanionsOf(store->path_);
+      result = Opener(*store, why, skipped, notes).run();
+    }
   }
 
   if (result == OpenResult::Unusable) {
@@ -262,7 +298,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, 
           file, why, movedTo->string());
       spdlog::error("prefs: {}", note);
       notes.push_back(note);
-      result = Opener(*store, why, skipped).run();
+      result = Opener(*store, why, skipped, notes).run();
       if (result == OpenResult::Unusable) result = OpenResult::Failed;  // a fresh file cannot be broken
     } else {
       why = fmt::format("{} is not a usable preferences file ({}) and could not be moved aside: {}", file, why,

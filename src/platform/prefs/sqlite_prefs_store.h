@@ -34,6 +34,10 @@ class SqlitePrefStore final : public PrefStore {
   //   with its -wal, -shm or -journal files, and a fresh store takes its place;
   // - if no store can be opened at all (folder not writable, no room, file held by another
   //   program) the result keeps values in memory only and every save() returns false.
+  // - a -wal or -journal file whose database is missing or empty is renamed the same way
+  //   (SQLite would delete it), and the store starts fresh;
+  // - tables other than prefs, or a schema version (user_version) above 0, come from a newer
+  //   game: they are logged and left exactly as they are, and the prefs table is used.
   // Rows with an unknown type or a value of the wrong kind are skipped, with a warning.
   // `message`, when given, receives what went wrong in words, or "" when nothing did.
   static std::unique_ptr<SqlitePrefStore> open(const std::filesystem::path& dataDir,
@@ -58,6 +62,9 @@ class SqlitePrefStore final : public PrefStore {
   // True while some write or delete has not reached the file yet.
   bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty(); }
   const std::filesystem::path& filePath() const { return path_; }
+
+ protected:
+  std::string location() const override { return path_.string(); }
 
  private:
   struct DbCloser {

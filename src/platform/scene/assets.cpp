@@ -40,6 +40,10 @@ std::optional<nlohmann::json> Assets::readJsonFile(const fs::path& file, std::st
       *error = fmt::format("{}:{}:{}: not valid JSON ({})", file.string(), line, col, what);
     }
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // well-formed but not representable, such as a number beyond the range of a double (1e999)
+    if (error) *error = fmt::format("{}: not valid JSON ({})", file.string(), e.what());
+    return std::nullopt;
   }
 }
 

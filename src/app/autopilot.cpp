@@ -1,0 +1,196 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autopilot_steer.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#ifdef TP_WITH_RENDER
+#include "platform/render/camera.h"
+#endif
+#ifdef TP_WITH_PLAYER
+#include "player/input_manager.h"
+#include "player/joy_pad.h"
+#endif
+
+namespace tp {
+
+namespace {
+
+constexpr float kProgressMetres = 0.3f;  // nearer by this much per StuckAfter, or it steps aside
+constexpr float kLeaveFactor = 1.8f;     // standing ends only past this many arrive radii (hysteresis)
+constexpr double kTapHold = 0.05;        // seconds a tap stays down: at least one frame
+constexpr double kTapGap = 0.5;          // seconds between two taps on the start menu
+
+Quat cameraView() {
+#ifdef TP_WITH_RENDER
+  if (const Camera* c = Camera::main()) return c->object().rotation();
+#endif
+  return Quat(1, 0, 0, 0);
+}
+
+bool sameTarget(const Goal& a, const Goal& b) {
+  return a.kind == b.kind && a.target.object.get() == b.target.object.get();
+}
+
+}  // namespace
+
+Autopilot::Autopilot(World& world, std::shared_ptr<InputSource> person, AutopilotSettings settings)
+    : world_(world), person_(std::move(person)), settings_(settings) {
+  personEvents_.reserve(16);
+}
+
+std::string Autopilot::doing() const {
+  if (personInControl()) return "waiting: a person is playing";
+  std::string s = describeGoal(goal_, player_);
+  // a player that takes no steering (a panel holds it, it is aboard) cannot follow any plan
+  if (player_.present && !player_.canSteer && goal_.kind != GoalKind::Idle && goal_.kind != GoalKind::DismissMenu)
+    s += " — but the player takes no input (unplugged: a panel open, or aboard)";
+  return s;
+}
+
+void Autopilot::poll(double realtime, std::vector<PointerEvent>& out) {
+  now_ = realtime;
+  passPerson(out);
+  if (personInControl()) return;
+
+  player_ = autopilot_world::player();
+  if (now_ + 1e-9 >= nextPlan_) {
+    Goal next = planner_.plan(world_, player_, goal_);
+    if (!sameTarget(next, goal_)) {
+      standing_ = false;
+      bestDistance_ = std::numeric_limits<float>::max();
+      checkAt_ = now_ + settings_.StuckAfter;
+      sidestepUntil_ = -1;
+    }
+    goal_ = std::move(next);
+    nextPlan_ = now_ + settings_.ReplanEvery;
+  } else if (goal_.kind == GoalKind::Catch) {
+    // fish swim: follow the one chosen (or the hooked one) between plans
+    if (const SceneObject* f = goal_.target.object.get())
+      goal_.target.position = f->position();
+    else if (player_.hooking)
+      goal_.target.position = player_.hookedAt;
+  }
+  steer(out);
+}
+
+void Autopilot::passPerson(std::vector<PointerEvent>& out) {
+  if (!person_) return;
+  personEvents_.clear();
+  person_->poll(now_, personEvents_);
+  for (const PointerEvent& e : personEvents_) {
+    if (e.finger == 0 && e.kind == PointerEvent::Kind::Down && !personHeld_) {
+      release(out);  // the person's touch takes over: the autopilot's finger lifts first
+      personHeld_ = true;
+    } else if (e.finger == 0 && e.kind == PointerEvent::Kind::Up && personHeld_) {
+      personHeld_ = false;
+      personUntil_ = now_ + settings_.ResumeAfter;
+      out.push_back(e);
+      continue;
+    }
+    // a hovering mouse would move the autopilot's finger: only the person's own touches pass
+    if (personInControl()) out.push_back(e);
+  }
+}
+
+void Autopilot::steer(std::vector<PointerEvent>& out) {
+  switch (goal_.kind) {
+    case GoalKind::DismissMenu:
+      if (fingerDown_ && now_ >= tapReleaseAt_) {
+        release(out);
+        nextTapAt_ = now_ + kTapGap;
+      } else if (!fingerDown_ && now_ >= nextTapAt_) {
+        pressPoint_ = settings_.PressAt * Input::screenSize();
+        emit(out, PointerEvent::Kind::Down, pressPoint_);
+        fingerDown_ = true;
+        fingerMoved_ = false;
+        tapReleaseAt_ = now_ + kTapHold;
+      }
+      return;
+    case GoalKind::Idle: release(out); return;
+    default: break;
+  }
+  if (!player_.canSteer) {
+    release(out);
+    return;
+  }
+  const float d = groundDistance(goal_.target.position, player_.position);
+  const float arrive = goal_.target.arrive;
+  if (standing_ && d <= arrive * kLeaveFactor) {
+    release(out);
+    return;
+  }
+  standing_ = d <= arrive;
+  if (standing_) {
+    release(out);
+    return;
+  }
+
+  Vec3 dir = goal_.target.position - player_.position;
+  dir.y = 0;
+  // Walls and the quay stop a straight walk: when the distance stops shrinking, step aside for a
+  // moment, to the other side each time.
+  if (now_ >= checkAt_) {
+    const bool stalled = fingerMoved_ && bestDistance_ - d < kProgressMetres;
+    bestDistance_ = d;
+    checkAt_ = now_ + settings_.StuckAfter;
+    if (stalled) {
+      sidestepUntil_ = now_ + settings_.SidestepFor;
+      sidestepSign_ = -sidestepSign_;
+      checkAt_ += settings_.SidestepFor;
+    }
+  }
+  if (now_ < sidestepUntil_) dir = Vec3(-dir.z, 0, dir.x) * static_cast<float>(sidestepSign_);
+  walk(dir, out);
+}
+
+void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
+  const Vec2 drag = dragForGroundDirection(cameraView(), direction);
+  if (drag == Vec2(0)) return;
+  if (!fingerDown_) {
+    // the press places the joystick; the drag follows on the next frame, as a finger's would
+    pressPoint_ = settings_.PressAt * Input::screenSize();
+    emit(out, PointerEvent::Kind::Down, pressPoint_);
+    fingerDown_ = true;
+    fingerMoved_ = false;
+    return;
+  }
+  Vec2 centre = pressPoint_;
+#ifdef TP_WITH_PLAYER
+  if (const InputManager* im = InputManager::Instance.get())
+    if (const JoyPad* pad = im->Pad.get()) centre = Vec2(pad->Pos());
+#endif
+  const Vec2 at = centre + drag * dragRadius();
+  if (!fingerMoved_ || glm::length(at - fingerAt_) > 0.5f) emit(out, PointerEvent::Kind::Move, at);
+  fingerMoved_ = true;
+}
+
+void Autopilot::release(std::vector<PointerEvent>& out) {
+  if (!fingerDown_) return;
+  emit(out, PointerEvent::Kind::Up, fingerAt_);
+  fingerDown_ = false;
+  fingerMoved_ = false;
+}
+
+void Autopilot::emit(std::vector<PointerEvent>& out, PointerEvent::Kind kind, Vec2 at) {
+  out.push_back({kind, at, 0});
+  if (kind != PointerEvent::Kind::Up) fingerAt_ = at;
+  ++produced_;
+}
+
+float Autopilot::dragRadius() const {
+  // Inside the joystick's rim (so its base stays put) and past the drag threshold.
+  float threshold = 0, rim = 0;
+#ifdef TP_WITH_PLAYER
+  if (const InputManager* im = InputManager::Instance.get()) {
+    threshold = std::sqrt(std::max(0.0f, im->DragMinDelta)) * im->ScreenMultiplier;
+    if (const JoyPad* pad = im->Pad.get()) rim = pad->HandleRange;
+  }
+#endif
+  const float r = rim > 0 ? 0.7f * rim : 60.0f;
+  return std::max(r, 1.5f * threshold + 2.0f);
+}
+
+}  // namespace tp

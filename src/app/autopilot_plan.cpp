@@ -1,0 +1,120 @@
+#include "app/autopilot_plan.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "platform/scene/scene_object.h"
+
+namespace tp {
+
+namespace {
+
+// The nearest target to `from`, or null when the list is empty.
+const PlanTarget* nearest(const std::vector<PlanTarget>& list, const Vec3& from) {
+  const PlanTarget* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  for (const PlanTarget& t : list)
+    if (const float d = groundDistance(t.position, from); d < bestD) {
+      bestD = d;
+      best = &t;
+    }
+  return best;
+}
+
+const PlanTarget* find(const std::vector<PlanTarget>& list, const SceneObject* object) {
+  for (const PlanTarget& t : list)
+    if (t.object.get() == object) return &t;
+  return nullptr;
+}
+
+Goal goal(GoalKind k, const PlanTarget& t) { return {.kind = k, .target = t, .possible = true, .why = {}}; }
+
+}  // namespace
+
+const char* goalName(GoalKind k) {
+  switch (k) {
+    case GoalKind::Idle: return "idle";
+    case GoalKind::DismissMenu: return "dismiss the start menu";
+    case GoalKind::Catch: return "catch";
+    case GoalKind::Pour: return "pour";
+    case GoalKind::Till: return "serve at the till";
+    case GoalKind::Stack: return "pick up the cash stack";
+    case GoalKind::Area: return "pay area";
+  }
+  return "?";
+}
+
+std::string describeGoal(const Goal& g, const PlayerView& p) {
+  const SceneObject* o = g.target.object.get();
+  const std::string name = o ? o->name() : std::string(g.kind == GoalKind::Catch ? "the hooked fish" : "?");
+  const float d = groundDistance(g.target.position, p.position);
+  switch (g.kind) {
+    case GoalKind::Idle: return g.why.empty() ? "idle" : "idle: " + g.why;
+    case GoalKind::DismissMenu: return goalName(g.kind);
+    case GoalKind::Catch:
+      return fmt::format("catch {} {:.1f} m away (load {}/{}, level {})", name, d, p.load, p.capacity, p.fishingLevel);
+    case GoalKind::Pour: return fmt::format("pour {} fish into {} {:.1f} m away", p.load, name, d);
+    case GoalKind::Till: return fmt::format("serve {} buyer(s) at {} {:.1f} m away", g.target.amount, name, d);
+    case GoalKind::Stack: return fmt::format("pick up {} cash at {} {:.1f} m away", g.target.amount, name, d);
+    case GoalKind::Area: return fmt::format("pay area {} ({} left) {:.1f} m away", name, g.target.amount, d);
+  }
+  return "?";
+}
+
+Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) {
+  if (autopilot_world::startMenuShown(w)) return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
+  if (!p.present) return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
+
+  // A hooked fish is worn down only while it stays in the catch zone: follow it first.
+  if (p.hooking)
+    return goal(GoalKind::Catch, {.object = {}, .position = p.hookedAt, .arrive = 1.0f, .amount = 0});
+
+  const bool full = p.capacity > 0 && p.load >= p.capacity;
+  autopilot_world::catchableFish(p.fishingLevel, fish_);
+  autopilot_world::aquariumsWithRoom(aquariums_);
+  const bool canCatch = !full && !fish_.empty();
+
+  auto keepOrNearest = [&](GoalKind k, const std::vector<PlanTarget>& list) {
+    if (current.kind == k)
+      if (const PlanTarget* same = find(list, current.target.object.get())) return goal(k, *same);
+    return goal(k, *nearest(list, p.position));
+  };
+
+  // an area being paid into is kept while cash lasts: leaving would stop the payment
+  if (current.kind == GoalKind::Area)
+    if (const SceneObject* o = current.target.object.get(); o && o->activeInHierarchy())
+      if (const int left = autopilot_world::areaLeft(*o); left > 0 && autopilot_world::cash() > 0) {
+        Goal g = current;
+        g.target.amount = left;
+        return g;
+      }
+  // 1. a full load (or one nothing more can be added to) goes into the aquariums
+  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return keepOrNearest(GoalKind::Pour, aquariums_);
+  // 2. buying is what moves the game on
+  if (const PlanTarget area = autopilot_world::cheapestAffordableArea(autopilot_world::cash()); area.valid())
+    return goal(GoalKind::Area, area);
+  // 3. buyers only pay while someone stands at the till; their notes then wait on the stack
+  if (const PlanTarget till = autopilot_world::tillWithBuyers(); till.valid()) return goal(GoalKind::Till, till);
+  if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid()) return goal(GoalKind::Stack, stack);
+  // 4. fishing, keeping the chosen fish unless another is clearly nearer
+  if (canCatch) {
+    const PlanTarget* best = nearest(fish_, p.position);
+    if (current.kind == GoalKind::Catch)
+      if (const PlanTarget* same = find(fish_, current.target.object.get()))
+        if (groundDistance(best->position, p.position) >= kSwitchFraction * groundDistance(same->position, p.position))
+          best = same;
+    return goal(GoalKind::Catch, *best);
+  }
+  if (p.load > 0 && !aquariums_.empty()) return keepOrNearest(GoalKind::Pour, aquariums_);
+
+  std::string why;
+  if (full)
+    why = fmt::format("the backpack is full ({}/{}) and no open aquarium has room for its fish", p.load, p.capacity);
+  else
+    why = fmt::format("no catchable fish at fishing level {}, nothing affordable with {} cash", p.fishingLevel,
+                      autopilot_world::cash());
+  return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = std::move(why)};
+}
+
+}  // namespace tp

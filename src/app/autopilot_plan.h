@@ -1,0 +1,46 @@
+#pragma once
+// AutopilotPlanner: what the autopilot wants to do this moment. It reads the game (through
+// autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
+// an aquarium, serve at the till, pick up the cash stack, pay into an area — with hysteresis: the
+// goal being followed is kept while it is still worth doing, and a fish is only swapped for a
+// clearly closer one, so the finger does not dither between two targets.
+
+#include <string>
+#include <vector>
+
+#include "app/autopilot_world.h"
+
+namespace tp {
+
+class World;
+
+enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area };
+
+/// The goal's name as the progress lines and the report print it ("catch", "pour", …).
+const char* goalName(GoalKind k);
+
+struct Goal {
+  GoalKind kind = GoalKind::Idle;
+  PlanTarget target;  ///< where to go; unused for Idle and DismissMenu
+  /// Whether something can progress in the world (a fish to catch, a load to pour, cash to take
+  /// or to pay): Idle with nothing possible is a world with nothing to do.
+  bool possible = false;
+  std::string why;    ///< Idle: what is missing, for the stuck report
+};
+
+/// "catch ClownFish 4.2 m away", "pay area Area_2 (300 left)", "idle: no catchable fish …".
+std::string describeGoal(const Goal& g, const PlayerView& p);
+
+class AutopilotPlanner {
+ public:
+  /// A fish is swapped for another only when the other is this much nearer (fraction of distance).
+  static constexpr float kSwitchFraction = 0.6f;
+
+  /// The goal for now given the one being followed (`current`).
+  Goal plan(World& w, const PlayerView& p, const Goal& current);
+
+ private:
+  std::vector<PlanTarget> fish_, aquariums_;  // reused lists: planning allocates nothing steady
+};
+
+}  // namespace tp

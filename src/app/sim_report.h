@@ -1,0 +1,56 @@
+#pragma once
+// SimReport: what a balance run (`tidepool sim`) found — the milestones (first catch, every area
+// paid with its time and price, every fishing level reached) and one sample per simulated minute
+// (cash, level, fish in tanks, customers served …), over every run on the same data folder. The
+// run owns the report; it is written as JSON (toJson / fromJson, also the resume file in the data
+// folder) and drawn as a hand-written SVG plot (plotSvg). Times are simulated seconds since the
+// data folder's first run, so a resumed run carries on where the last one stopped.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tp {
+
+struct SimMilestone {
+  double t = 0;           ///< simulated seconds
+  std::string kind;       ///< "first_catch", "area_paid" or "level"
+  std::string name;       ///< the fish kind, the area's object name; "" for levels
+  int value = 0;          ///< area_paid: the price; level: the level reached
+};
+
+struct SimSample {
+  double t = 0;           ///< simulated seconds
+  int level = 0;          ///< the fishing level
+  int cash = 0;           ///< cash held
+  int spent = 0;          ///< cash spent so far (areas), over every run
+  int aquariums = 0;      ///< aquariums unlocked
+  int fishInTanks = 0;    ///< fish swimming in the aquariums
+  int fishCaught = 0;     ///< catches so far, over every run
+  int customersPaid = 0;  ///< buyers who paid at the till, over every run
+};
+
+struct SimReport {
+  uint64_t seed = 1;
+  float dt = 1.0f / 60;        ///< seconds per frame
+  double elapsed = 0;          ///< simulated seconds over every run
+  int runs = 0;                ///< runs on this data folder (1 for a fresh one)
+  std::string result = "running";  ///< "done", "stuck" or "running" (a run that did not finish)
+  std::string stuck;           ///< what the autopilot was trying to do when stuck
+  std::vector<SimMilestone> milestones;
+  std::vector<SimSample> series;  ///< one per simulated minute
+
+  bool has(const std::string& kind) const;
+  nlohmann::json toJson() const;
+  /// Null with a message naming what is wrong for a document that is not a report.
+  static std::optional<SimReport> fromJson(const nlohmann::json& doc, std::string* error);
+};
+
+/// Cash (left axis) and fishing level (right axis) over time, milestones as marked lines, as a
+/// self-contained SVG document.
+std::string plotSvg(const SimReport& r);
+
+}  // namespace tp

@@ -1,0 +1,250 @@
+// Killing the game at random moments: the real binary plays headless (--autoplay) on one data
+// folder and is SIGKILLed at seeded random moments, again and again, restarting after each kill.
+// After every kill the store must open and pass SQLite's integrity check, the next start must not
+// find it damaged, and the player's progress must never go back past a save the game completed.
+// Each run is also given a random length (--frames): the game saves on quit, so some runs finish
+// and commit a save, and the kills land before, during and after those commits. After every fifth
+// kill one run is left to finish, so that saves happen however fast or slow the build is.
+//
+// Progress, read from the store: the fishing level ("player_Level_") only rises; a bought area's
+// remaining price (<WorldKey><guid>"Cash") only falls and its key never goes away; a stocked tank's
+// count ("<WorldKey>Aquarium_<Kind>") never goes away (buyers take fish out, so the count itself
+// may fall); cash plus what went into the areas never falls; play time ("PlayTime_Min_"/"_Sec_")
+// only rises, so no older save can come back. Keys that appear later are accepted as they come.
+//
+// TIDEPOOL_KILLS sets the number of kills (default 50; scripts/kill-soak.sh runs 1,000) and
+// TIDEPOOL_KILL_SEED the seed of the kill moments (default 7).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/time/random.h"
+#include "support/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int envInt(const char* name, int def) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : def;
+}
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the store says about the player, in the terms above.
+struct Progress {
+  int level = 0;
+  long long cash = 0;
+  double playSeconds = 0;
+  std::map<std::string, long long> areasLeft;  // key -> remaining price
+  std::map<std::string, long long> tanks;      // key -> fish in the tank
+};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Opens a copy of the store as the next start would find it (database and log, without the
+// shared-memory index, so SQLite recovers from the log), checks it and reads the progress. The
+// data folder itself stays exactly as the kill left it, for the game's own start-up to recover.
+std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, std::string& why) {
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  for (const char* f : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-journal"}) {
+    if (fs::exists(data / f)) fs::copy_file(data / f, scratch / f);
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((scratch / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    why = std::string("the store does not open: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  std::string check;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) check += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  }
+  sqlite3_finalize(st);
+  if (check != "ok") {
+    why = "PRAGMA integrity_check: " + check + " / " + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  Progress p;
+  double minutes = 0, seconds = 0;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+    why = std::string("the prefs table does not read: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const long long v = sqlite3_column_int64(st, 1);
+    if (key == "player_Level_") p.level = static_cast<int>(v);
+    else if (key == "Currency_Cash") p.cash = v;
+    else if (key == "PlayTime_Min_") minutes = static_cast<double>(v);
+    else if (key == "PlayTime_Sec_") seconds = sqlite3_column_double(st, 1);
+    else if (key.rfind("World_", 0) == 0 && key.find("Aquarium_") != std::string::npos) p.tanks[key] = v;
+    else if (key.rfind("World_", 0) == 0 && endsWith(key, "Cash") && !endsWith(key, "SavedCash"))
+      p.areasLeft[key] = v;  // (the cash stack's pile is earned money, not a payment)
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  p.playSeconds = minutes * 60 + seconds;
+  return p;
+}
+
+// The authored price of every pay-to-unlock area of Sunny Bay, by its save key: an area whose key
+// is absent has been paid nothing, so what went into it is its price minus what is left.
+const std::map<std::string, long long>& areaPrices() {
+  static const std::map<std::string, long long> prices = [] {
+    std::map<std::string, long long> out;
+    std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+      if (o.contains("guid") && o.contains("set") && o["set"].contains("CashArea"))
+        out["World_1" + o["guid"].get<std::string>() + "Cash"] = o["set"]["CashArea"].value("CashAmount", 0);
+      for (const auto& c : o.value("children", nlohmann::json::array())) walk(c);
+    };
+    for (const auto& o : scene["objects"]) walk(o);
+    return out;
+  }();
+  return prices;
+}
+
+long long paidIntoAreas(const Progress& p) {
+  long long paid = 0;
+  for (const auto& [key, left] : p.areasLeft) {
+    auto price = areaPrices().find(key);
+    if (price != areaPrices().end()) paid += price->second - left;
+  }
+  return paid;
+}
+
+// Empty when `now` keeps everything `before` had; else what went backwards.
+std::string wentBack(const Progress& before, const Progress& now) {
+  std::string out;
+  if (now.level < before.level)
+    out += "fishing level " + std::to_string(before.level) + " -> " + std::to_string(now.level) + "; ";
+  for (const auto& [key, left] : before.areasLeft) {
+    auto it = now.areasLeft.find(key);
+    if (it == now.areasLeft.end()) {
+      out += key + " vanished; ";
+    } else if (it->second > left) {
+      out += key + " remaining price " + std::to_string(left) + " -> " + std::to_string(it->second) + "; ";
+    }
+  }
+  for (const auto& [key, count] : before.tanks) {
+    if (!now.tanks.count(key)) out += key + " vanished; ";
+  }
+  if (now.cash + paidIntoAreas(now) < before.cash + paidIntoAreas(before))
+    out += "cash plus area payments " + std::to_string(before.cash + paidIntoAreas(before)) + " -> " +
+           std::to_string(now.cash + paidIntoAreas(now)) + "; ";
+  if (now.playSeconds + 1e-3 < before.playSeconds)
+    out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) + " s (an older save came back); ";
+  return out;
+}
+
+pid_t startGame(const std::string& args, const fs::path& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(RandomKills, ProgressSurvivesEveryKill) {
+  const int kills = envInt("TIDEPOOL_KILLS", 50);
+  tp::Random::seed(static_cast<uint64_t>(envInt("TIDEPOOL_KILL_SEED", 7)));
+  const fs::path root = fs::temp_directory_path() / ("tp_kills_" + std::to_string(::getpid()));
+  const fs::path data = root / "data", scratch = root / "check", log = root / "game.log";
+  fs::remove_all(root);
+  const std::string assets = std::string(TP_SOURCE_DIR) + "/assets";
+  const std::string common = "--headless --assets " + assets + " --data-dir " + data.string();
+
+  // a saved game with progress on it, so that every kind of progress has something to lose
+  ASSERT_EQ(tp::test::runBinary(TP_BINARY, common + " --frames 200").code, 0);
+  for (const char* set : {"player_Level_ int 3", "Currency_Cash int 750", "World_1Aquarium_Koi int 4",
+                          "World_1KillTestAreaCash int 120"}) {
+    ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set " + std::string(set) + " --data-dir " + data.string()).code, 0);
+  }
+  std::string why;
+  std::optional<Progress> last = inspect(data, scratch, why);
+  ASSERT_TRUE(last) << why;
+  ASSERT_EQ(last->level, 3);
+
+  int finished = 0;  // killed runs that had quit (and saved) before their kill came
+  int saved = 0;     // runs left to finish
+  for (int k = 0; k < kills; ++k) {
+    const auto delay = std::chrono::milliseconds(tp::Random::range(50, 1200));
+    const int frames = tp::Random::range(50, 6000);
+    const pid_t pid = startGame(
+        common + " --autoplay --seed " + std::to_string(k + 1) + " --frames " + std::to_string(frames), log);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string out = readText(log);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "kill " << k << ": the game failed with status " << status << "\n" << out;
+    if (WIFEXITED(status)) ++finished;
+    // the start of this run found the store the last kill left sound
+    ASSERT_EQ(out.find("not a usable preferences file"), std::string::npos) << "kill " << k << "\n" << out;
+    ASSERT_EQ(out.find("cannot use"), std::string::npos) << "kill " << k << "\n" << out;
+
+    std::optional<Progress> now = inspect(data, scratch, why);
+    ASSERT_TRUE(now) << "after kill " << k << " (" << delay.count() << " ms): " << why;
+    const std::string back = wentBack(*last, *now);
+    ASSERT_TRUE(back.empty()) << "after kill " << k << " (" << delay.count() << " ms): " << back;
+    last = now;
+
+    if (k % 5 == 4) {
+      const tp::test::RunResult clean = tp::test::runBinary(TP_BINARY, common + " --autoplay --frames 200");
+      ASSERT_EQ(clean.code, 0) << "the run after kill " << k << "\n" << clean.out;
+      ASSERT_EQ(clean.out.find("not a usable preferences file"), std::string::npos) << clean.out;
+      ASSERT_EQ(clean.out.find("cannot use"), std::string::npos) << clean.out;
+      now = inspect(data, scratch, why);
+      ASSERT_TRUE(now) << "after the clean run after kill " << k << ": " << why;
+      ASSERT_TRUE(wentBack(*last, *now).empty()) << "the clean run after kill " << k << ": " << wentBack(*last, *now);
+      last = now;
+      ++saved;
+    }
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("finished_before_the_kill", finished);
+  std::printf("%d kills: %d landed mid-run, %d after the run had quit and saved; %d runs left to finish\n", kills,
+              kills - finished, finished, saved);
+  for (const auto& e : fs::directory_iterator(data)) {
+    EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace

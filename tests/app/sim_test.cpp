@@ -1,0 +1,181 @@
+// The balance run end to end: `tidepool sim` on fresh and reused data folders — its report and plot,
+// the same seed giving the same report, the stuck detector on a world with nothing to do, carrying
+// on after a clean stop and after a kill, and (once world 1 has its aquariums) reaching level 2.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+tp::test::RunResult run(const std::string& args) { return tp::test::runBinary(TP_BINARY, args); }
+
+fs::path freshDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tp_sim_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  return d;
+}
+
+std::string readText(const fs::path& f) {
+  std::ifstream in(f);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+json prefsOf(const fs::path& data) {
+  const auto r = tp::test::runBinary(TP_BINARY, "prefs dump --data-dir " + data.string(), false);
+  EXPECT_EQ(r.code, 0) << r.out;
+  return json::parse(r.out);
+}
+
+int intPref(const json& prefs, const std::string& key) {
+  return prefs.contains(key) ? prefs[key]["value"].get<int>() : 0;
+}
+
+// A folder where the player has reached level 1, so the sea gives fish whatever world 1 holds.
+fs::path levelOneDir(const std::string& name) {
+  const fs::path d = freshDir(name);
+  EXPECT_EQ(run("prefs set player_Level_ int 1 --data-dir " + d.string()).code, 0);
+  return d;
+}
+
+const std::string kWorld = " --assets " TP_ASSETS_DIR " --log-level warn";
+
+TEST(Sim, AShortRunReportsAndPlotsItsFirstCatchTheSameWayTwice) {
+  std::string reports[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path data = levelOneDir("short" + std::to_string(i));
+    const fs::path report = data.string() + ".json", plot = data.string() + ".svg";
+    const auto r = run("sim --minutes 3 --seed 5 --data-dir " + data.string() + " --report " + report.string() +
+                       " --plot " + plot.string() + kWorld);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[  1.0 min] level "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[  3.0 min]"), std::string::npos) << r.out;
+    reports[i] = readText(report);
+    const json doc = json::parse(reports[i]);
+    EXPECT_EQ(doc["result"], "done");
+    EXPECT_EQ(doc["series"].size(), 3u);
+    EXPECT_NEAR(doc["elapsed"].get<double>(), 180, 1e-6);
+    ASSERT_FALSE(doc["milestones"].empty()) << doc.dump(1);
+    // the first area is paid out of the welcome cash, so the first catch need not come first
+    bool caught = false;
+    for (const json& m : doc["milestones"]) caught = caught || m["kind"] == "first_catch";
+    EXPECT_TRUE(caught) << doc.dump(1);
+    EXPECT_GT(doc["series"][2]["fish_caught"].get<int>(), 0);
+    const std::string svg = readText(plot);
+    EXPECT_TRUE(svg.starts_with("<svg")) << svg.substr(0, 80);
+    EXPECT_NE(svg.find("first catch"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    fs::remove_all(data);
+    fs::remove(report);
+    fs::remove(plot);
+  }
+  EXPECT_EQ(reports[0], reports[1]) << "the same seed must give the same report";
+}
+
+TEST(Sim, AWorldWithNothingToDoIsReportedStuck) {
+  const fs::path report = freshDir("stuck").string() + ".json";
+  // The tiny fixture world has no player, no fish and nothing to buy.
+  const auto r = run("sim --minutes 7 --assets " TP_FIXTURES_DIR "/app --log-level warn --report " + report.string());
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("stuck at 5.0 min"), std::string::npos) << r.out;
+  const json doc = json::parse(readText(report));
+  EXPECT_EQ(doc["result"], "stuck");
+  EXPECT_NE(doc["stuck"].get<std::string>().find("no player"), std::string::npos) << doc["stuck"];
+  fs::remove(report);
+}
+
+TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {
+  const fs::path data = levelOneDir("resume");
+  const std::string dir = " --data-dir " + data.string();
+  ASSERT_EQ(run("sim --minutes 2 --seed 2" + dir + kWorld).code, 0);
+  const json first = json::parse(readText(data / "sim_report.json"));
+  const json before = prefsOf(data);
+
+  // killed in its second simulated minute, as soon as its first progress line is out
+  {
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    const std::string cmd = "exec " + std::string(TP_BINARY) + " sim --minutes 10 --seed 2" + dir + kWorld;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(pipeFd[1], 1);
+      ::close(pipeFd[0]);
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipeFd[1]);
+    FILE* out = ::fdopen(pipeFd[0], "r");
+    char line[512];
+    EXPECT_NE(std::fgets(line, sizeof line, out), nullptr) << "no progress line before the kill";
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(out);
+    EXPECT_TRUE(WIFSIGNALED(status));
+  }
+  const json killed = prefsOf(data);
+
+  ASSERT_EQ(run("sim --minutes 1 --seed 2" + dir + kWorld).code, 0);
+  const json last = json::parse(readText(data / "sim_report.json"));
+  const json after = prefsOf(data);
+
+  // the report carries on: more runs, more time, the first run's milestones kept in front
+  EXPECT_EQ(last["runs"].get<int>(), 3);
+  EXPECT_GE(last["elapsed"].get<double>(), first["elapsed"].get<double>() + 60 + 60 - 1e-6);
+  ASSERT_GE(last["milestones"].size(), first["milestones"].size());
+  for (size_t i = 0; i < first["milestones"].size(); ++i) EXPECT_EQ(last["milestones"][i], first["milestones"][i]);
+  int caught = 0;
+  for (const json& s : last["series"]) {
+    EXPECT_GE(s["fish_caught"].get<int>(), caught) << "catches are counted over every run";
+    caught = s["fish_caught"].get<int>();
+  }
+  // the store never goes backwards: the level, what was bought, what is left to pay on every area
+  for (const json* later : {&killed, &after}) {
+    EXPECT_GE(intPref(*later, "player_Level_"), intPref(before, "player_Level_"));
+    for (const auto& [key, v] : before.items()) {
+      if (key.starts_with("World_") && key.ends_with("Cash") && !key.ends_with("SavedCash")) {
+        EXPECT_LE(intPref(*later, key), v["value"].get<int>()) << key << ": an area asks for a price twice";
+      }
+    }
+  }
+  fs::remove_all(data);
+}
+
+TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
+  if (readText(TP_ASSETS_DIR "/scenes/01_sunny_bay.json").find("\"Aquarium\"") == std::string::npos)
+    GTEST_SKIP() << "world 1 has no aquariums yet: nothing to buy, so no level to reach";
+  const fs::path data = freshDir("level2");
+  const fs::path report = data.string() + ".json";
+  const auto r = run("sim --minutes 12 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
+  EXPECT_EQ(r.code, 0) << r.out;
+  const json doc = json::parse(readText(report));
+  bool level2 = false, areaPaid = false;
+  for (const json& m : doc["milestones"]) {
+    level2 = level2 || (m["kind"] == "level" && m["level"].get<int>() >= 2);
+    areaPaid = areaPaid || m["kind"] == "area_paid";
+  }
+  EXPECT_TRUE(areaPaid) << doc["milestones"].dump(1);
+  EXPECT_TRUE(level2) << r.out;
+  fs::remove_all(data);
+  fs::remove(report);
+}
+
+}  // namespace
