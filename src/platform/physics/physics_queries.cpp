@@ -37,16 +37,25 @@ bool prepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, bt
 
 /// Collects ray hits on solid colliders of the mask; nearest only or all of them.
 struct RayHits : btCollisionWorld::RayResultCallback {
-  RayHits(const PhysicsWorld::Impl& m, LayerMask mask, bool all) : m(m), mask(mask), all(all) {}
-  const PhysicsWorld::Impl& m;
-  LayerMask mask;
-  bool all;
   struct Hit {
     float fraction;
     btVector3 normal;
     ColliderRec* rec;
   };
-  std::vector<Hit> hits;
+  // Every hit of an all-hits query goes into one buffer kept for the run, so the queries the game
+  // makes every physics step (ground checks, line of sight) allocate nothing once it has grown.
+  RayHits(const PhysicsWorld::Impl& m, LayerMask mask, bool all) : m(m), mask(mask), all(all), hits(scratch()) {
+    hits.clear();
+  }
+  const PhysicsWorld::Impl& m;
+  LayerMask mask;
+  bool all;
+  std::vector<Hit>& hits;
+
+  static std::vector<Hit>& scratch() {
+    static std::vector<Hit> buffer;  // queries run on the game thread, one at a time
+    return buffer;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return objectOf(proxy)->hasContactResponse(); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
