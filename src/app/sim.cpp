@@ -14,6 +14,7 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot_world.h"
+#include "app/sim_customers.h"
 #include "app/sim_report.h"
 #ifdef TP_WITH_SERVICES
 #include "services/file_analytics.h"
@@ -231,6 +232,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
     if (!temporary) writeText(stateFile, report.toJson().dump(1));  // this run counts even if killed
     const Autopilot* pilot = session.autopilot();
     Observer observer(report, tally, offset);
+    CustomerWatch customers;
 
     const long frames = std::max(1L, std::lround(sim.minutes * 60 / dt));
     const long perSecond = std::max(1L, std::lround(1.0 / dt));
@@ -242,6 +244,14 @@ int runSim(RunOptions run, const SimOptions& sim) {
       const bool last = f == frames || session.quitRequested();
       if (f % perSecond != 0 && !last) continue;
       if (observer.look(t)) lastProgress = t;
+      customers.look(session.world(), offset + t);
+      if (customers.mostStuck() > report.stuckCustomers) {
+        report.stuckCustomers = customers.mostStuck();
+        if (report.stuckCustomer.empty()) {
+          report.stuckCustomer = customers.firstStuck();
+          std::printf("a customer is stuck: %s\n", report.stuckCustomer.c_str());
+        }
+      }
       if (f % perMinute == 0) {
         report.series.push_back(observer.sample(t));
         report.elapsed = offset + t;

@@ -62,6 +62,8 @@ nlohmann::json SimReport::toJson() const {
                         {"minutes", ms(elapsed / 60)},              {"runs", runs},
                         {"result", result}, {"milestones", m},    {"series", s}};
   if (!stuck.empty()) doc["stuck"] = stuck;
+  doc["stuck_customers"] = stuckCustomers;
+  if (!stuckCustomer.empty()) doc["stuck_customer"] = stuckCustomer;
   return doc;
 }
 
@@ -74,6 +76,8 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
     r.runs = doc.at("runs").get<int>();
     r.result = doc.at("result").get<std::string>();
     r.stuck = doc.value("stuck", "");
+    r.stuckCustomers = doc.value("stuck_customers", 0);
+    r.stuckCustomer = doc.value("stuck_customer", "");
     for (const auto& j : doc.at("milestones")) {
       SimMilestone m{.t = j.at("t").get<double>(), .kind = j.at("kind").get<std::string>(),
                      .name = j.value("name", ""), .value = 0};

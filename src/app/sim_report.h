@@ -40,6 +40,8 @@ struct SimReport {
   int runs = 0;                ///< runs on this data folder (1 for a fresh one)
   std::string result = "running";  ///< "done", "stuck" or "running" (a run that did not finish)
   std::string stuck;           ///< what the autopilot was trying to do when stuck
+  int stuckCustomers = 0;      ///< most buyers ever stuck at once on their way (should stay 0)
+  std::string stuckCustomer;   ///< the first stuck buyer: where and doing what
   std::vector<SimMilestone> milestones;
   std::vector<SimSample> series;  ///< one per simulated minute
 

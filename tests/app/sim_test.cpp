@@ -159,6 +159,9 @@ TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {
   fs::remove_all(data);
 }
 
+// Twelve minutes of world 1 with customers coming and going the whole time: the autopilot gets to
+// fishing level 2, and no buyer ever stands still for a minute on its way to a tank, the queue or
+// the exit (queueing and waiting at an empty tank are allowed).
 TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
   if (readText(TP_ASSETS_DIR "/scenes/01_sunny_bay.json").find("\"Aquarium\"") == std::string::npos)
     GTEST_SKIP() << "world 1 has no aquariums yet: nothing to buy, so no level to reach";
@@ -174,6 +177,7 @@ TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
   }
   EXPECT_TRUE(areaPaid) << doc["milestones"].dump(1);
   EXPECT_TRUE(level2) << r.out;
+  EXPECT_EQ(doc["stuck_customers"], 0) << doc.value("stuck_customer", "");
   fs::remove_all(data);
   fs::remove(report);
 }
