@@ -84,7 +84,8 @@ bool AppSession::start(std::string* error) {
   if (lockFd_ == -1) return false;
   std::string message;
   prefs_ = SqlitePrefStore::open(dataDir, &message);
-  if (!message.empty()) spdlog::warn("{}", message);
+  // the store has already logged each of these at its own level; once is enough in the log
+  if (!message.empty()) spdlog::debug("prefs notes: {}", message);
   Prefs::use(prefs_.get());
 
   registerAllTypes();
