@@ -85,9 +85,9 @@ TEST(FullDisk, TheGameRunsOnSaysSoOnceAndLeavesTheSaveAsItWas) {
 
   const tp::test::RunResult again = tp::test::runBinary(TP_BINARY, game, true);
   ASSERT_EQ(again.code, 0) << again.out;
-  const tp::test::RunResult dump = tp::test::runBinary(TP_BINARY, "prefs dump" + dir + " 2>/dev/null", false);
-  ASSERT_EQ(dump.code, 0);
-  EXPECT_EQ(nlohmann::json::parse(dump.out)["Currency_Cash"]["value"], 250) << dump.out;
+  const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.is_object());
+  EXPECT_EQ(store["Currency_Cash"]["value"], 250) << store.dump(1);
   fs::remove_all(data);
 }
 

@@ -39,9 +39,9 @@ std::string readText(const fs::path& f) {
 }
 
 json prefsOf(const fs::path& data) {
-  const auto r = tp::test::runBinary(TP_BINARY, "prefs dump --data-dir " + data.string(), false);
-  EXPECT_EQ(r.code, 0) << r.out;
-  return json::parse(r.out);
+  json store = tp::test::savedStore(TP_BINARY, data);
+  EXPECT_TRUE(store.is_object()) << "prefs dump failed for " << data;
+  return store;
 }
 
 int intPref(const json& prefs, const std::string& key) {

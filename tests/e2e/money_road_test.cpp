@@ -29,9 +29,9 @@ constexpr const char* kClownAreaKey = "World_1a36eb410-666b-48d4-8c4e-1c779cdee8
 tp::test::RunResult runGame(const std::string& args) { return tp::test::runBinary(TP_BINARY, args, true); }
 
 nlohmann::json storeOf(const fs::path& data) {
-  tp::test::RunResult dump = tp::test::runBinary(TP_BINARY, "prefs dump --data-dir " + data.string() + " 2>/dev/null", false);
-  EXPECT_EQ(dump.code, 0) << dump.out;
-  return nlohmann::json::parse(dump.out);
+  nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  EXPECT_TRUE(store.is_object()) << "prefs dump failed for " << data;
+  return store;
 }
 
 int intOf(const nlohmann::json& store, const std::string& key) {

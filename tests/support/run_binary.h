@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace tp::test {
 
@@ -25,6 +28,15 @@ inline RunResult runBinary(const std::string& binary, const std::string& args, b
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+/// What the game has saved in `dataDir`, as `tidepool prefs dump` prints it: {key: {"type", "value"}}.
+/// Null when the tool fails or prints something that is not JSON.
+inline nlohmann::json savedStore(const std::string& binary, const std::filesystem::path& dataDir) {
+  const RunResult r = runBinary(binary, "prefs dump --data-dir " + dataDir.string(), false);
+  if (r.code != 0) return nullptr;
+  nlohmann::json store = nlohmann::json::parse(r.out, nullptr, false);
+  return store.is_discarded() ? nlohmann::json(nullptr) : store;
 }
 
 }  // namespace tp::test
