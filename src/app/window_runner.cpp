@@ -8,10 +8,13 @@
 #include <spdlog/spdlog.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "app/ad_overlay.h"
 #include "app/app_session.h"
 #include "app/autopilot.h"
 #include "platform/input/input.h"
@@ -130,7 +133,21 @@ class PointerFeed {
  public:
   explicit PointerFeed(std::shared_ptr<QueuedInputSource> q) : queue_(std::move(q)) {}
 
+  /// While blocked (an advert covers the screen) no event reaches the game; a finger that was
+  /// down when the block began is lifted, so the game never sees a press that never ends.
+  void setBlocked(bool blocked) {
+    if (blocked && !blocked_) {
+      if (held_) queue_->up();
+      for (int i = 1; i < 10; ++i)
+        if (fingers_[i] != kNoFinger) queue_->push({PointerEvent::Kind::Up, Vec2(0), i});
+      held_ = false;
+      std::fill(std::begin(fingers_), std::end(fingers_), kNoFinger);
+    }
+    blocked_ = blocked;
+  }
+
   void handle(const SDL_Event& e, SDL_Window* window) {
+    if (blocked_) return;
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -141,15 +158,20 @@ class PointerFeed {
     };
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           queue_->down(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          held_ = true;
+        }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           queue_->move(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) queue_->up();
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          queue_->up();
+          held_ = false;
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
@@ -162,6 +184,7 @@ class PointerFeed {
                           : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                    : PointerEvent::Kind::Move;
         queue_->push({kind, p, finger});
+        if (finger == 0) held_ = e.type != SDL_FINGERUP;
         if (e.type == SDL_FINGERUP) fingers_[finger] = kNoFinger;
         break;
       }
@@ -183,6 +206,7 @@ class PointerFeed {
     return -1;
   }
   std::shared_ptr<QueuedInputSource> queue_;
+  bool blocked_ = false, held_ = false;
   SDL_FingerID fingers_[10] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
                                kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
 };
@@ -208,6 +232,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
   }
 
   std::shared_ptr<QueuedInputSource> queue;
+  AdOverlay adverts;  // a person answers adverts; the autopilot and input scripts keep the --ads outcome
   Autopilot* pilot = session.autopilot();
   if (pilot && !pilot->hasPerson()) {
     // a demo: the autopilot plays, and the person's mouse or finger takes over while it touches
@@ -219,6 +244,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
   } else {
     queue = std::make_shared<QueuedInputSource>();
     session.world().setInputSource(queue);
+    adverts.attach();
   }
   PointerFeed pointer(queue ? queue : std::make_shared<QueuedInputSource>());
 
@@ -242,6 +268,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
   int frames = 0;
   while (running) {
     // 1. window events
+    pointer.setBlocked(adverts.covering());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       ImGui_ImplSDL2_ProcessEvent(&e);
@@ -288,6 +315,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     session.frame(realDt);
+    adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
     ImGui::Render();
     glViewport(0, 0, dw, dh);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -310,6 +338,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
   }
 
   session.quit();
+  adverts.detach();
   if (render) render->detach();  // GL objects go while the context still exists
   if (queue && pilot)
     pilot->setPerson(nullptr);

@@ -46,8 +46,8 @@ void SimulatedAds::WatchNow() {
 void SimulatedAds::Update(double realNow) {
   if (!showing_) return;
   showing_->secondsLeft = static_cast<float>(std::max(0.0, showing_->dueAt - realNow));
-  if (showing_->secondsLeft > 1e-4f && !endNow_) return;
-  finish(!closeEarly_ && mode_ != AdsMode::Close);
+  if (!endNow_ && (personAnswers_ || showing_->secondsLeft > 1e-4f)) return;
+  finish(!closeEarly_ && (personAnswers_ || mode_ != AdsMode::Close));
 }
 
 void SimulatedAds::finish(bool watched) {

@@ -5,8 +5,10 @@
 // ever available. Interstitials report "shown" at the end of the show in watch and close modes.
 // Outcomes are delivered from Update, which ServicesSystem calls once per frame.
 //
-// The window draws an overlay from Showing(); headless runs just wait. The overlay may end a
-// rewarded advert early with CloseNow() (the player pressed close) or at once with WatchNow().
+// Headless runs just wait for the outcome. In the window a person answers instead
+// (SetPersonAnswers): the advert stays up, its countdown runs for ShowSeconds, and the window's
+// overlay ends it with WatchNow() (the reward is collected, or the interstitial closed) or
+// CloseNow() (skipped: no reward).
 
 #include <optional>
 #include <string>
@@ -44,10 +46,14 @@ class SimulatedAds final : public AdsService {
   void CloseNow();
   void WatchNow();
 
+  /// True while a person in the window answers each advert: no outcome comes by itself.
+  void SetPersonAnswers(bool on) { personAnswers_ = on; }
+  bool PersonAnswers() const { return personAnswers_; }
+
   AdsMode Mode() const { return mode_; }
   void SetMode(AdsMode mode) { mode_ = mode; }
 
-  float ShowSeconds = 1;  ///< how long an advert stays up before its outcome
+  float ShowSeconds = 1;  ///< seconds an advert stays up before its outcome (the countdown for a person)
 
  private:
   void finish(bool watched);
@@ -56,6 +62,7 @@ class SimulatedAds final : public AdsService {
   std::optional<Show> showing_;
   bool closeEarly_ = false;
   bool endNow_ = false;
+  bool personAnswers_ = false;
 };
 
 }  // namespace tp

@@ -70,6 +70,44 @@ TEST_F(ServicesTest, OverlayCanCloseARewardedAdvertEarly) {
   EXPECT_TRUE(ads->IsRewardedAvailable());
 }
 
+// In the window a person answers: nothing ends by itself, whatever the mode; the countdown still
+// runs for the overlay; collecting grants the reward, skipping does not, and an interstitial is
+// shown either way.
+TEST_F(ServicesTest, APersonAnswersEveryAdvertInTheWindow) {
+  struct Case { AdsMode mode; bool rewarded; bool collect; const char* outcome; };
+  const Case cases[] = {
+      {AdsMode::Watch, true, true, "granted:Boost"}, {AdsMode::Close, true, true, "granted:Boost"},
+      {AdsMode::Watch, true, false, "closed:Boost"}, {AdsMode::Watch, false, true, "shown:Boost"},
+      {AdsMode::Close, false, false, "shown:Boost"},
+  };
+  for (const Case& c : cases) {
+    auto ads = std::make_shared<SimulatedAds>(c.mode);
+    Services::useAds(ads);
+    ads->SetPersonAnswers(true);
+    ads->ShowSeconds = 3;
+    Outcomes o;
+    o.listen(*ads);
+    if (c.rewarded)
+      ads->ShowRewarded("Boost");
+    else
+      ads->ShowInterstitial("Boost");
+    tw.step(90);
+    ASSERT_TRUE(ads->Showing());
+    EXPECT_NEAR(ads->Showing()->secondsLeft, 1.5f, 0.05f);
+    tw.step(600);  // long after the countdown: still waiting for the person
+    ASSERT_TRUE(ads->Showing());
+    EXPECT_EQ(ads->Showing()->secondsLeft, 0);
+    EXPECT_TRUE(o.log.empty());
+    if (c.collect)
+      ads->WatchNow();
+    else
+      ads->CloseNow();
+    tw.step();
+    EXPECT_EQ(o.log, std::vector<std::string>{c.outcome}) << static_cast<int>(c.mode);
+    EXPECT_FALSE(ads->Showing());
+  }
+}
+
 TEST_F(ServicesTest, UnknownAdsModeIsRefusedAtStartUp) {
   std::string error;
   LocalServicesOptions options;
