@@ -15,7 +15,6 @@
 #include "fish/tank_calculator.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
-#include "platform/device/device.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
@@ -25,6 +24,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
+#include "ui/setting.h"
 
 namespace tp {
 
@@ -234,7 +234,7 @@ void Fish::Catch(Carrier* dealer) {
   if (Animator* a = Anim.get()) a->play("Death");
   splash(Vec3(pos.x, kCatchSplashHeight, pos.z));
   ActivateCol(false);
-  Device::vibrate(kCatchVibrationMs);
+  Setting::Vibrate(kCatchVibrationMs);  // nothing while the player has vibration off
 }
 
 // ---- Item ----

@@ -60,6 +60,7 @@ void Character::onCreate() {
 }
 
 void Character::onEnable() {
+  SandTouches = 0;  // contacts were dropped without exit reports while the body was off
   SwimSpeedMult = 1;
   WalkSpeedMult = 1;
   camera_ = Camera::main();

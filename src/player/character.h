@@ -69,6 +69,7 @@ class Character : public Component {
   GroundState CurrentState = GroundState::Air;  ///< Air until the first test
   Ref<Animator> Anim;           ///< the animator under Graphics
   bool SpawnFootStep = false;   ///< on sand: feet leave prints
+  int SandTouches = 0;          ///< sand pieces the body touches now (BeachPs); prints stop at 0
   Event<GroundState> OnStateChange;  ///< every change, with the new state
   RoutineHandle WetRoutine;     ///< the running wet-look blend
   float TargetAnimSpeed = 0, CurrentAnimSpeed = 0;

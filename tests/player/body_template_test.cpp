@@ -2,11 +2,13 @@
 // animator follows the ground states through the "Player" controller's parameters.
 #include <string>
 
+#include "items/carrier_pack.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/pose_rig.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "player/beach_ps.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "player_fixture.h"
@@ -41,10 +43,33 @@ TEST_F(BodyTemplate, IsAFrozenCapsuleWithARiggedFigure) {
   for (const char* param : {"Speed", "OnGround", "OnAir", "Biking", "DiveStyle", "Dive", "Nap", "Swimming"})
     EXPECT_GE(c->Anim->paramIndex(param), 0) << param;
   EXPECT_NE(p->find("CatchZone"), nullptr);
-  EXPECT_NE(p->find("BackPack"), nullptr);
+  // the bag is part of the turning figure, and it is the pack the catch goes into
+  EXPECT_NE(c->Graphics->find("Bag")->getComponent<CarrierPack_Bag>(), nullptr);
   EXPECT_TRUE(c->PlayerObject && c->BackPack_render && c->SwimPs && c->WetPs && c->SwimTrail);
   EXPECT_TRUE(c->DivePs && c->footPrint);
   EXPECT_EQ(c->SwimStuff.size(), 2u);
+}
+
+// Dry sand and the wet ramp meet: stepping across reports the new touch before the old one ends,
+// and the prints must go on until the body touches no sand at all.
+TEST_F(BodyTemplate, PrintsStopOnlyWhenNoSandIsTouched) {
+  SceneObject* p = w().instantiate("Player", nullptr, {0, 0, 0}, Quat(1, 0, 0, 0));
+  step();
+  auto* c = p->getComponent<Character>();
+  Collider* body = p->getComponent<Collider>();
+  ASSERT_TRUE(body);
+  auto* dry = w().createObject("Sand")->addComponent<BeachPs>();
+  auto* wet = w().createObject("WetSand")->addComponent<BeachPs>();
+  dry->onCollisionEnter(*body);
+  EXPECT_TRUE(c->SpawnFootStep);
+  wet->onCollisionEnter(*body);
+  dry->onCollisionExit(*body);
+  EXPECT_TRUE(c->SpawnFootStep) << "still on the wet sand";
+  wet->onCollisionExit(*body);
+  EXPECT_FALSE(c->SpawnFootStep);
+  wet->onCollisionExit(*body);  // a stray second report changes nothing
+  dry->onCollisionEnter(*body);
+  EXPECT_TRUE(c->SpawnFootStep);
 }
 
 TEST_F(BodyTemplate, WalksIntoTheSeaAndSwims) {

@@ -10,6 +10,7 @@
 #include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/trigger_zone.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
@@ -52,10 +53,20 @@ TEST(PlayerTemplate, CarrierPartsAreWired) {
   EXPECT_TRUE(p->Maxed_obj);
   EXPECT_EQ(p->CharOutlines.size(), 1u);
   EXPECT_TRUE(p->BikePS);
+  // both packs hang on the figure that turns towards the walk, and only one is seen at a time
+  auto* graphics = o->find("Graphics");
+  EXPECT_EQ(p->Tong_Pack->object().parent(), graphics);
+  EXPECT_EQ(p->Back_Pack->object().parent(), graphics);
+  auto* bagMesh = p->Back_Pack->object().getComponent<MeshRenderer>();
+  ASSERT_TRUE(bagMesh);
   p->ActivateTong(true);
   EXPECT_EQ(p->CurrentPack.get(), p->Tong_Pack.get());
-  EXPECT_TRUE(p->Tong_Pack->object().activeSelf());
-  EXPECT_FALSE(p->Back_Pack->object().activeSelf());
+  EXPECT_TRUE(p->Tong_Pack->object().activeInHierarchy());
+  EXPECT_FALSE(bagMesh->object().activeInHierarchy());
+  p->ActivateTong(false);
+  EXPECT_EQ(p->CurrentPack.get(), p->Back_Pack.get());
+  EXPECT_TRUE(bagMesh->object().activeInHierarchy());
+  EXPECT_FALSE(p->Tong_Pack->object().activeInHierarchy());
   EXPECT_EQ(static_cast<CarrierPack_tong&>(*p->Tong_Pack).LocalPoses.size(), 4u);
   o->destroy();
   tw.step();

@@ -22,6 +22,7 @@ void Device::reset() {
 
 void Device::vibrate(int ms) {
   ms = std::clamp(ms, 1, 5000);
+  if (vibrations_.size() >= kMaxRecords) vibrations_.erase(vibrations_.begin());
   vibrations_.push_back({ms, Time::time});
   if (vibrateHandler_) vibrateHandler_(ms);
 }
@@ -29,6 +30,7 @@ void Device::vibrate(int ms) {
 void Device::showToast(std::string text, float seconds) {
   dropExpired();
   seconds = seconds > 0 ? seconds : kToastSeconds;
+  if (toastLog_.size() >= kMaxRecords) toastLog_.erase(toastLog_.begin());
   toastLog_.push_back(text);
   if (!toasts_.empty() && toasts_.back().text == text) {
     // Tapping "not enough cash" five times keeps one toast up rather than queueing five.

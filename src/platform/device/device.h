@@ -34,7 +34,10 @@ class Device {
   /// `ms` is clamped to 1..5000; the handler (if any) runs at once with the clamped value.
   static void vibrate(int ms);
   static void setVibrateHandler(std::function<void(int ms)> handler) { vibrateHandler_ = std::move(handler); }
+  /// The most recent requests (at most kMaxRecords), oldest first, for tests and tools.
   static const std::vector<VibrationRecord>& vibrations() { return vibrations_; }
+  /// Records kept by vibrations() and toastLog(): a long session never grows them without end.
+  static constexpr size_t kMaxRecords = 256;
 
   // ---- toasts ----
   /// Queues a short message. Toasts come up one after another, each for `seconds` of game time;

@@ -62,6 +62,11 @@ TEST_F(DeviceTest, VibrationsAreRecordedClampedAndHandedToTheShake) {
   ASSERT_EQ(Device::vibrations().size(), 3u);
   EXPECT_EQ(Device::vibrations()[0].milliseconds, 40);
   EXPECT_DOUBLE_EQ(Device::vibrations()[0].time, 1.5);
+  // a long session keeps only the latest requests
+  for (int i = 0; i < 1000; ++i) Device::vibrate(100 + i);
+  ASSERT_EQ(Device::vibrations().size(), Device::kMaxRecords);
+  EXPECT_EQ(Device::vibrations().back().milliseconds, 1099);
+  EXPECT_EQ(Device::vibrations().front().milliseconds, 1100 - static_cast<int>(Device::kMaxRecords));
 }
 
 TEST_F(DeviceTest, ToastsComeUpInTurnAndExpireOnGameTime) {
