@@ -10,6 +10,12 @@ std::atomic<uint64_t> g_allocations{0};
 
 uint64_t tp::bench::allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
+// These replace the global allocation functions, so new really is malloc and delete really is
+// free; GCC cannot see that and warns of a mismatch where the two meet.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;

@@ -5,6 +5,7 @@
 #include "core/dvr.h"
 #include "core/item_type_data.h"
 #include "core/level_load.h"
+#include "core/particle_pool.h"
 #include "core/pool_manager.h"
 #include "core/pooled_object.h"
 #include "core/self_disabler.h"
@@ -20,6 +21,7 @@ namespace tp {
 
 void registerCoreTypes(TypeRegistry& r) {
   r.add<PooledObject>("PooledObject");
+  r.add<ParticlePool>("ParticlePool");
   r.add<AssetPreload>("AssetPreload");
   r.add<Timer>("Timer");
   r.add<TimerEvent>("TimerEvent");

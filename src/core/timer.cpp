@@ -63,6 +63,11 @@ void Timer::Finish() {
   done();
 }
 
+void Timer::show() {
+  TimeText = Remaining.Text();
+  if (Text* t = Time_txt.get()) t->setText(TimeText);
+}
+
 void Timer::ClearData() { Prefs::deleteKey(Key()); }
 
 void Timer::ADWatch() {

@@ -15,19 +15,24 @@
 
 #include "core/countdown.h"
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/text.h"
 
 namespace tp {
 
 class Timer : public Component {
  public:
+  Ref<Text> Time_txt;    ///< authored: the world-space text that shows the time left; none: kept in TimeText only
   float TimerSpeed = 1;  ///< seconds of game time between ticks; each tick removes one second; > 0
   std::string TimerKey;  ///< given by StartTimer; part of the save key
   std::function<void()> OnFinish;  ///< given by StartTimer; always set while running
   Countdown Remaining;   ///< Hour, Minute, Second left
   std::string TimeText;  ///< what the timer's world-space text shows, e.g. "1:30:00"
 
-  static void describe(Schema<Timer>& s) { s.field("TimerSpeed", &Timer::TimerSpeed); }
+  static void describe(Schema<Timer>& s) {
+    s.field("Time_txt", &Timer::Time_txt).field("TimerSpeed", &Timer::TimerSpeed);
+  }
 
   /// Switches the timer's object on and runs a countdown of the given length. When the save key
   /// already holds a start moment the time since then is taken off first (0:00:00 when it covers
@@ -52,7 +57,7 @@ class Timer : public Component {
   static constexpr const char* kEarliest = "0000-01-01 00:00:00";
 
  private:
-  void show() { TimeText = Remaining.Text(); }
+  void show();
   bool running_ = false;
 };
 

@@ -23,6 +23,15 @@ void TimerEvent::onStart() {
   LevelLoad::OnSaveData.add(this, &TimerEvent::SaveData);
   Seconds = Prefs::getFloat(SecondsKey, 0.0f);
   Minutes = Prefs::getInt(MinutesKey, 0);
+  // A hand-edited or damaged value must not make every later frame count a minute of play.
+  if (!(Seconds >= 0 && Seconds < 60)) {
+    spdlog::warn("prefs: \"{}\" holds {}, not seconds into a minute (0 to 60); counting from 0", SecondsKey, Seconds);
+    Seconds = 0;
+  }
+  if (Minutes < 0) {
+    spdlog::warn("prefs: \"{}\" holds {}, not a count of minutes; counting from 0", MinutesKey, Minutes);
+    Minutes = 0;
+  }
 }
 
 void TimerEvent::tick() {

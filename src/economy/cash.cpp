@@ -12,7 +12,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
-#include "player/particle_pool.h"
+#include "core/particle_pool.h"
 
 namespace tp {
 

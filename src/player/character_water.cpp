@@ -12,7 +12,7 @@
 #include "platform/time/time.h"
 #include "player/character.h"
 #include "player/foot_print.h"
-#include "player/particle_pool.h"
+#include "core/particle_pool.h"
 #include "ui/setting.h"
 
 namespace tp {

@@ -7,7 +7,7 @@ namespace tp {
 class TypeRegistry;
 
 /// Registers InputManager, JoyPad, TouchIndicatorManager, TouchIndicator, Character, FootPrint,
-/// SwimTrack, DiveBoard, BeachPs and ParticlePool, and the "BikeActivator" state behaviour.
+/// SwimTrack, DiveBoard, BeachPs, and the "BikeActivator" state behaviour.
 /// Registers the core types first (the pooled bases). Idempotent.
 void registerPlayerTypes(TypeRegistry& r);
 

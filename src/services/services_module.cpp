@@ -30,7 +30,6 @@ bool useLocalServices(const LocalServicesOptions& options, std::string* error) {
   Services::useRemoteConfig(
       std::make_shared<FileRemoteConfig>(named ? options.remoteConfigFile : options.dataDir / "remote_config.json", named));
   Services::useNotifications(std::make_shared<StoredNotificationService>());
-  Services::analytics().Initialise();
   return true;
 }
 

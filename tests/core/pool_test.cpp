@@ -4,9 +4,12 @@
 #include <set>
 
 #include "core/asset_preload.h"
+#include "core/particle_pool.h"
 #include "core/pool_manager.h"
 #include "core/pooled_object.h"
 #include "core_fixture.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_module.h"
 
 namespace tp {
 namespace {
@@ -153,6 +156,35 @@ TEST_F(PoolTest, MissingTemplateOrComponentGivesNull) {
   EXPECT_EQ(PooledObject::Get(plain), nullptr);
   tw.step();
   EXPECT_EQ(tw->findObject("Plain"), nullptr);  // the copy that could not be pooled is gone
+}
+
+// One-shot effects stay switched on while their particles fade: only Finish (by hand, or timed
+// with Auto) makes an instance available again, and the next Play then reuses it.
+TEST_F(PoolTest, EffectsReturnOnlyThroughFinish) {
+  registerRenderTypes(TypeRegistry::global());
+  const TemplateRef puff{tw->assets().findTemplate("Puff"), "Puff"};
+  ParticlePool* held = ParticlePool::Play(puff, {1, 2, 3}, 2, false);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->object().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(held->object().localScale(), Vec3(2));
+  EXPECT_TRUE(held->Particle->isPlaying());
+  tw.step(120);
+  EXPECT_EQ(PoolManager::Available("Puff"), 0) << "no Auto: still handed out";
+  held->Finish();
+  EXPECT_EQ(PoolManager::Available("Puff"), 1);
+  EXPECT_TRUE(held->object().activeSelf()) << "its last particles fade on";
+
+  ParticlePool* timed = ParticlePool::Play(puff, {0, 0, 0}, 1, true);
+  EXPECT_EQ(timed, held) << "the finished instance is reused";
+  tw.step(59);
+  EXPECT_EQ(PoolManager::Available("Puff"), 0);
+  tw.step(2);
+  EXPECT_EQ(PoolManager::Available("Puff"), 1) << "returned after ParticleDuration";
+
+  timed->SetForward({0, 0, -2});
+  EXPECT_NEAR(glm::dot(timed->object().forward(), Vec3(0, 0, -1)), 1, 1e-5);
+  timed->SetForward({0, 0, 0});  // no direction: unchanged
+  EXPECT_NEAR(glm::dot(timed->object().forward(), Vec3(0, 0, -1)), 1, 1e-5);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Timers: the countdown's borrow rules, catching up across restarts with the wall clock, the
 // advert skip, and the play-time counter.
 
+#include <limits>
+
 #include "core/level_load.h"
 #include "core/timer.h"
 #include "core/timer_event.h"
 #include "core_fixture.h"
 #include "platform/time/wall_clock.h"
+#include "platform/ui/text.h"
 
 namespace tp {
 namespace {
@@ -86,13 +89,18 @@ TEST_F(TimerTest, SavedCountdownCatchesUpAcrossRestarts) {
 }
 
 TEST_F(TimerTest, SevenSecondsFinishOnTheSeventhTick) {
+  auto* label = tw->createObject("TimeLabel", obj)->addComponent<Text>();
+  timer->Time_txt = label;
   timer->TimerSpeed = 0.5f;
   start(0, 0, 7);
+  EXPECT_EQ(label->text, "0:00:07");
   tw.step(6 * 30 + 1);  // six ticks
   EXPECT_EQ(timer->TimeText, "0:00:01");
+  EXPECT_EQ(label->text, "0:00:01");
   EXPECT_EQ(finished, 0);
   tw.step(30);
   EXPECT_EQ(finished, 1);
+  EXPECT_EQ(label->text, "0:00:00");
   tw.step(120);  // no tick after the finish
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(timer->Running());
@@ -165,6 +173,21 @@ TEST_F(PlayTimeTest, FullMinuteIsCountedAndReportedOnce) {
   EXPECT_EQ(analytics->Events()[0].value, 0.0f);
   tw.step(10, 0.2f);
   EXPECT_EQ(analytics->Events().size(), 1u);
+}
+
+// A damaged saved value must not count a minute every frame from then on.
+TEST_F(PlayTimeTest, UnusableSavedSecondsCountFromZero) {
+  for (float bad : {std::numeric_limits<float>::infinity(), -5.0f, 600.0f}) {
+    tw.prefs().setFloat("PlayTime_Sec_", bad);
+    tw.prefs().setInt("PlayTime_Min_", -3);
+    TimerEvent* t = make();
+    tw.step(10, 0.1f);
+    EXPECT_NEAR(t->Seconds, 1.0f, 1e-3) << bad;
+    EXPECT_EQ(t->Minutes, 0) << bad;
+    EXPECT_TRUE(analytics->Events().empty()) << bad;
+    t->object().destroy();
+    tw.step();
+  }
 }
 
 TEST_F(PlayTimeTest, SavesOnTheBroadcastAndStillAfterAWorldSwitchEmptiedIt) {

@@ -2,9 +2,6 @@
 // ParticlePool: the pooled wrapper for one-shot particle effects (splashes, puffs). An instance is
 // taken from its template's pool, placed, played and handed back after ParticleDuration seconds;
 // it stays switched on while its last particles fade, and switching it off never returns it.
-//
-// Stand-in until the object pools' ParticlePool lands in core (core does not link the renderer
-// yet); it follows that contract exactly, so callers keep their call sites when it moves.
 
 #include "core/pooled_object.h"
 #include "platform/scene/asset_refs.h"
@@ -33,6 +30,10 @@ class ParticlePool : public PooledObject {
   void Finish();
   /// Parents the instance under `target` with identity local placement.
   void Attach(SceneObject* target);
+  /// Turns the instance so its forward axis points along `Direction` (a zero direction changes nothing).
+  void SetForward(const Vec3& Direction);
+  /// For an instance already placed: schedules its return, then plays it.
+  void PlayOneTimeUse();
 
   void ObjectInitiated() override;
   void onCreate() override;

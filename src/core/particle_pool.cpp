@@ -1,4 +1,6 @@
-#include "player/particle_pool.h"
+#include "core/particle_pool.h"
+
+#include <cmath>
 
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
@@ -10,7 +12,7 @@ void ParticlePool::describe(Schema<ParticlePool>& s) {
   s.base<PooledObject>();
   s.field("Particle", &ParticlePool::Particle);
   s.field("ParticleDuration", &ParticlePool::ParticleDuration);
-  s.method("Finish", &ParticlePool::Finish);
+  s.method("Finish", &ParticlePool::Finish).method("PlayOneTimeUse", &ParticlePool::PlayOneTimeUse);
 }
 
 void ParticlePool::onCreate() {
@@ -37,6 +39,19 @@ void ParticlePool::CountDown() { invoke(&ParticlePool::Finish, ParticleDuration)
 void ParticlePool::Finish() {
   if (ParticleSystem* ps = Particle.get()) ps->stop(true);
   if (OnDestroyEvent) OnDestroyEvent();
+}
+
+void ParticlePool::SetForward(const Vec3& Direction) {
+  if (glm::dot(Direction, Direction) < 1e-12f) return;
+  const Vec3 forward = glm::normalize(Direction);
+  // lookRotation needs an up that is not along the forward axis
+  const Vec3 up = std::abs(forward.y) > 0.999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  object().setRotation(lookRotation(forward, up));
+}
+
+void ParticlePool::PlayOneTimeUse() {
+  CountDown();
+  if (ParticleSystem* ps = Particle.get()) ps->play(true);
 }
 
 void ParticlePool::Attach(SceneObject* target) {
