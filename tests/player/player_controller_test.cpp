@@ -11,6 +11,8 @@
 #include "platform/scene/type_registry.h"
 #include "platform/time/time.h"
 #include "player/player_controller.h"
+#include "items/item.h"
+#include "services/memory_analytics.h"
 #include "services/services.h"
 #include "support/test_world.h"
 #include "ui/animation_player.h"
@@ -55,7 +57,7 @@ class PlayerControllerTest : public ::testing::Test {
     tw.step();
   }
 
-  TestWorld tw;
+  TestWorld tw{TP_ASSETS_DIR};  // the game's item table tells the legendary kinds
   std::vector<int> levels;
   std::vector<std::pair<ItemType, int>> updates;
   int catches = 0;
@@ -75,6 +77,23 @@ TEST_F(PlayerControllerTest, TheFishingLevelIsOneGlobalKeyAnnouncedOnEveryRiseAn
   p = spawn();
   EXPECT_EQ(p->FishingLevel, 3);
   EXPECT_EQ(levels, (std::vector<int>{3})) << "the saved level is announced to listeners at start";
+}
+
+// The sea's legendary kind (world 1's dolphin) is reported when the player picks it up; an
+// ordinary kind is not.
+TEST_F(PlayerControllerTest, PickingALegendaryKindIsReported) {
+  auto analytics = std::make_shared<MemoryAnalytics>();
+  Services::useAnalytics(analytics);
+  PlayerController* p = spawn();
+  p->SetPlayerCapcity(10);
+  for (ItemType kind : {ItemType::ClownFish, ItemType::Dolphin}) {
+    auto* item = tw->createObject("Catch")->addComponent<Item>();
+    item->Type = kind;
+    p->PickItem(item);
+  }
+  std::vector<std::string> names;
+  for (const auto& e : analytics->Events()) names.push_back(e.name);
+  EXPECT_EQ(names, std::vector<std::string>{"Catch_Rare_Fish:Dolphin"});
 }
 
 TEST_F(PlayerControllerTest, TheLoadIsSavedPerWorldAndComesBackOnReturn) {
