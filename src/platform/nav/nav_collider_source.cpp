@@ -1,5 +1,6 @@
 // Colliders as nav geometry: a collider marked navWalkable adds its surfaces as ground, one marked
-// navObstacle cuts its oriented box out of the mesh. Built only when the physics module is.
+// navObstacle cuts its oriented box out of the mesh; switching one on or off rebuilds the mesh after
+// the next ticks. Built only when the physics module is.
 
 #include "platform/nav/nav_input_geometry.h"
 #include "platform/nav/nav_system.h"
@@ -9,6 +10,8 @@
 namespace tp {
 
 void addColliderGeometry(NavSystem& nav) {
+  // flagged colliders switched on or off after a build reach the mesh like NavSurfaces do
+  nav.watchGeometry([] { return Collider::navGeometryVersion(); });
   nav.addCollector([scratch = std::vector<Vec3>()](World& world, NavInputGeometry& out) mutable {
     for (Collider* c : world.findComponents<Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger) continue;

@@ -58,8 +58,20 @@ void NavSystem::gather(NavInputGeometry& out) {
   for (auto& c : collectors_) c(world_, out);
 }
 
+void NavSystem::watchGeometry(GeometryVersion version) {
+  const uint64_t now = version();
+  watches_.push_back({std::move(version), now});
+}
+
+bool NavSystem::watchedChanged() const {
+  for (const Watch& w : watches_)
+    if (w.version() != w.built) return true;
+  return false;
+}
+
 bool NavSystem::rebuild() {
   dirty_ = false;
+  for (Watch& w : watches_) w.built = w.version();
   NavInputGeometry geo;
   gather(geo);
   active_ = config_.build.overridden(sceneOverrides_, sceneFile_);
@@ -280,6 +292,7 @@ void NavSystem::follow(NavAgent& a) {
 }
 
 void NavSystem::afterTick(float dt) {
+  if (watchedChanged()) dirty_ = true;
   if (dirty_ && config_.autoRebuild) rebuild();
   if (!crowd_) {
     for (NavAgent* a : agents_) fail(*a);  // no mesh: nothing to plan on

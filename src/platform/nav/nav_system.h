@@ -4,6 +4,7 @@
 // and a crowd; after every frame's ticks it plans requested paths and moves the NavAgents. It owns
 // the mesh and the crowd; each NavAgent owns its destination and settings.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class NavSystem : public WorldSystem {
   /// Adds geometry from outside the module's own components (colliders) at every build.
   using Collector = std::function<void(World&, NavInputGeometry&)>;
   void addCollector(Collector c) { collectors_.push_back(std::move(c)); }
+  /// Outside geometry that comes and goes (colliders): `version` changes when some of it does, and
+  /// a change since the last build marks the geometry dirty, as a NavSurface switching on does.
+  using GeometryVersion = std::function<uint64_t()>;
+  void watchGeometry(GeometryVersion version);
 
   /// The settings the next build uses before a scene's overrides.
   void setBuildSettings(const NavBuildSettings& s) { config_.build = s; }
@@ -53,7 +58,7 @@ class NavSystem : public WorldSystem {
 
   const NavMesh& mesh() const { return mesh_; }
   /// A mesh exists, or one is built after the next ticks.
-  bool canPlan() const { return !mesh_.empty() || (dirty_ && config_.autoRebuild); }
+  bool canPlan() const { return !mesh_.empty() || ((dirty_ || watchedChanged()) && config_.autoRebuild); }
   /// "Is there a way from here to there?": a path on the current mesh, see NavPathStatus.
   NavPathStatus calculatePath(const Vec3& from, const Vec3& to, NavPath& out) const {
     return mesh_.calculatePath(from, to, out);
@@ -74,6 +79,7 @@ class NavSystem : public WorldSystem {
 
  private:
   void gather(NavInputGeometry& out);
+  bool watchedChanged() const;
   bool buildOrLoad(const NavInputGeometry& geometry);
   void resetCrowd();
   void prepare(NavAgent& a);
@@ -92,6 +98,11 @@ class NavSystem : public WorldSystem {
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavAgent*> agents_;
   std::vector<Collector> collectors_;
+  struct Watch {
+    GeometryVersion version;
+    uint64_t built = 0;  // the version the current mesh was built with
+  };
+  std::vector<Watch> watches_;
   bool dirty_ = false;
   bool warnedFull_ = false;
 };

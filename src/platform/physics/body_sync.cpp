@@ -11,6 +11,7 @@ namespace tp {
 
 void PhysicsWorld::Impl::unbuildBody(BodyRec& b) {
   if (b.rigid) {
+    b.spin = b.rigid->getAngularVelocity();
     dynamics.removeRigidBody(b.rigid.get());
     b.rigid.reset();
   }
@@ -18,6 +19,7 @@ void PhysicsWorld::Impl::unbuildBody(BodyRec& b) {
   for (int s : b.children)
     if (s >= 0 && s < static_cast<int>(colliders.size()) && colliders[s]) colliders[s]->child = -1;
   b.children.clear();
+  b.waiting.clear();
 }
 
 void PhysicsWorld::Impl::buildBody(int slot) {
@@ -63,8 +65,20 @@ void PhysicsWorld::Impl::buildBody(int slot) {
       }
       continue;
     }
+    const SceneObject& at = r.collider->object();
+    r.seen = at.transformVersion();
     btTransform childT;
-    if (!placement(*r.collider, childT)) continue;
+    if (!placement(*r.collider, childT)) {
+      b.waiting.push_back(s);  // checkParts brings it in once its place is a number again
+      if (!r.warnedNaN) {
+        r.warnedNaN = true;
+        spdlog::error("{} on object '{}': the object's position or rotation is not a number; it is left out of the "
+                      "Rigidbody of '{}' until it is",
+                      r.collider->typeName(), at.name(), obj.name());
+      }
+      continue;
+    }
+    r.warnedNaN = false;
     b.compound->addChildShape(inv * childT, r.shape.get());
     b.children[kept++] = s;
     b.group |= groupOf(r.builtLayer);
@@ -89,10 +103,7 @@ void PhysicsWorld::Impl::buildBody(int slot) {
     if (local.getOrigin().length2() < 1e-12f && std::abs(local.getRotation().w()) > 1 - 1e-7f)
       shape = b.compound->getChildShape(0);
   }
-  const float bodyMass = rb.isKinematic ? 0.0f : mass;
-  btVector3 inertia(0, 0, 0);
-  if (bodyMass > 0 && kept > 0) shape->calculateLocalInertia(bodyMass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(bodyMass, nullptr, shape, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
   info.m_startWorldTransform = bodyT;
   b.rigid = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *b.rigid;
@@ -102,20 +113,16 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   body.setAngularFactor(btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
   // Bullet damps by (1 - d)^dt; this d gives exp(-drag * t)
   body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
-  b.ccdDistance = 0;
-  if (!rb.isKinematic && kept > 0) {
-    // Bullet sweeps only single convex bodies, so fast compound bodies are swept in syncOut
-    btVector3 lo, hi;
-    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 h = (hi - lo) * 0.5f;
-    b.ccdDistance = std::max(0.001f, std::min({h.x(), h.y(), h.z()})) * 0.5f;
-  }
+  updateMass(b, rb.isKinematic ? 0.0f : mass);
   body.setUserIndex(-1);
   body.setUserIndex2(slot);
   body.setUserIndex3(slot + 1);
   dynamics.addRigidBody(&body, b.group, b.mask);
   if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
-  if (!rb.isKinematic) body.setLinearVelocity(toBt(rb.velocity_));
+  if (!rb.isKinematic) {
+    body.setLinearVelocity(toBt(rb.velocity_));
+    body.setAngularVelocity(b.spin * body.getAngularFactor());
+  }
   rb.velocitySet_ = false;
   b.kinematic = rb.isKinematic;
   b.gravity = rb.useGravity;
@@ -125,6 +132,73 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   b.freeze = rb.freezeRotation;
   b.seen = obj.transformVersion();
   b.lastPos = pos;
+}
+
+void PhysicsWorld::Impl::updateMass(BodyRec& b, float mass) {
+  btRigidBody& body = *b.rigid;
+  b.ccdDistance = 0;
+  if (!(mass > 0)) return;  // kinematic: built with no mass
+  btVector3 inertia(0, 0, 0);
+  if (!b.children.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+  body.setMassProps(mass, inertia);
+  body.updateInertiaTensor();
+  if (b.children.empty()) return;
+  // Bullet sweeps only single convex bodies, so fast compound bodies are swept in syncOut
+  btVector3 lo, hi;
+  b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 h = (hi - lo) * 0.5f;
+  b.ccdDistance = std::max(0.001f, std::min({h.x(), h.y(), h.z()})) * 0.5f;
+}
+
+// A body's parts follow their objects like scenery does. Moving bodies are common, so a part on the
+// body's own object costs one scale comparison (its place in the body is `center`, an edit that
+// noticeEdits sees); a part on an object below is re-placed in the compound only when it moved
+// within the body. A rescaled part (rare) is marked for a new shape, which rebuilds the body.
+void PhysicsWorld::Impl::checkParts(BodyRec& b) {
+  const SceneObject& bodyObj = b.rb->object();
+  bool bodyPlaced = false, moved = false;
+  btTransform inv;
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    ColliderRec& r = *colliders[b.children[i]];
+    const SceneObject& o = r.collider->object();
+    const uint64_t v = o.transformVersion();
+    if (v == r.seen) continue;
+    if (glm::abs(o.lossyScale()) != r.builtScale) {
+      r.dirty = true;  // the collider loop of this sync builds it and takes the body down
+      continue;
+    }
+    r.seen = v;
+    if (&o == &bodyObj) continue;
+    btTransform childT;
+    if (!placement(*r.collider, childT)) continue;  // keeps its last place
+    if (!bodyPlaced) {
+      const Vec3 p = bodyObj.position();
+      const Quat q = bodyObj.rotation();
+      if (!finite(p) || !finite(q)) return;  // syncBodyIn reports it
+      inv = btTransform(toBt(q), toBt(p)).inverse();
+      bodyPlaced = true;
+    }
+    const btTransform local = inv * childT;
+    const btTransform& was = b.compound->getChildTransform(static_cast<int>(i));
+    // a body moving about the sea changes the product by rounding only
+    if ((local.getOrigin() - was.getOrigin()).length2() < 1e-8f &&
+        std::abs(local.getRotation().dot(was.getRotation())) > 1 - 1e-7f)
+      continue;
+    if (b.rigid->getCollisionShape() != b.compound.get()) {
+      b.dirty = true;  // the lone part left the body's origin: it goes into the compound now
+      return;
+    }
+    b.compound->updateChildTransform(static_cast<int>(i), local, false);
+    moved = true;
+  }
+  for (int s : b.waiting) {
+    btTransform t;
+    if (colliders[s] && placement(*colliders[s]->collider, t)) b.dirty = true;
+  }
+  if (!moved) return;
+  b.compound->recalculateLocalAabb();
+  if (b.rigid->getInvMass() > 0) updateMass(b, 1 / b.rigid->getInvMass());
+  dynamics.updateSingleAabb(b.rigid.get());
 }
 
 void PhysicsWorld::Impl::syncBodyIn(BodyRec& b, bool stepping, float step) {

@@ -30,10 +30,17 @@ inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()};
 inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+/// Equal, or not a number in the same places: an authored NaN is not an edit at every step.
+inline bool sameValue(const Vec3& a, const Vec3& b) {
+  for (int i = 0; i < 3; ++i)
+    if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+  return true;
+}
+
 /// The world placement of a collider's shape: its object's position and rotation, plus `center`.
 inline bool placement(const Collider& c, btTransform& t) {
   const SceneObject& o = c.object();
-  const Vec3 p = o.transformPoint(c.center);
+  const Vec3 p = o.transformPoint(c.usedCenter());
   const Quat q = o.rotation();
   if (!finite(p) || !finite(q)) return false;
   t.setOrigin(toBt(p));
@@ -55,9 +62,9 @@ struct ColliderRec {
   Vec3 builtCenter{0}, builtScale{1};
   bool builtTrigger = false;
   int builtLayer = 0;
-  uint64_t seen = ~0ull;  // the object's transformVersion as last synced
+  uint64_t seen = ~0ull;  // the object's transformVersion as last synced (own object or body part)
   bool dirty = true;      // shape (and own object) must be rebuilt
-  bool warnedNaN = false;
+  bool warnedNaN = false, warnedCenter = false;
   bool warnedMesh = false;
 };
 
@@ -68,6 +75,8 @@ struct BodyRec {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<int> children;  // collider slots in compound order
+  std::vector<int> waiting;   // solid colliders left out while their object's place is not a number
+  btVector3 spin{0, 0, 0};    // angular velocity kept across a rebuild (a rescaled crate keeps turning)
   int group = 0, mask = 0;
   bool dirty = true;
   uint64_t seen = ~0ull;
@@ -154,7 +163,11 @@ struct PhysicsWorld::Impl {
   void buildBody(int slot);
   void unbuildBody(BodyRec& b);
   void syncBodyIn(BodyRec& b, bool stepping, float step);
-  void syncColliderTransform(ColliderRec& r);
+  /// Parts of a built body whose objects moved within it or were rescaled since the last check.
+  void checkParts(BodyRec& b);
+  /// Mass, inertia and the swept-step distance of a dynamic body from its current shape.
+  void updateMass(BodyRec& b, float mass);
+  void syncColliderTransform(int slot);
   void refreshAll();
   int groupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
   int maskOf(int layer) const { return static_cast<int>(settings.collides[layer & 31]); }

@@ -66,7 +66,7 @@ void Collider::localBox(Mat4& toWorld, Vec3& half) const {
           hi = glm::max(hi, v);
         }
       }
-      toWorld = object().localToWorld() * glm::translate(Mat4(1), center + (lo + hi) * 0.5f);
+      toWorld = object().localToWorld() * glm::translate(Mat4(1), usedCenter() + (lo + hi) * 0.5f);
       half = (hi - lo) * 0.5f;
       return;
     }
@@ -74,10 +74,10 @@ void Collider::localBox(Mat4& toWorld, Vec3& half) const {
   // spheres and capsules stay round under a non-uniform scale: undo it and use the largest axis
   const Vec3 sc = absScale(object());
   if (s.kind == ColliderShape::Kind::Box) {
-    toWorld = object().localToWorld() * glm::translate(Mat4(1), center);
+    toWorld = object().localToWorld() * glm::translate(Mat4(1), usedCenter());
     return;
   }
-  const Vec3 worldCenter = object().transformPoint(center);
+  const Vec3 worldCenter = object().transformPoint(usedCenter());
   const Mat4 rot = glm::mat4_cast(object().rotation());
   if (s.kind == ColliderShape::Kind::Sphere) {
     half = Vec3(s.radius * std::max({sc.x, sc.y, sc.z}));
@@ -134,7 +134,7 @@ Vec3 Collider::closestPoint(const Vec3& p) const {
 void Collider::worldTriangles(std::vector<Vec3>& out) const {
   const ColliderShape s = shape();
   if (s.kind == ColliderShape::Kind::Mesh) {
-    const Mat4 m = object().localToWorld() * glm::translate(Mat4(1), center);
+    const Mat4 m = object().localToWorld() * glm::translate(Mat4(1), usedCenter());
     if (s.triangles)
       for (const Vec3& v : *s.triangles) out.push_back(Vec3(m * Vec4(v, 1)));
     return;
@@ -160,10 +160,12 @@ bool Collider::raycast(const Vec3& origin, const Vec3& direction, float maxDista
 void Collider::onEnable() {
   system_ = PhysicsWorld::of(world());
   if (system_) system_->addCollider(*this);
+  noteNavGeometry();
 }
 
 void Collider::onDisable() {
   if (system_) system_->removeCollider(*this);
+  noteNavGeometry();
 }
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 // one, belongs to that body; otherwise it is static scenery that may still be moved by game code.
 // While disabled, or while its object is inactive, a collider takes part in nothing.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,11 @@ class Collider : public Component {
   /// The rigid body this collider moves with (on its object or the nearest one above), or null.
   Rigidbody* attachedRigidbody() const;
 
+  /// `center` as used: one that is not finite counts as the object's origin (the physics world
+  /// says so once).
+  Vec3 usedCenter() const {
+    return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) ? center : Vec3(0);
+  }
   /// The shape in local units, sizes already made valid.
   virtual ColliderShape shape() const = 0;
 
@@ -83,6 +89,11 @@ class Collider : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+  /// Bumped whenever a solid collider marked navWalkable or navObstacle is switched on or off (in
+  /// any world): the nav system polls it and rebuilds, as it does when a NavSurface comes or goes.
+  /// Physics stays unaware of navigation; moving such a collider later still needs a rebuild.
+  static uint64_t navGeometryVersion() { return navGeometryVersion_; }
 
   /// The authored fields every collider type shares.
   template <class T>
@@ -103,6 +114,10 @@ class Collider : public Component {
   PhysicsWorld* system_ = nullptr;
   int slot_ = -1;               // index of the physics world's record while registered
   mutable bool warned_ = false;  // a bad size was reported already
+  static inline uint64_t navGeometryVersion_ = 0;
+  void noteNavGeometry() const {
+    if ((navWalkable || navObstacle) && !isTrigger) ++navGeometryVersion_;
+  }
 };
 
 }  // namespace tp

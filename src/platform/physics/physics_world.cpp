@@ -276,7 +276,9 @@ void PhysicsWorld::Impl::refreshAll() {
 void PhysicsWorld::Impl::noticeEdits(ColliderRec& r) {
   if (r.dirty) return;
   const Collider& c = *r.collider;
-  if (c.shape() == r.built && c.center == r.builtCenter && c.isTrigger == r.builtTrigger && c.layer() == r.builtLayer)
+  // scale is a transform change: syncColliderTransform and checkParts compare it when the object moved
+  if (c.shape() == r.built && sameValue(c.center, r.builtCenter) && c.isTrigger == r.builtTrigger &&
+      c.layer() == r.builtLayer)
     return;
   r.dirty = true;
 }
@@ -307,6 +309,11 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   r.builtLayer = c.layer();
   r.shape = makeShape(r.built, scale, r.mesh);
   r.dirty = false;
+  if (!finite(c.center) && !r.warnedCenter) {
+    r.warnedCenter = true;
+    spdlog::error("{} on object '{}': center = ({}, {}, {}) must be finite; using the object's origin (fix center)",
+                  c.typeName(), c.object().name(), c.center.x, c.center.y, c.center.z);
+  }
   if (!r.shape || partOfBody) return;  // a body's solid part is placed by buildBody
 
   btTransform t;
@@ -337,12 +344,13 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   r.object = std::move(o);
 }
 
-void PhysicsWorld::Impl::syncColliderTransform(ColliderRec& r) {
+void PhysicsWorld::Impl::syncColliderTransform(int slot) {
+  ColliderRec& r = *colliders[slot];
   const SceneObject& o = r.collider->object();
   const uint64_t v = o.transformVersion();
   if (v == r.seen) return;
   if (glm::abs(o.lossyScale()) != r.builtScale) {
-    r.dirty = true;  // rebuilt at the next sync
+    buildCollider(slot);  // rescaled (rare): a new shape in the new place, in time for this step
     return;
   }
   btTransform t;
@@ -364,6 +372,9 @@ void PhysicsWorld::Impl::syncColliderTransform(ColliderRec& r) {
 void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
   syncedPhase = phase;
   if (structureDirty) resolveStructure();
+  // before the collider loop: a rescaled part is marked for a new shape there (and its body rebuilt)
+  for (auto& b : bodies)
+    if (b && b->rigid) checkParts(*b);
   for (int s = 0; s < static_cast<int>(colliders.size()); ++s) {
     ColliderRec* r = colliders[s].get();
     if (!r) continue;
@@ -379,8 +390,8 @@ void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
     if (b->rigid) syncBodyIn(*b, stepping, step);
   }
   // scenery and body triggers follow their objects, which the bodies above may just have moved
-  for (auto& r : colliders)
-    if (r && r->object) syncColliderTransform(*r);
+  for (int s = 0; s < static_cast<int>(colliders.size()); ++s)
+    if (colliders[s] && colliders[s]->object) syncColliderTransform(s);
 }
 
 }  // namespace tp

@@ -42,6 +42,48 @@ TEST(NavColliderSource, WalkableAndObstacleCollidersShapeTheMesh) {
   EXPECT_NEAR(p.x, -6, 0.01f) << "the unflagged prop cuts nothing";
 }
 
+// Like a NavSurface or NavObstacle, a flagged collider that comes or goes after the build reaches
+// the mesh after the next ticks: the ground collider appears, the tank's collider is switched off
+// and on again, and the tank's whole object is deactivated.
+TEST(NavColliderSource, FlaggedCollidersSwitchedAfterTheBuildReachTheMesh) {
+  test::NavWorld t;
+  registerPhysicsTypes(TypeRegistry::global());
+  installPhysics(t.world);
+  SceneObject* tank = t.world.createObject("Tank");
+  tank->setPosition(Vec3(0, 1, 0));
+  auto* k = tank->addComponent<BoxCollider>();
+  k->size = Vec3(4, 2, 6);
+  k->navObstacle = true;
+  SceneObject* ground = t.world.createObject("Ground");
+  ground->setActive(false);
+  ground->setPosition(Vec3(0, -0.1f, 0));
+  auto* g = ground->addComponent<BoxCollider>();
+  g->size = Vec3(30, 0.2f, 30);
+  g->navWalkable = true;
+  EXPECT_FALSE(t.nav.rebuild()) << "nothing walkable yet";
+
+  auto pathBends = [&] {
+    NavPath path;
+    EXPECT_EQ(t.nav.calculatePath(Vec3(-9, 0, 0), Vec3(9, 0, 0), path), NavPathStatus::Complete);
+    return path.corners.size() > 2;
+  };
+  ground->setActive(true);
+  EXPECT_TRUE(t.nav.canPlan()) << "a mesh is on its way";
+  t.world.frame(test::kFrame);
+  ASSERT_FALSE(t.nav.mesh().empty()) << "the ground collider arrived";
+  EXPECT_TRUE(pathBends()) << "round the tank";
+
+  k->setEnabled(false);
+  t.world.frame(test::kFrame);
+  EXPECT_FALSE(pathBends()) << "the tank's collider is off: straight through";
+  k->setEnabled(true);
+  t.world.frame(test::kFrame);
+  EXPECT_TRUE(pathBends()) << "back on";
+  tank->setActive(false);
+  t.world.frame(test::kFrame);
+  EXPECT_FALSE(pathBends()) << "the tank is inactive";
+}
+
 }  // namespace
 }  // namespace tp
 
