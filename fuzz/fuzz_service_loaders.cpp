@@ -63,7 +63,7 @@ void loadNotificationRecordBytes(const uint8_t* data, size_t size) {
   quiet();
   MemoryPrefStore store;
   Prefs::use(&store);
-  store.setString(StoredNotificationService::kKey, std::string(reinterpret_cast<const char*>(data), size));
+  store.setString(StoredNotificationService::kLegacyKey, std::string(reinterpret_cast<const char*>(data), size));
   std::vector<ScheduledNotification> first;
   std::vector<NotificationChannel> channels;
   {

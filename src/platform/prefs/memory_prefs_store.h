@@ -1,6 +1,7 @@
 // MemoryPrefStore: a PrefStore that lives only in this process. Tests use it in place of the
 // disk, and Prefs falls back to one when no store has been handed over. It owns its values;
-// save() always succeeds and only counts how often the game asked to commit.
+// save() always succeeds and only counts how often the game asked to commit. Local tables are
+// kept in memory by the PrefStore base.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs_store.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <type_traits>
@@ -75,6 +76,39 @@ std::optional<PrefType> PrefStore::typeOf(std::string_view key) const {
   const PrefValue* v = find(key);
   if (!v) return std::nullopt;
   return prefTypeOf(*v);
+}
+
+bool PrefStore::replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
+  std::string problem = localTableProblem(table);
+  if (problem.empty()) problem = localRowsProblem(table, rows);
+  assert(problem.empty() && "replaceTable: see localTableProblem / localRowsProblem");
+  if (!problem.empty()) {
+    spdlog::error("prefs: {}: not written: {}. This is a bug in the game's code.", location(), problem);
+    return false;
+  }
+  // Sorted here so that every backend, pending or saved, reads back in the same order.
+  std::sort(rows.begin(), rows.end(), [](const TableRow& a, const TableRow& b) { return a[0] < b[0]; });
+  storeTable(table, std::move(rows));
+  return true;
+}
+
+std::vector<TableRow> PrefStore::readTable(const LocalTable& table) const {
+  const std::string problem = localTableProblem(table);
+  assert(problem.empty() && "readTable: see localTableProblem");
+  if (!problem.empty()) {
+    spdlog::error("prefs: {}: not read: {}. This is a bug in the game's code.", location(), problem);
+    return {};
+  }
+  return loadTable(table);
+}
+
+void PrefStore::storeTable(const LocalTable& table, std::vector<TableRow> rows) {
+  memoryTables_.insert_or_assign(table.name, std::move(rows));
+}
+
+std::vector<TableRow> PrefStore::loadTable(const LocalTable& table) const {
+  const auto it = memoryTables_.find(table.name);
+  return it == memoryTables_.end() ? std::vector<TableRow>{} : it->second;
 }
 
 namespace {

@@ -4,14 +4,22 @@
 //
 // Writes are buffered by the backend and reach storage only on save(); the game saves at
 // checkpoints (pause, quit, after a purchase) rather than on every change. Main thread only.
+//
+// Beside the keys, the store keeps the game's own local tables (LocalTable: rows of typed cells,
+// e.g. the notification schedule). They are buffered the same way and one save() commits the
+// keys and the tables together: storage never pairs the keys of one save with the tables of another.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/prefs/local_table.h"
 
 namespace tp {
 
@@ -38,9 +46,10 @@ class PrefStore {
   virtual void set(std::string_view key, PrefValue value) = 0;
   // Removing a key that is not there is not an error.
   virtual void deleteKey(std::string_view key) = 0;
+  // Removes every key; local tables are not touched.
   virtual void deleteAll() = 0;
-  // Commits every buffered write. False when storage refused them; they stay buffered and
-  // the next save() tries again.
+  // Commits every buffered write, keys and tables in one go. False when storage refused them;
+  // they all stay buffered and the next save() tries again.
   virtual bool save() = 0;
   // Every key in ascending byte order with its value.
   virtual void forEach(const Visitor& visit) const = 0;
@@ -58,13 +67,27 @@ class PrefStore {
   bool hasKey(std::string_view key) const { return find(key) != nullptr; }
   std::optional<PrefType> typeOf(std::string_view key) const;
 
+  // ---- Local tables, checked the same for every backend ----
+  // Replaces all rows of `table` (which need not exist yet; order does not matter), buffered
+  // until save(). A bad name or rows that do not fit (localTableProblem, localRowsProblem) are a
+  // programmer mistake: asserted, and in release builds logged and refused (returns false).
+  bool replaceTable(const LocalTable& table, std::vector<TableRow> rows);
+  // The rows of `table` as the game last wrote them, pending or saved, in ascending key order
+  // (text by bytes). Empty when it was never written. A refused table reads as empty, as above.
+  std::vector<TableRow> readTable(const LocalTable& table) const;
+
  protected:
   // Where the values live, for log messages: a file name, or "the preference store".
   virtual std::string location() const { return "the preference store"; }
+  // What a backend with storage of its own overrides; `table` and `rows` are already checked.
+  // By default the rows live in this object only, which is all a memory store needs.
+  virtual void storeTable(const LocalTable& table, std::vector<TableRow> rows);
+  virtual std::vector<TableRow> loadTable(const LocalTable& table) const;
 
  private:
   void warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const;
   mutable std::set<std::string, std::less<>> mistypedWarned_;
+  std::map<std::string, std::vector<TableRow>, std::less<>> memoryTables_;
 };
 
 // The store the game talks to. The app opens the real one at start-up and hands it over with
@@ -90,6 +113,10 @@ class Prefs {
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
   static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
+  static bool replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
+    return current().replaceTable(table, std::move(rows));
+  }
+  static std::vector<TableRow> readTable(const LocalTable& table) { return current().readTable(table); }
 };
 
 }  // namespace tp

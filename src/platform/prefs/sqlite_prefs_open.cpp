@@ -90,6 +90,9 @@ class SqlitePrefStore::Opener {
     db_ = raw;
     if (rc != SQLITE_OK) return fail(rc, "opening");
     sqlite3_extended_result_codes(db_, 1);
+    // A "name" that is no column must be an error, not the string 'name': local tables are read
+    // by their column names, and a table of another shape must be noticed.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(db_, static_cast<int>(kDefaultBusyTimeout.count()));
     // Until the file has passed its checks, closing must not fold the -wal into it: a broken
     // file is moved aside exactly as it was found.
@@ -217,11 +220,12 @@ class SqlitePrefStore::Opener {
 
   // A newer game may add tables or raise the schema version while keeping the prefs table as it
   // is: its values are read, and what this version does not know is left exactly as it was, so
-  // going back to the newer game loses nothing.
+  // going back to the newer game loses nothing. Tables named local_... (GLOB: case and '_' exact)
+  // are this game's own (LocalTable), read when the game asks for them.
   OpenResult noteForeignSchema() {
     Stmt tables, version;
     if (!prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'prefs' AND name NOT LIKE "
-                 "'sqlite!_%' ESCAPE '!' ORDER BY name",
+                 "'sqlite!_%' ESCAPE '!' AND name NOT GLOB 'local_*' ORDER BY name",
                  tables, OpenResult::Failed) ||
         !prepare("PRAGMA user_version", version, OpenResult::Failed))
       return result_;
@@ -263,6 +267,7 @@ void SqlitePrefStore::closeToMemoryOnly() {
   values_.clear();
   dirty_.clear();
   clearPending_ = false;
+  pendingTables_.clear();
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, std::string* message) {

@@ -29,7 +29,7 @@ SqlitePrefStore::~SqlitePrefStore() {
   if (db_ && hasUnsavedChanges()) {
     spdlog::warn("prefs: {}: closing with {} unsaved change(s); they are dropped. Call save() before "
                  "closing to keep them.",
-                 path_.string(), dirty_.size() + (clearPending_ ? 1 : 0));
+                 path_.string(), dirty_.size() + pendingTables_.size() + (clearPending_ ? 1 : 0));
   }
 }
 
@@ -89,6 +89,7 @@ bool SqlitePrefStore::save() {
     failing_ = false;
     dirty_.clear();
     clearPending_ = false;
+    pendingTables_.clear();  // the file holds them now; reads go there
     return true;
   }
   // Nothing of this attempt may stay half-applied: the whole batch goes again next time.
@@ -138,6 +139,9 @@ bool SqlitePrefStore::commitPending(std::string& error) {
       bound = bound && bindText(up, 3, std::get<std::string>(it->second));
     }
     if (!bound || !run(up)) return false;
+  }
+  for (const auto& [name, pending] : pendingTables_) {
+    if (!writeTable(pending, error)) return false;
   }
   return run(commit_.get());
 }

@@ -3,10 +3,13 @@
 // and the file only changes on save(), which commits all pending writes in one transaction.
 //
 // Table: prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')),
-// value). Values keep their natural SQLite storage class (INTEGER, REAL, TEXT). Other tables in
-// the file are left alone. Journal is WAL with synchronous=FULL: the game saves seldom, so one
-// fsync per save is cheap, and a save() that returned true then survives power loss, not just
-// a crash of the game (offline earnings are paid from the last saved quit time).
+// value). Values keep their natural SQLite storage class (INTEGER, REAL, TEXT). The game's own
+// local tables (named local_...) sit beside it, one SQLite table each, declared by LocalTable;
+// save() rewrites a replaced one whole (dropped and created again in its declared shape) in the
+// same transaction as the prefs rows. Other tables in the file are left alone.
+// Journal is WAL with synchronous=FULL: the game saves seldom, so one fsync per save is cheap,
+// and a save() that returned true then survives power loss, not just a crash of the game
+// (offline earnings are paid from the last saved quit time).
 #pragma once
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/prefs_store.h"
 
@@ -36,8 +40,8 @@ class SqlitePrefStore final : public PrefStore {
   //   program) the result keeps values in memory only and every save() returns false.
   // - a -wal or -journal file whose database is missing or empty is renamed the same way
   //   (SQLite would delete it), and the store starts fresh;
-  // - tables other than prefs, or a schema version (user_version) above 0, come from a newer
-  //   game: they are logged and left exactly as they are, and the prefs table is used.
+  // - tables other than prefs and local_..., or a schema version (user_version) above 0, come
+  //   from a newer game: they are logged and left exactly as they are, and the prefs table is used.
   // Rows with an unknown type or a value of the wrong kind are skipped, with a warning.
   // `message`, when given, receives what went wrong in words, or "" when nothing did.
   static std::unique_ptr<SqlitePrefStore> open(const std::filesystem::path& dataDir,
@@ -59,12 +63,15 @@ class SqlitePrefStore final : public PrefStore {
   void setBusyTimeout(std::chrono::milliseconds timeout);
   // False for the memory-only fallback that open() returns when the disk is unusable.
   bool isPersistent() const { return db_ != nullptr; }
-  // True while some write or delete has not reached the file yet.
-  bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty(); }
+  // True while some write, delete or table replacement has not reached the file yet.
+  bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty() || !pendingTables_.empty(); }
   const std::filesystem::path& filePath() const { return path_; }
 
  protected:
   std::string location() const override { return path_.string(); }
+  // Buffered until save(); reads prefer what is pending, then the file (see sqlite_local_tables.cpp).
+  void storeTable(const LocalTable& table, std::vector<TableRow> rows) override;
+  std::vector<TableRow> loadTable(const LocalTable& table) const override;
 
  private:
   struct DbCloser {
@@ -79,7 +86,14 @@ class SqlitePrefStore final : public PrefStore {
   class Opener;
 
   explicit SqlitePrefStore(std::filesystem::path path) : path_(std::move(path)) {}
+  struct PendingTable {
+    LocalTable table;
+    std::vector<TableRow> rows;
+  };
+
   bool commitPending(std::string& error);
+  // Inside the open transaction: `pending` replaces its table in the file.
+  bool writeTable(const PendingTable& pending, std::string& error);
   void closeToMemoryOnly();
 
   std::filesystem::path path_;
@@ -87,6 +101,9 @@ class SqlitePrefStore final : public PrefStore {
   // Keys whose on-disk row must be rewritten (present in values_) or deleted (absent).
   std::set<std::string, std::less<>> dirty_;
   bool clearPending_ = false;  // deleteAll() not yet committed: empty the table first
+  // Replaced local tables not yet committed, by name. Without a file they stay here for good,
+  // which is what makes the memory-only fallback keep them for the session.
+  std::map<std::string, PendingTable, std::less<>> pendingTables_;
   bool failing_ = false;       // the last save() failed; the error is logged once per streak
   // Declared after db_ so the statements are finalized before the connection closes.
   Db db_;
