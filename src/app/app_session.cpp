@@ -147,12 +147,14 @@ void AppSession::focus(bool focused) {
   if (!focused) Prefs::save();
 }
 
-void AppSession::quit() {
-  if (quit_ || !world_) return;
+bool AppSession::quit() {
+  if (quit_ || !world_) return saved_;
   quit_ = true;
   world_->broadcastQuit();
   stopServices();
-  if (!Prefs::save()) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+  saved_ = Prefs::save();
+  if (!saved_) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+  return saved_;
 }
 
 bool AppSession::quitRequested() const { return world_ && world_->quitRequested(); }

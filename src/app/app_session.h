@@ -56,8 +56,9 @@ class AppSession {
   /// Application events: the game saves on them; the store commits right after.
   void pause(bool paused);
   void focus(bool focused);
-  /// Quit hooks, then the final save. Safe to call twice.
-  void quit();
+  /// Quit hooks, then the final save. Safe to call twice. False when the final save did not reach
+  /// the disk (a runner then exits 1: the run lost progress).
+  bool quit();
   bool quitRequested() const;
 
   World& world() { return *world_; }
@@ -75,6 +76,7 @@ class AppSession {
   std::shared_ptr<Autopilot> autopilot_;  // the world's input source while it plays
   uint64_t frames_ = 0;
   bool quit_ = false;
+  bool saved_ = true;  // what the final save said
 };
 
 /// Registers every component type of every engine module in the global registry.

@@ -29,7 +29,11 @@ int runHeadless(AppSession& session) {
     }
     if (session.quitRequested()) break;
   }
-  session.quit();
+  // A run whose progress did not reach the disk failed, whatever else went well.
+  if (!session.quit()) {
+    std::fprintf(stderr, "the run ended but its final save failed; exit code 1\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -6,6 +6,7 @@ namespace tp {
 
 class AppSession;
 
+/// The exit code: 0, or 1 when the final save did not reach the disk (the game still ran to the end).
 int runHeadless(AppSession& session);
 
 }  // namespace tp

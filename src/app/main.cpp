@@ -3,8 +3,13 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "app/app_session.h"
 #include "app/headless_runner.h"
@@ -15,6 +20,37 @@
 #endif
 
 namespace {
+
+// A whole number from 0 to `max`, said plainly when it is not (the stock checks print the range of
+// a double). `what` names the value: "a number of frames".
+template <class T>
+CLI::Validator wholeNumber(std::string what, T max = std::numeric_limits<T>::max()) {
+  return CLI::Validator(
+      [what, max](std::string& text) -> std::string {
+        T v{};
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, v);
+        if (!text.empty() && text[0] != '-' && ec == std::errc() && p == end && v <= max) return {};
+        return fmt::format("expected {}: a whole number from 0 to {}, got \"{}\"", what, max, text);
+      },
+      "N");
+}
+
+// Seconds per frame: above 0 and no longer than the world's frame-time cap, since a longer frame
+// would count only the cap of game time and a run of N frames would not last N * dt.
+CLI::Validator frameSeconds() {
+  const float cap = tp::WorldConfig{}.maxDelta;
+  return CLI::Validator(
+      [cap](std::string& text) -> std::string {
+        char* end = nullptr;
+        const float v = std::strtof(text.c_str(), &end);
+        if (!text.empty() && *end == '\0' && v > 0 && v <= cap) return {};
+        return fmt::format("expected seconds per frame above 0 and at most {:.4g} (a longer frame counts only "
+                           "{:.4g} s of game time), got \"{}\"",
+                           cap, cap, text);
+      },
+      "SECONDS");
+}
 
 bool setLogLevel(const std::string& name) {
   const auto level = spdlog::level::from_str(name);
@@ -37,10 +73,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Tidepool: run a seaside aquarium business.", "tidepool"};
   app.set_version_flag("--version", TP_VERSION);
   app.add_flag("--headless", o.headless, "Run without a window (fixed frame time, manual clock)");
-  app.add_option("--frames", o.frames, "Quit after N frames through the normal quit path")->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
-  app.add_option("--seed", o.seed, "Seed of the random stream");
-  app.add_option("--scene", o.scene, "First scene to load (by number)")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Quit after N frames through the normal quit path")
+      ->check(wholeNumber<int>("a number of frames"));
+  app.add_option("--dt", o.dt, "Seconds per frame in headless runs (at most 1/3)")->check(frameSeconds());
+  app.add_option("--seed", o.seed, "Seed of the random stream")->check(wholeNumber<uint64_t>("a seed"));
+  app.add_option("--scene", o.scene, "First scene to load (by number)")->check(wholeNumber<int>("a scene number"));
   app.add_option("--data-dir", o.dataDir, "Folder of the saved game (default $XDG_DATA_HOME/tidepool)");
   app.add_option("--assets", o.assetsDir, "Folder of the game's assets");
   app.add_option("--input", o.inputFile, "Scripted pointer input (JSON)")->check(CLI::ExistingFile);
@@ -78,9 +115,9 @@ int main(int argc, char** argv) {
   tp::SimOptions simOptions;
   auto* sim = app.add_subcommand("sim", "Balance run: the autopilot plays headless; progress lines, a report and a plot");
   sim->add_option("--minutes", simOptions.minutes, "Simulated minutes to play")->required()->check(CLI::PositiveNumber);
-  sim->add_option("--seed", o.seed, "Seed of the random stream");
-  sim->add_option("--dt", o.dt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
-  sim->add_option("--scene", o.scene, "First scene to load (by number)")->check(CLI::NonNegativeNumber);
+  sim->add_option("--seed", o.seed, "Seed of the random stream")->check(wholeNumber<uint64_t>("a seed"));
+  sim->add_option("--dt", o.dt, "Seconds per frame (default 1/60, at most 1/3)")->check(frameSeconds());
+  sim->add_option("--scene", o.scene, "First scene to load (by number)")->check(wholeNumber<int>("a scene number"));
   sim->add_option("--data-dir", o.dataDir, "Folder of the saved game; a run there carries on (default: a fresh temporary one)");
   sim->add_option("--assets", o.assetsDir, "Folder of the game's assets");
   sim->add_option("--report", simOptions.report, "Write the report as JSON here");

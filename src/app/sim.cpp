@@ -272,7 +272,10 @@ int runSim(RunOptions run, const SimOptions& sim) {
     if (report.series.empty() || report.series.back().t < offset + t - 1e-6) report.series.push_back(observer.sample(t));
     report.elapsed = offset + t;
     report.result = code == 3 ? "stuck" : "done";
-    session.quit();
+    if (!session.quit()) {  // the run's progress did not reach the disk: a failure, whatever else went well
+      std::fprintf(stderr, "the balance run ended but its final save failed\n");
+      if (code == 0) code = 1;
+    }
   }
 
   const std::string json = report.toJson().dump(1);

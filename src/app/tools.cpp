@@ -81,10 +81,7 @@ int sceneCheck(const std::vector<fs::path>& files, const fs::path& assetsDir) {
   WorldConfig config;
   config.assetsDir = resolveAssetsDir(assetsDir);
   World world(config);
-  const auto problems = checkFiles(world, files);
-  for (auto& p : problems) std::cerr << p << "\n";
-  if (problems.empty()) std::cout << fmt::format("{} file(s) are sound\n", files.size());
-  return problems.empty() ? 0 : 2;
+  return runSceneCheck(world, files, std::cout, std::cerr);
 }
 
 }  // namespace tp

@@ -337,14 +337,15 @@ int runWindow(AppSession& session, const RunOptions& options) {
     if (const double budget = frameBudget(); budget > spent) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
 
-  session.quit();
+  const bool saved = session.quit();
   adverts.detach();
   if (render) render->detach();  // GL objects go while the context still exists
   if (queue && pilot)
     pilot->setPerson(nullptr);
   else if (queue)
     session.world().setInputSource(nullptr);
-  return 0;
+  if (!saved) spdlog::error("window: the game closed but its final save failed; exit code 1");
+  return saved ? 0 : 1;
 }
 
 }  // namespace tp

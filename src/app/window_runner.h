@@ -13,8 +13,8 @@ class AppSession;
 struct RunOptions;
 
 /// Runs until the window closes, the game asks to quit or options.frames frames have run; each
-/// way ends with session.quit(). Returns 0 then, 2 when no window with an OpenGL 3.3 context can
-/// be opened (no display), 1 for other failures.
+/// way ends with session.quit(). Returns 0 then, 1 when that final save failed or for other
+/// failures, 2 when no window with an OpenGL 3.3 context can be opened (no display).
 int runWindow(AppSession& session, const RunOptions& options);
 
 }  // namespace tp

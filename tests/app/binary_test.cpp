@@ -82,7 +82,23 @@ TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
   Result play = run("--headless --frames 1 --data-dir " + freshDir("broken").string() + " --assets " +
                     std::string(TP_FIXTURES_DIR) + "/app/broken_assets_missing");
   EXPECT_EQ(play.code, 2) << play.out;
-  EXPECT_EQ(run("--frames -3 --headless").code, 2);
+  struct BadArgument {
+    const char* args;
+    const char* message;
+  };
+  for (const BadArgument& b : {
+           BadArgument{"--frames -3 --headless", "--frames: expected a number of frames: a whole number from 0"},
+           BadArgument{"--frames abc --headless", "--frames: expected a number of frames: a whole number from 0 to "
+                                                  "2147483647, got \"abc\""},
+           BadArgument{"--seed -5 --headless --frames 1", "--seed: expected a seed: a whole number from 0"},
+           BadArgument{"--headless --frames 3 --dt 1", "--dt: expected seconds per frame above 0 and at most 0.3333"},
+           BadArgument{"--headless --frames 3 --dt 0", "--dt: expected seconds per frame above 0"},
+           BadArgument{"sim --minutes 1 --dt 0.5", "--dt: expected seconds per frame above 0 and at most 0.3333"},
+       }) {
+    Result r = run(b.args);
+    EXPECT_EQ(r.code, 2) << b.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(b.message), std::string::npos) << b.args << "\n" << r.out;
+  }
   EXPECT_EQ(run("--clock yesterday --headless --frames 1 --assets " + kAssets).code, 2);
   EXPECT_EQ(run("--help").code, 0);
   Result version = run("--version");

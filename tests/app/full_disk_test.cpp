@@ -2,7 +2,8 @@
 // write to a file fails, as on a full disk; tests run as root, so a read-only folder cannot be
 // made with file modes). The game must keep running to the end, say once that progress cannot be
 // saved (the scene change and the quit both try), leave the saved file exactly as it was and not
-// mistake it for a damaged one; the next normal start finds the progress saved before.
+// mistake it for a damaged one, and exit 1: a run that lost its progress did not succeed. The next
+// normal start finds the progress saved before.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -72,8 +73,10 @@ TEST(FullDisk, TheGameRunsOnSaysSoOnceAndLeavesTheSaveAsItWas) {
   const std::string before = bytesOf(data / "prefs.sqlite3");
   ASSERT_FALSE(before.empty());
 
-  const tp::test::RunResult full = runOnFullDisk(game);
-  EXPECT_EQ(full.code, 0) << full.out;
+  const tp::test::RunResult full = runOnFullDisk(game + " --progress");
+  EXPECT_EQ(full.code, 1) << full.out;
+  EXPECT_NE(full.out.find("final save failed"), std::string::npos) << full.out;
+  EXPECT_NE(full.out.find("frame    600"), std::string::npos) << "ran to the last frame\n" << full.out;
   EXPECT_NE(full.out.find("scene 1 \"Sunny Bay\" loaded"), std::string::npos) << full.out;
   EXPECT_EQ(occurrences(full.out, "cannot use"), 1) << full.out;
   EXPECT_EQ(occurrences(full.out, "prefs: not saved"), 1) << "said once, though the scene change and the quit both save\n"

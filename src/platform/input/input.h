@@ -1,8 +1,8 @@
 #pragma once
 // The pointer as the game sees it, settled once per frame at the top of the loop: the position in
-// pixels with the origin at the bottom-left, the primary button (the finger) pressed, held or
-// released this frame, and the touches. A source feeds raw events: the window (mouse and touch),
-// a scripted file, or the autopilot.
+// pixels with the origin at the bottom-left, the primary button (finger 0) pressed, held or
+// released this frame, and the touches of every finger. A source feeds raw events: the window
+// (mouse and touch), a scripted file, or the autopilot. Input owns the settled state.
 
 #include <vector>
 
@@ -13,15 +13,17 @@ namespace tp {
 struct PointerEvent {
   enum class Kind { Down, Move, Up } kind = Kind::Move;
   Vec2 position{0};  ///< pixels, origin bottom-left (ignored for Up)
-  int finger = 0;
+  int finger = 0;    ///< 0 is the pointer (the mouse or the first finger down); others follow
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// One finger on the screen this frame. A finger that went down and up within one frame shows
+/// Began (as the pointer shows down and up together) and is gone the next frame.
 struct Touch {
   int fingerId = 0;
-  Vec2 position{0};
-  Vec2 deltaPosition{0};
+  Vec2 position{0};       ///< pixels, origin bottom-left
+  Vec2 deltaPosition{0};  ///< pixels moved since the last frame; 0 when it began this frame
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -58,6 +60,7 @@ class Input {
   static bool pointerDown() { return down_; }  ///< pressed this frame
   static bool pointerHeld() { return held_; }  ///< down now
   static bool pointerUp() { return up_; }      ///< released this frame
+  /// Every finger down this frame or lifted this frame, in the order they went down.
   static const std::vector<Touch>& touches() { return touches_; }
   static int touchCount() { return static_cast<int>(touches_.size()); }
 
@@ -69,7 +72,15 @@ class Input {
   static inline Vec2 position_{0}, lastPosition_{0};
   static inline Vec2 screen_{540, 960};
   static inline bool down_ = false, held_ = false, up_ = false;
+  struct Finger {
+    int id = 0;
+    Vec2 position{0}, framePosition{0};  // now, and at the start of the frame
+    bool began = false, ended = false;   // this frame
+  };
+  static void applyToFingers(const PointerEvent& e);
+
   static inline std::vector<Touch> touches_;
+  static inline std::vector<Finger> fingers_;  // down now or lifted this frame; kept, not freed
   static inline std::vector<PointerEvent> events_;
 };
 

@@ -80,7 +80,7 @@ std::optional<std::vector<unsigned char>> decodeBase64(std::string_view text) {
 }
 
 std::string encodeIntArray(std::span<const int> values) {
-  if (values.empty()) return {};
+  // Always the marker, so an empty array is "AQ==" like any other: the saved form has one shape.
   std::vector<unsigned char> bytes;
   bytes.reserve(1 + 4 * values.size());
   bytes.push_back(kIntArrayMarker);

@@ -5,7 +5,7 @@
 // - bool: int 1 or 0 (any other non-zero int reads as true).
 // - int array: Base64 text (standard alphabet, '=' padding) of a marker byte 0x01 followed by
 //   each value as 4 bytes, least significant first. {2, 14} is "AQIAAAAOAAAA". An empty array
-//   is written as "" (empty and absent read the same); "AQ==" also reads as empty.
+//   is written "AQ==" (the marker alone); "" and an absent key also read as empty.
 // - date-time: text "YYYY-MM-DD HH:MM:SS" on the player's local clock.
 // Stored data that cannot be read is treated as absent, with a warning naming the key.
 #pragma once

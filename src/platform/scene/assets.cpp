@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -52,13 +53,10 @@ const std::map<int, fs::path>& Assets::scenes() const {
     scenes_.emplace();
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(root_ / "scenes", ec)) {
-      const std::string fname = entry.path().filename().string();
       if (entry.path().extension() != ".json") continue;
-      int n = -1;
-      const char* begin = fname.data();
-      const char* end = fname.data() + fname.size();
-      auto [ptr, err] = std::from_chars(begin, end, n);
-      if (err != std::errc() || ptr == begin || *ptr != '_') continue;
+      const auto number = sceneNumberOf(entry.path());
+      if (!number) continue;
+      const int n = *number;
       if (scenes_->count(n))
         spdlog::warn("{}: scene number {} is used twice; keeping {}", entry.path().string(), n,
                      (*scenes_)[n].filename().string());
@@ -67,6 +65,17 @@ const std::map<int, fs::path>& Assets::scenes() const {
     }
   }
   return *scenes_;
+}
+
+std::optional<int> Assets::sceneNumberOf(const fs::path& file) {
+  const std::string fname = file.filename().string();
+  const char* begin = fname.data();
+  const char* end = fname.data() + fname.size();
+  if (begin == end || !std::isdigit(static_cast<unsigned char>(*begin))) return std::nullopt;  // no sign
+  int n = -1;
+  auto [ptr, err] = std::from_chars(begin, end, n);
+  if (err != std::errc() || ptr == end || *ptr != '_') return std::nullopt;
+  return n;
 }
 
 std::optional<fs::path> Assets::sceneFile(int number) const {

@@ -39,6 +39,9 @@ class Assets {
   /// Scene numbers come from the file names: "01_sunny_bay.json" is scene 1.
   const std::map<int, std::filesystem::path>& scenes() const;
   std::optional<std::filesystem::path> sceneFile(int number) const;
+  /// The scene number a file name gives: the digits before the first '_' ("07_overworld.json" is
+  /// 7); none when the name does not start that way (fixtures with free names).
+  static std::optional<int> sceneNumberOf(const std::filesystem::path& file);
 
   /// Null, with a message naming the file, when missing or not valid JSON.
   const Template* findTemplate(std::string_view name, std::string* error = nullptr);

@@ -121,10 +121,11 @@ struct JsonRead<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <int N>
 inline void readFloats(const Json& j, float* out, LoadContext& ctx, const char* what) {
   if (!j.is_array() || j.size() != N) ctx.expected(what, j);
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ctx.expected(what, j);
+  for (int i = 0; i < N; ++i) {  // a bad element is named by its own path, not by the list's
+    PathGuard g(ctx, static_cast<size_t>(i));
+    if (!j[i].is_number()) ctx.expected("a number", j[i]);
     out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) ctx.expected(what, j);
+    if (!std::isfinite(out[i])) ctx.expected("a number that fits a float", j[i]);
   }
 }
 

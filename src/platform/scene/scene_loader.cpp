@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <deque>
+#include <map>
+#include <optional>
+#include <ostream>
 
 #include "platform/scene/assets.h"
 #include "platform/scene/type_registry.h"
@@ -100,6 +103,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
     PathGuard pg(ctx_, "guid");
     if (!isGuid(g)) ctx_.expected("a GUID of 36 characters, 8-4-4-4-12 hexadecimal digits", spec["guid"]);
     o->setGuid(g);
+    noteGuid(o);
   }
   if (spec.contains("layer")) {
     PathGuard g(ctx_, "layer");
@@ -238,6 +242,7 @@ SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, Scen
     std::deque<IdScope>* local;
     ~Restore() {
       b.templateStack_.pop_back();
+      b.instanceStack_.pop_back();
       b.ctx_.setFile(std::move(file));
       b.ctx_.setPathElements(std::move(path));
       b.ctx_.setScope(scope);
@@ -246,6 +251,7 @@ SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, Scen
   };
   std::deque<IdScope> localScopes;
   templateStack_.push_back(name);
+  instanceStack_.push_back(place());
   Restore restore{*this, ctx_.file(), ctx_.pathElements(), ctx_.scope(), scopes, &localScopes};
   if (!scopes) scopes = &localScopes;
   scopes->emplace_back();
@@ -257,6 +263,34 @@ SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, Scen
   applyPending(inner);
   if (!t->spec.contains("name")) root->setName(name);  // an instance is called after its template
   return root;
+}
+
+std::string SceneBuilder::place() const {
+  std::string p = fmt::format("{}: {}", ctx_.file(), ctx_.where());
+  if (!instanceStack_.empty()) p += fmt::format(" (the template instance at {})", instanceStack_.back());
+  return p;
+}
+
+void SceneBuilder::noteGuid(const SceneObject* o) {
+  // An instance entry's "guid" replaces the one its template gave the same object.
+  for (auto& [object, where] : guidPlaces_)
+    if (object == o) {
+      where = place();
+      return;
+    }
+  guidPlaces_.emplace_back(o, place());
+}
+
+void SceneBuilder::checkGuids() {
+  // Saved progress is keyed by GUID, so two objects of one load with the same one would share it.
+  std::map<std::string_view, const std::string*> seen;
+  for (const auto& [object, where] : guidPlaces_) {
+    auto [it, fresh] = seen.emplace(object->guid(), &where);
+    if (!fresh)
+      throw LoadError(fmt::format("{}: GUID \"{}\" is used twice; first at {}; give each object its own",
+                                  where, object->guid(), *it->second));
+  }
+  guidPlaces_.clear();
 }
 
 void SceneBuilder::applyPending(std::vector<Pending>& pending) {
@@ -285,10 +319,20 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
       ctx_.fail(fmt::format("unknown key \"{}\"; a scene has scene, name, settings, objects", k));
     }
   }
+  // The file name sets the number ("07_overworld.json" is scene 7): the game finds scenes by it and
+  // per-world saved keys are built from it. A "scene" member may repeat it, never contradict it.
+  const std::optional<int> named = Assets::sceneNumberOf(ctx_.file());
+  if (named) info.number = *named;
   if (doc.contains("scene")) {
     PathGuard g(ctx_, "scene");
-    readJson(doc["scene"], info.number, ctx_);
-    if (info.number < 0) ctx_.expected("a scene number >= 0", doc["scene"]);
+    int number = -1;
+    readJson(doc["scene"], number, ctx_);
+    if (number < 0) ctx_.expected("a scene number >= 0", doc["scene"]);
+    if (named && number != *named)
+      ctx_.fail(fmt::format("expected {} (the number of the file name \"{}\"), got {}; rename the file or fix "
+                            "the number",
+                            *named, std::filesystem::path(ctx_.file()).filename().string(), number));
+    info.number = number;
   }
   if (doc.contains("name")) {
     PathGuard g(ctx_, "name");
@@ -309,6 +353,7 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
   ctx_.setScope(&scope);
   std::deque<IdScope> templateScopes;
   scopes = &templateScopes;
+  guidPlaces_.clear();
   std::vector<SceneObject*> roots;
   try {
     std::vector<Pending> pending;
@@ -318,6 +363,7 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
       PathGuard gi(ctx_, i);
       roots.push_back(createNode(list[i], nullptr, pending, 0));
     }
+    checkGuids();
     applyPending(pending);
   } catch (...) {
     scopes = nullptr;
@@ -330,8 +376,11 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
 
 SceneObject* SceneBuilder::buildTemplate(const Template& t, SceneObject* parent) {
   const uint64_t firstSeq = world_.nextSeq();
+  guidPlaces_.clear();
   try {
-    return instantiateTemplateNode(t.name, parent, 0);
+    SceneObject* root = instantiateTemplateNode(t.name, parent, 0);
+    checkGuids();
+    return root;
   } catch (...) {
     world_.discardDormantSince(firstSeq);
     throw;
@@ -340,6 +389,7 @@ SceneObject* SceneBuilder::buildTemplate(const Template& t, SceneObject* parent)
 
 void SceneBuilder::checkTemplate(const Json& doc) {
   const uint64_t firstSeq = world_.nextSeq();
+  guidPlaces_.clear();
   IdScope scope;
   ctx_.setScope(&scope);
   std::deque<IdScope> templateScopes;
@@ -347,6 +397,7 @@ void SceneBuilder::checkTemplate(const Json& doc) {
   try {
     std::vector<Pending> pending;
     createNode(doc, nullptr, pending, 0);
+    checkGuids();
     applyPending(pending);
   } catch (...) {
     scopes = nullptr;
@@ -393,6 +444,14 @@ std::vector<std::string> checkFiles(World& world, const std::vector<std::filesys
     }
   }
   return problems;
+}
+
+int runSceneCheck(World& world, const std::vector<std::filesystem::path>& files, std::ostream& out,
+                  std::ostream& err) {
+  const auto problems = checkFiles(world, files);
+  for (auto& p : problems) err << p << "\n";
+  if (problems.empty()) out << fmt::format("{} file(s) are sound\n", files.size());
+  return problems.empty() ? 0 : 2;
 }
 
 }  // namespace tp

@@ -12,7 +12,9 @@
 // a single hook has run; the caller discards the dormant objects, so nothing loads half-way.
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/load_context.h"
@@ -26,7 +28,9 @@ class SceneBuilder {
  public:
   SceneBuilder(World& world, std::string file);
 
-  /// A whole scene document: { "scene": N, "name": …, "settings": {…}, "objects": […] }.
+  /// A whole scene document: { "scene": N, "name": …, "settings": {…}, "objects": […] }. The number
+  /// comes from the file name ("07_overworld.json"); "scene" may repeat it, and is used only when
+  /// the name carries none. No two objects of one build may have the same GUID.
   std::vector<SceneObject*> buildScene(const Json& doc, SceneInfo& info);
   /// One template instance under `parent` (dormant, not yet woken).
   SceneObject* buildTemplate(const Template& t, SceneObject* parent);
@@ -38,10 +42,17 @@ class SceneBuilder {
   SceneObject* createNode(const Json& spec, SceneObject* parent, std::vector<Pending>& pending, int depth);
   void applyPending(std::vector<Pending>& pending);
   SceneObject* instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth);
+  /// "file: /json/path" of the value being read, and the instance it sits in when inside a template.
+  std::string place() const;
+  void noteGuid(const SceneObject* o);
+  /// Throws LoadError naming both places when two objects of this build have the same GUID.
+  void checkGuids();
 
   World& world_;
   LoadContext ctx_;
   std::vector<std::string> templateStack_;  // to refuse a template that contains itself
+  std::vector<std::string> instanceStack_;  // place() of each template instance being built
+  std::vector<std::pair<const SceneObject*, std::string>> guidPlaces_;  // in build order
 };
 
 /// Frees dormant roots after a failed build (no hooks ran on them).
@@ -50,5 +61,10 @@ void discardBuilt(World& world, const std::vector<SceneObject*>& roots);
 /// Validates scene, template or data files as the game would load them. Returns one message per
 /// broken file (empty when all are sound).
 std::vector<std::string> checkFiles(World& world, const std::vector<std::filesystem::path>& files);
+
+/// `tidepool scene check`: each problem on `err`, or one line saying all are sound on `out`.
+/// Returns the exit code: 0 when every file is sound, 2 when any is not.
+int runSceneCheck(World& world, const std::vector<std::filesystem::path>& files, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace tp

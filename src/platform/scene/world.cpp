@@ -249,10 +249,12 @@ void World::tickList(std::vector<Component*>& list, void (Component::*hook)()) {
 void World::frame(float dt) {
   current_ = this;
   inFrame_ = true;
+  // A long frame (a hitch, a debugger stop) counts as maxDelta of game time so the simulation does
+  // not leap; real time is the clock's own and keeps every second of it.
   Time::unscaledDelta = std::clamp(dt, 0.0f, Time::maxDelta);
   Time::delta = Time::unscaledDelta * Time::timeScale;
   Time::time += Time::delta;
-  Time::realtime += Time::unscaledDelta;
+  Time::realtime += std::max(dt, 0.0f);
   ++Time::frameCount;
 
   // 1. input
@@ -284,7 +286,7 @@ void World::frame(float dt) {
   // 10. deferred destruction, then a requested scene switch
   runDestruction();
   inFrame_ = false;
-  if (pendingScene_) switchScene();
+  if (pendingScene_ || pendingSceneFile_) switchScene();
 }
 
 void World::runFixedStep() {
@@ -396,12 +398,21 @@ void World::broadcastQuit() {
 }
 
 // ---- scenes ----
-void World::loadScene(int number) { pendingScene_ = number; }
+void World::loadScene(int number) {
+  pendingSceneFile_.reset();  // the last request of the frame wins
+  pendingScene_ = number;
+}
 
 void World::switchScene() {
+  std::string error;
+  if (pendingSceneFile_) {
+    const std::filesystem::path file = std::move(*pendingSceneFile_);
+    pendingSceneFile_.reset();
+    if (!loadSceneFile(file, &error)) spdlog::error("scene file {} was not loaded: {}", file.string(), error);
+    return;
+  }
   const int n = *pendingScene_;
   pendingScene_.reset();
-  std::string error;
   if (!loadSceneNow(n, &error)) spdlog::error("scene {} was not loaded: {}", n, error);
 }
 
@@ -419,6 +430,14 @@ bool World::loadSceneNow(int number, std::string* error) {
 }
 
 bool World::loadSceneFile(const std::filesystem::path& file, std::string* error) {
+  if (inFrame_) {  // as loadScene: a hook asking mid-frame gets the switch at the end of the frame
+    pendingScene_.reset();
+    pendingSceneFile_ = file;
+    std::error_code ec;
+    const bool exists = std::filesystem::is_regular_file(file, ec);
+    if (!exists && error) *error = fmt::format("{}: cannot open the file", file.string());
+    return exists;
+  }
   const auto started = std::chrono::steady_clock::now();
   std::string message;
   auto doc = Assets::readJsonFile(file, &message);
@@ -435,13 +454,6 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string* error)
   } catch (const LoadError& e) {
     if (error) *error = e.what();
     return false;
-  }
-  if (info.number < 0) {  // from the file name, "07_overworld.json"
-    const std::string fname = file.filename().string();
-    int n = 0;
-    size_t i = 0;
-    while (i < fname.size() && std::isdigit(static_cast<unsigned char>(fname[i]))) n = n * 10 + (fname[i++] - '0');
-    if (i > 0 && i < fname.size() && fname[i] == '_') info.number = n;
   }
   installScene(std::move(roots), std::move(info));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -72,7 +72,9 @@ class World {
   /// Loads at once (start-up and tests). False, with the message in `error`, when the file is
   /// missing or malformed; the current scene is then left as it was.
   bool loadSceneNow(int number, std::string* error = nullptr);
-  /// Loads a scene from a file path at once (fixtures, tools).
+  /// Loads a scene from a file path at once (fixtures, tools). Asked inside a frame (from a hook),
+  /// it waits for the end of the frame like loadScene and returns whether the file exists; a
+  /// malformed file is then logged and the current scene stays.
   bool loadSceneFile(const std::filesystem::path& file, std::string* error = nullptr);
   const SceneInfo& scene() const { return scene_; }
   int sceneNumber() const { return scene_.number; }
@@ -179,6 +181,7 @@ class World {
 
   SceneInfo scene_;
   std::optional<int> pendingScene_;
+  std::optional<std::filesystem::path> pendingSceneFile_;  // a loadSceneFile asked mid-frame
 };
 
 

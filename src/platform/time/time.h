@@ -14,7 +14,7 @@ struct Time {
   static inline float timeScale = 1;       ///< 0 pauses game time; routines waiting seconds wait longer
   static inline double time = 0;           ///< seconds of game time since launch
   static inline double fixedTime = 0;      ///< game time of the current fixed step
-  static inline double realtime = 0;       ///< unscaled seconds since launch
+  static inline double realtime = 0;       ///< real seconds since launch: unscaled and not capped
   static inline uint64_t frameCount = 0;   ///< frames run since launch
   static inline bool inFixedStep = false;
 

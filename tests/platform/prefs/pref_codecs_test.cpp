@@ -26,8 +26,16 @@ TEST(IntArrayCodec, RoundTripsEveryLengthAndValue) {
     EXPECT_EQ(decodeIntArray(encodeIntArray(values)), values);
     values.push_back(n % 2 ? INT_MAX - n : INT_MIN + n * 977);
   }
-  EXPECT_EQ(encodeIntArray({}), "");
+  EXPECT_EQ(encodeIntArray({}), "AQ==") << "the marker alone, like every saved array";
   EXPECT_TRUE(decodeIntArray("AQ==").empty()) << "marker with no values";
+}
+
+TEST(IntArrayCodec, EmptyIsWrittenAsTheMarkerAndReadFromAnyEmptyForm) {
+  MemoryPrefStore store;
+  setIntArray(store, "Owned", std::vector<int>{});
+  EXPECT_EQ(store.getString("Owned"), "AQ==");
+  store.setString("Blank", "");  // written by earlier builds
+  for (const char* key : {"Owned", "Blank", "Absent"}) EXPECT_TRUE(getIntArray(store, key).empty()) << key;
 }
 
 TEST(IntArrayCodec, UnreadableTextDecodesEmpty) {

@@ -19,6 +19,18 @@ Probe* addProbe(SceneObject* o, const std::string& label, bool ticks = true) {
   return p;
 }
 
+// A template of a probed root ("t") with a probed child ("k"), neither logging ticks.
+void addProbeTemplate(TestWorld& w, const std::string& name, bool active) {
+  auto component = [](const char* label) {
+    return nlohmann::json{{"type", "Probe"}, {"label", label}, {"logTicks", false}};
+  };
+  nlohmann::json kid = {{"name", "kid"}, {"components", nlohmann::json::array({component("k")})}};
+  nlohmann::json spec = {{"active", active},
+                         {"components", nlohmann::json::array({component("t")})},
+                         {"children", nlohmann::json::array({kid})}};
+  w->assets().addTemplate(name, std::move(spec));
+}
+
 struct Case {
   const char* name;
   std::function<void(TestWorld&)> run;
@@ -109,6 +121,67 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {"p.create", "p.enable", "c.create", "c.enable", "p.start", "c.start", "--", "p.disable", "c.disable",
               "--", "p.enable", "c.enable"}},
+        Case{"ActivatingAChildUnderAnActiveParentCreatesItThen",
+             [](TestWorld& w) {
+               SceneObject* parent = w->createObject("parent");
+               SceneObject* child = w->createDormant("child", parent);
+               child->setActive(false);
+               w->wake(child);
+               addProbe(parent, "p", false);
+               addProbe(child, "c", false);
+               w.step(1, kStep);
+               probeLog().push_back("--");
+               child->setActive(true);
+               w.step(1, kStep);
+             },
+             {"p.create", "p.enable", "p.start", "--", "c.create", "c.enable", "c.start"}},
+        Case{"ActivatingAChildUnderAnInactiveParentWaitsForTheParent",
+             [](TestWorld& w) {
+               SceneObject* parent = w->createDormant("parent", nullptr);
+               parent->setActive(false);
+               SceneObject* child = w->createDormant("child", parent);
+               child->setActive(false);
+               addProbe(parent, "p", false);
+               addProbe(child, "c", false);
+               w->wake(parent);
+               child->setActive(true);
+               w.step(1, kStep);
+               probeLog().push_back("--");
+               parent->setActive(true);
+               w.step(1, kStep);
+             },
+             {"--", "p.create", "c.create", "p.enable", "c.enable", "p.start", "c.start"}},
+        Case{"DisablingAStartedComponentStopsTicksAndReenablingDoesNotStartAgain",
+             [](TestWorld& w) {
+               Probe* p = addProbe(w->createObject("o"), "a");
+               w.step(1, kStep);
+               probeLog().clear();
+               p->setEnabled(false);
+               w.step(1, kStep);
+               probeLog().push_back("--");
+               p->setEnabled(true);
+               w.step(1, kStep);
+             },
+             {"a.disable", "--", "a.enable", "a.fixed", "a.tick", "a.late"}},
+        Case{"InstantiatedTemplateCreatesAndEnablesInTheCallAndStartsNextFrame",
+             [](TestWorld& w) {
+               addProbeTemplate(w, "Box", true);
+               ASSERT_NE(w->instantiate("Box"), nullptr);
+               probeLog().push_back("--");
+               w.step(1, kStep);
+             },
+             {"t.create", "k.create", "t.enable", "k.enable", "--", "t.start", "k.start"}},
+        Case{"InactiveTemplateInstanceWaitsForItsActivation",
+             [](TestWorld& w) {
+               addProbeTemplate(w, "Box", false);
+               SceneObject* box = w->instantiate("Box");
+               ASSERT_NE(box, nullptr);
+               w.step(1, kStep);
+               probeLog().push_back("--");
+               box->setActive(true);
+               w.step(1, kStep);
+             },
+             {"--", "t.create", "k.create", "t.enable", "k.enable", "t.start", "k.start"}},
         Case{"DestroyIsDeferredToTheEndOfTheFrame",
              [](TestWorld& w) {
                SceneObject* o = w->createObject("o");

@@ -146,16 +146,19 @@ TEST(ScheduledCalls, RepeatCancelOneOrAllAndKeepFiringWhileInactive) {
   auto* r = o->addComponent<Runner>();
   r->invokeRepeating(&Runner::Fire, 0.1f, 0.2f);  // at 0.1, 0.3, 0.5 …
   r->invoke(&Runner::Other, 0.25f);
+  r->invoke(&Runner::Other, 0.45f);
   o->setActive(false);  // scheduled calls outlive deactivation
-  w.step(4, 0.1f);      // t = 0.4
-  EXPECT_EQ(r->log, (Log{"fire1", "other3", "fire3"}));
-  r->cancelInvoke(&Runner::Other);  // nothing left of it: harmless
-  w.step(2, 0.1f);                  // t = 0.6
-  EXPECT_EQ(r->log.back(), "fire5");
+  w.step(2, 0.1f);      // t = 0.2: both calls of Other still ahead
+  EXPECT_EQ(r->log, Log{"fire1"});
+  r->cancelInvoke(&Runner::Other);  // every pending call of that method, and only those
+  EXPECT_FALSE(r->isInvoking(&Runner::Other));
+  EXPECT_TRUE(r->isInvoking(&Runner::Fire));
+  w.step(4, 0.1f);  // t = 0.6
+  EXPECT_EQ(r->log, (Log{"fire1", "fire3", "fire5"}));
   r->invoke(&Runner::Other, 0.1f);
   r->cancelInvoke();
   w.step(5, 0.1f);
-  EXPECT_EQ(r->log.size(), 4u);
+  EXPECT_EQ(r->log.size(), 3u);
 }
 
 TEST(ScheduledCalls, EndWithTheirComponent) {

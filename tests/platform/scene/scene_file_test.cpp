@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/scene/scene_loader.h"
 #include "support/probe.h"
@@ -127,30 +128,91 @@ TEST(SceneFiles, InstantiatedTemplateResolvesItsOwnReferences) {
   EXPECT_EQ(w->roots().size(), 2u);
 }
 
+// A GUID template: two instances that do not give their own GUIDs would share its one.
+constexpr const char* kGuidA = "0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a51";
+constexpr const char* kGuidB = "0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52";
+void addGuidTemplate(World& w) { w.assets().addTemplate("Marked", {{"guid", kGuidA}}); }
+
+TEST(SceneFiles, SceneNumberComesFromTheFileNameAndGuidsMayRepeatOnlyAcrossLoads) {
+  registerTypes();
+  struct Named {
+    const char* file;
+    const char* json;
+    int number;
+  };
+  const std::string objects = std::string(R"("objects": [ { "template": "Marked", "guid": ")") + kGuidB +
+                              R"(" }, { "template": "Marked" }, { "template": "Crate" }, { "template": "Crate" } ])";
+  for (const Named& n : {Named{"05_named.json", "{ ", 5}, Named{"06_named.json", R"({ "scene": 6, )", 6},
+                         Named{"tp_free_name.json", R"({ "scene": 8, )", 8}, Named{"tp_no_number.json", "{ ", -1}}) {
+    SCOPED_TRACE(n.file);
+    const auto file = std::filesystem::temp_directory_path() / n.file;
+    std::ofstream(file) << n.json << objects << " }";
+    TestWorld w;
+    addGuidTemplate(w.world());
+    std::string error;
+    ASSERT_TRUE(w->loadSceneFile(file, &error)) << error;
+    EXPECT_EQ(w->sceneNumber(), n.number);
+    // the instance entry's GUID replaces the template's; instances without any are fine
+    ASSERT_NE(w->findByGuid(kGuidA), nullptr);
+    EXPECT_NE(w->findByGuid(kGuidB), w->findByGuid(kGuidA));
+    ASSERT_TRUE(w->loadSceneFile(file, &error)) << "a reload is a new load: " << error;
+    std::filesystem::remove(file);
+  }
+}
+
+TEST(SceneFiles, LoadSceneFileAskedInsideAFrameWaitsForItsEnd) {
+  registerProbes();
+  struct Loader : Component {
+    bool asked = false, accepted = false;
+    std::vector<std::string> seenAfter;
+    void tick() override {
+      if (!asked) accepted = World::current()->loadSceneFile(TP_FIXTURES_DIR "/scenes/03_next.json");
+      asked = true;
+    }
+    void lateTick() override {
+      for (auto& o : World::current()->objects()) seenAfter.push_back(o->name());
+    }
+  };
+  TestWorld w;
+  auto* loader = w->createObject("loader")->addComponent<Loader>();
+  loader->object().setSurvivesSceneLoad(true);
+  w.step(1);
+  EXPECT_TRUE(loader->accepted);
+  EXPECT_EQ(loader->seenAfter, std::vector<std::string>{"loader"}) << "the rest of the frame runs in the old scene";
+  EXPECT_EQ(w->sceneNumber(), 3);
+}
+
 struct Broken {
   const char* name;
   const char* json;
-  const char* message;  // the part after "file: "
+  const char* message;       // the part after "file: "; "{file}" stands for the file's path
+  const char* file = nullptr;  // the file's name when it matters
 };
 
 class MalformedScenes : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(MalformedScenes, FailWithFilePathAndExpectation) {
   registerTypes();
-  const auto file = std::filesystem::temp_directory_path() / (std::string("tp_bad_") + GetParam().name + ".json");
+  const std::string name = GetParam().file ? GetParam().file : std::string("tp_bad_") + GetParam().name + ".json";
+  const auto file = std::filesystem::temp_directory_path() / name;
   std::ofstream(file) << GetParam().json;
+  std::string message = GetParam().message;
+  for (size_t at; (at = message.find("{file}")) != std::string::npos;) message.replace(at, 6, file.string());
   TestWorld w;
+  addGuidTemplate(w.world());
   SceneObject* before = w->createObject("before");
   std::string error;
   EXPECT_FALSE(w->loadSceneFile(file, &error));
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  EXPECT_NE(error.find(message), std::string::npos) << error;
   // nothing of the broken file is left, and the scene that was there stays
   EXPECT_EQ(w->objects().size(), 1u);
   EXPECT_EQ(w->objects()[0].get(), before);
-  std::vector<std::string> problems = checkFiles(w.world(), {file});
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find(GetParam().message), std::string::npos);
+  // `tidepool scene check` says the same and exits 2
+  std::ostringstream out, err;
+  EXPECT_EQ(runSceneCheck(w.world(), {file}, out, err), 2);
+  EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
   std::filesystem::remove(file);
 }
 
@@ -172,7 +234,21 @@ INSTANTIATE_TEST_SUITE_P(
                "unknown name \"Warp\"; expected one of Slow, Fast"},
         Broken{"badVector",
                "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"offset\": [1, 2] } ] } ] }",
-               "/objects/0/components/0/offset: expected [x, y, z]"},
+               "/objects/0/components/0/offset: expected [x, y, z], got a list of 2"},
+        Broken{"badVectorElement", "{ \"objects\": [ { \"position\": [0, \"up\", 0] } ] }",
+               "/objects/0/position/1: expected a number, got \"up\""},
+        Broken{"sceneNumberAgainstFileName", "{ \"scene\": 6, \"objects\": [] }",
+               "/scene: expected 5 (the number of the file name \"05_numbered.json\"), got 6", "05_numbered.json"},
+        Broken{"duplicateGuid",
+               "{ \"objects\": [ { \"guid\": \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" }, { \"children\": [ "
+               "{ \"guid\": \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" } ] } ] }",
+               "{file}: /objects/1/children/0/guid: GUID \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" is used twice; "
+               "first at {file}: /objects/0/guid"},
+        Broken{"duplicateGuidFromTemplate",
+               "{ \"objects\": [ { \"template\": \"Marked\" }, { \"template\": \"Marked\" } ] }",
+               "<template Marked>: /guid (the template instance at {file}: /objects/1/template): GUID "
+               "\"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a51\" is used twice; first at <template Marked>: /guid (the "
+               "template instance at {file}: /objects/0/template)"},
         Broken{"danglingRef",
                "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"partner\": \"@Ghost\" } ] } ] }",
                "no object with id \"Ghost\""},

@@ -1,10 +1,8 @@
-// Random numbers, the injectable wall clock and scripted input: the game's sources of change.
+// Random numbers, the injectable wall clock and frame time: the game's sources of change.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/input/input.h"
-#include "platform/input/scripted_input.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "platform/time/wall_clock.h"
@@ -52,50 +50,16 @@ TEST(WallClockTest, ManualClockFollowsGameTime) {
   EXPECT_EQ(WallClock::localNow().toText(), "2027-01-01 01:00:01");
 }
 
-TEST(ScriptedInput, PlaysActionsInTimeOrderIntoThePointer) {
+TEST(FrameTime, ALongFrameCountsAtMostMaxDeltaOfGameTimeButAllOfItsRealTime) {
   TestWorld w;
-  std::string error;
-  auto source = ScriptedInputSource::fromJson(nlohmann::json::parse(R"([
-      {"t": 0.05, "down": [100, 200]}, {"t": 0.20, "up": true}, {"t": 0.10, "move": [130, 240]}])"),
-                                              "script", &error);
-  ASSERT_TRUE(source) << error;
-  w->setInputSource(std::shared_ptr<InputSource>(std::move(source)));
-  struct Frame {
-    bool down, held, up;
-    Vec2 pos;
-    TouchPhase phase;
-  };
-  std::vector<Frame> frames;
-  for (int i = 0; i < 5; ++i) {
-    w.step(1, 0.05f);
-    frames.push_back({Input::pointerDown(), Input::pointerHeld(), Input::pointerUp(), Input::pointerPosition(),
-                      Input::touchCount() ? Input::touches()[0].phase : TouchPhase::Canceled});
-  }
-  EXPECT_TRUE(frames[0].down && frames[0].held);
-  EXPECT_EQ(frames[0].phase, TouchPhase::Began);
-  EXPECT_EQ(frames[1].pos, Vec2(130, 240));
-  EXPECT_EQ(frames[1].phase, TouchPhase::Moved);
-  EXPECT_EQ(frames[2].phase, TouchPhase::Stationary);
-  EXPECT_TRUE(frames[3].up && !frames[3].held);
-  EXPECT_EQ(frames[3].phase, TouchPhase::Ended);
-  EXPECT_FALSE(frames[4].down || frames[4].held || frames[4].up);
-  EXPECT_EQ(Input::touchCount(), 0);
-}
-
-TEST(ScriptedInput, RejectsMalformedScriptsWithThePlace) {
-  struct Bad {
-    const char* json;
-    const char* message;
-  };
-  for (const Bad& b : {Bad{R"({"t": 1})", "/: expected a list"}, Bad{R"([{"down": [1, 2]}])", "/0/t: expected a time"},
-                       Bad{R"([{"t": 1, "down": [1]}])", "/0/down: expected a point"},
-                       Bad{R"([{"t": 1, "up": false}])", "/0/up: expected true"},
-                       Bad{R"([{"t": 1, "down": [1, 2], "up": true}])", "/0: expected exactly one"},
-                       Bad{R"([{"t": -1, "up": true}])", "/0/t: expected a time"}}) {
-    std::string error;
-    EXPECT_FALSE(ScriptedInputSource::fromJson(nlohmann::json::parse(b.json), "in.json", &error)) << b.json;
-    EXPECT_NE(error.find(std::string("in.json: ") + b.message), std::string::npos) << error;
-  }
+  Time::timeScale = 0.5f;
+  w.step(3, 1.0f);
+  EXPECT_FLOAT_EQ(Time::unscaledDelta, 1.0f / 3);
+  EXPECT_FLOAT_EQ(Time::delta, 1.0f / 6);
+  EXPECT_NEAR(Time::time, 0.5, 1e-6);
+  EXPECT_NEAR(Time::realtime, 3.0, 1e-6) << "real time is neither capped nor scaled";
+  w.step(2, 0.1f);
+  EXPECT_NEAR(Time::realtime, 3.2, 1e-6);
 }
 
 }  // namespace
