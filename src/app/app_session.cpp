@@ -45,8 +45,7 @@ AppSession::~AppSession() {
   if (lockFd_ >= 0) ::close(lockFd_);  // releases the folder lock
 }
 
-// An advisory lock on a file in the data folder; the kernel drops it if the process dies.
-static int lockDataDir(const fs::path& dir, std::string* error) {
+int lockDataDir(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path file = dir / "tidepool.lock";

@@ -39,6 +39,10 @@ struct RunOptions {
 
 /// The data folder the options name, or the default one.
 std::filesystem::path resolveDataDir(const std::filesystem::path& requested);
+/// Takes the one-game-per-folder lock on `dir` (an advisory lock on its "tidepool.lock", dropped by
+/// the kernel if the process dies). Returns the descriptor to close when done; -1 when another
+/// game holds it (`error` says so); -2 when the folder cannot be written (nothing to protect).
+int lockDataDir(const std::filesystem::path& dir, std::string* error);
 /// The assets folder: as given when it exists, else next to the binary or the source tree.
 std::filesystem::path resolveAssetsDir(const std::filesystem::path& requested);
 

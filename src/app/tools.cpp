@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "app/app_session.h"
 #include "platform/prefs/prefs_dump.h"
 #include "platform/prefs/sqlite_prefs_store.h"
@@ -31,11 +33,31 @@ int prefsDump(const fs::path& dataDir) {
   return 0;
 }
 
+// A change made while a game runs on the folder would be lost (the game never reads it and may
+// write the key again), so the writing tools take the game's own lock first.
+class ToolLock {
+ public:
+  ToolLock(const fs::path& dataDir, const char* tool) {
+    std::string error;
+    fd_ = lockDataDir(resolveDataDir(dataDir), &error);
+    if (fd_ == -1) std::cerr << tool << ": " << error << "\n";
+  }
+  ~ToolLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool refused() const { return fd_ == -1; }
+
+ private:
+  int fd_ = -1;
+};
+
 int prefsSet(const fs::path& dataDir, const std::string& key, const std::string& type, const std::string& value) {
   if (key.empty()) {
     std::cerr << "prefs set: the key must not be empty\n";
     return 2;
   }
+  const ToolLock lock(dataDir, "prefs set");
+  if (lock.refused()) return 2;
   auto store = openStore(dataDir);
   if (type == "int") {
     int v = 0;
@@ -48,8 +70,8 @@ int prefsSet(const fs::path& dataDir, const std::string& key, const std::string&
   } else if (type == "float") {
     char* end = nullptr;
     const float v = std::strtof(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || std::isnan(v)) {
-      std::cerr << fmt::format("prefs set {}: expected a number, got \"{}\"\n", key, value);
+    if (value.empty() || *end != '\0' || !std::isfinite(v)) {
+      std::cerr << fmt::format("prefs set {}: expected a finite number, got \"{}\"\n", key, value);
       return 2;
     }
     store->setFloat(key, v);
@@ -67,6 +89,8 @@ int prefsSet(const fs::path& dataDir, const std::string& key, const std::string&
 }
 
 int prefsDelete(const fs::path& dataDir, const std::string& key) {
+  const ToolLock lock(dataDir, "prefs delete");
+  if (lock.refused()) return 2;
   auto store = openStore(dataDir);
   store->deleteKey(key);
   if (!store->save()) {

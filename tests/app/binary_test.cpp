@@ -55,6 +55,11 @@ TEST(Binary, PrefsToolsRoundTripAsJson) {
   Result bad = run("prefs set player_Level_ int three" + dir);
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.out.find("expected an integer"), std::string::npos) << bad.out;
+  for (const char* endless : {"inf", "1e999", "nan"}) {
+    bad = run(std::string("prefs set PlayTime_Sec_ float ") + endless + dir);
+    EXPECT_EQ(bad.code, 2) << endless;
+    EXPECT_NE(bad.out.find("expected a finite number"), std::string::npos) << bad.out;
+  }
 
   const std::string cmd = std::string(TP_BINARY) + " prefs dump" + dir + " 2>/dev/null";
   std::string out;
@@ -140,6 +145,12 @@ TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
   EXPECT_EQ(second.code, 2) << second.out;
   EXPECT_NE(second.out.find("already running on the data folder " + data.string()), std::string::npos)
       << second.out;
+  // the writing tools refuse too: the running game would never see the change and could undo it
+  for (const char* tool : {"prefs set Gem int 99", "prefs delete Gem"}) {
+    Result t = run(std::string(tool) + " --data-dir " + data.string());
+    EXPECT_EQ(t.code, 2) << tool;
+    EXPECT_NE(t.out.find("already running on the data folder"), std::string::npos) << t.out;
+  }
   kill(first, SIGKILL);  // even a killed game gives the folder back
   int status = 0;
   waitpid(first, &status, 0);
