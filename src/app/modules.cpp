@@ -22,6 +22,7 @@
 #include "platform/audio/audio_module.h"
 #endif
 #ifdef TP_WITH_DEVICE
+#include "platform/device/app_settings.h"
 #include "platform/device/device.h"
 #include "platform/device/device_module.h"
 #endif
@@ -128,6 +129,10 @@ void installAllSystems([[maybe_unused]] World& w, [[maybe_unused]] const RunOpti
 #endif
 #ifdef TP_WITH_SERVICES
   installServices(w);
+#endif
+#ifdef TP_WITH_DEVICE
+  // the app identifier and store page come from data/app.json; a missing file keeps the defaults
+  loadAppSettings(w.assets());
 #endif
 #if defined(TP_WITH_RENDER) && defined(TP_WITH_DEVICE)
   // a vibration shakes the camera a little in the window (and is only recorded headless)

@@ -40,10 +40,6 @@ SoundId Mixer::playMusic(const SoundClip& clip, float volume) {
     music_ = {};
     return 0;
   }
-  if (music_.clip == &clip) {
-    music_.volume = clampOr(volume, 0, 1, 0);
-    return music_.id;
-  }
   music_ = Voice{&clip, nextId_++, 0.0, clampOr(volume, 0, 1, 0), 1, true, AudioChannel::Music};
   return music_.id;
 }

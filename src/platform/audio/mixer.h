@@ -40,8 +40,8 @@ class Mixer {
   /// The clip must outlive the voice (the sound bank does). Volume 0..1, pitch 0.25..4 (2 = an
   /// octave up and half as long); values outside are clamped.
   SoundId playEffect(const SoundClip& clip, float volume, float pitch = 1, bool loop = false);
-  /// Music loops. A different clip replaces the one playing; the same clip keeps playing and only
-  /// takes the new volume (so a scene reload does not restart the tune).
+  /// Music loops. Playing starts the clip from its beginning with a new id, replacing what played
+  /// (the same clip included: asking again restarts the tune).
   SoundId playMusic(const SoundClip& clip, float volume);
   void stop(SoundId id);
   void stopMusic();

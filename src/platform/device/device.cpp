@@ -12,8 +12,7 @@ namespace tp {
 void Device::reset() {
   vibrateHandler_ = nullptr;
   vibrations_.clear();
-  toasts_.clear();
-  toastLog_.clear();
+  Toasts::reset();
   appIdentifier_ = kDefaultIdentifier;
   storeTemplate_ = kDefaultStoreTemplate;
   storeRequests_.clear();
@@ -25,36 +24,6 @@ void Device::vibrate(int ms) {
   if (vibrations_.size() >= kMaxRecords) vibrations_.erase(vibrations_.begin());
   vibrations_.push_back({ms, Time::time});
   if (vibrateHandler_) vibrateHandler_(ms);
-}
-
-void Device::showToast(std::string text, float seconds) {
-  dropExpired();
-  seconds = seconds > 0 ? seconds : kToastSeconds;
-  if (toastLog_.size() >= kMaxRecords) toastLog_.erase(toastLog_.begin());
-  toastLog_.push_back(text);
-  if (!toasts_.empty() && toasts_.back().text == text) {
-    // Tapping "not enough cash" five times keeps one toast up rather than queueing five.
-    Toast& last = toasts_.back();
-    last.seconds = static_cast<float>(std::max<double>(last.seconds, Time::time + seconds - last.shownAt));
-    return;
-  }
-  if (toasts_.size() >= kMaxQueuedToasts) return;
-  const double at = toasts_.empty() ? Time::time : std::max(Time::time, toasts_.back().endsAt());
-  toasts_.push_back({std::move(text), at, seconds});
-}
-
-void Device::dropExpired() {
-  while (!toasts_.empty() && toasts_.front().endsAt() <= Time::time) toasts_.pop_front();
-}
-
-const std::deque<Toast>& Device::toasts() {
-  dropExpired();
-  return toasts_;
-}
-
-const Toast* Device::currentToast() {
-  dropExpired();
-  return toasts_.empty() || toasts_.front().shownAt > Time::time ? nullptr : &toasts_.front();
 }
 
 std::string_view Device::version() {

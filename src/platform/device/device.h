@@ -11,18 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/toasts.h"
+
 namespace tp {
 
 struct VibrationRecord {
   int milliseconds = 0;
   double time = 0;  ///< game seconds (Time::time) when asked for
-};
-
-struct Toast {
-  std::string text;
-  double shownAt = 0;    ///< game seconds it comes up: a toast waits for the one before to go
-  float seconds = 2.5f;  ///< how long it stays up
-  double endsAt() const { return shownAt + seconds; }
 };
 
 class Device {
@@ -36,22 +31,24 @@ class Device {
   static void setVibrateHandler(std::function<void(int ms)> handler) { vibrateHandler_ = std::move(handler); }
   /// The most recent requests (at most kMaxRecords), oldest first, for tests and tools.
   static const std::vector<VibrationRecord>& vibrations() { return vibrations_; }
-  /// Records kept by vibrations() and toastLog(): a long session never grows them without end.
+  /// Records kept by vibrations(): a long session never grows them without end.
   static constexpr size_t kMaxRecords = 256;
 
   // ---- toasts ----
+  // The queue is the UI module's Toasts (the one the HUD painter draws); these are the game's
+  // names for it.
   /// Queues a short message. Toasts come up one after another, each for `seconds` of game time;
   /// the same text as the last one queued only keeps that one up longer instead of stacking.
-  static void showToast(std::string text, float seconds = kToastSeconds);
+  static void showToast(std::string text, float seconds = kToastSeconds) { Toasts::show(std::move(text), seconds); }
   /// The toasts not yet expired at the current game time, the one to draw first (its shownAt has
   /// come); the rest are waiting their turn. Reading drops the expired ones.
-  static const std::deque<Toast>& toasts();
+  static const std::deque<Toast>& toasts() { return Toasts::queued(); }
   /// The toast to draw now, or null.
-  static const Toast* currentToast();
-  /// Every text ever shown, for tests.
-  static const std::vector<std::string>& toastLog() { return toastLog_; }
-  static constexpr float kToastSeconds = 2.5f;
-  static constexpr size_t kMaxQueuedToasts = 8;  ///< further toasts are dropped while this many wait
+  static const Toast* currentToast() { return Toasts::current(); }
+  /// The latest texts shown (at most Toasts::kMaxLog), for tests.
+  static const std::vector<std::string>& toastLog() { return Toasts::log(); }
+  static constexpr float kToastSeconds = Toasts::kSeconds;
+  static constexpr size_t kMaxQueuedToasts = Toasts::kMaxQueued;
 
   // ---- application ----
   /// The version the game was built as ("0.1.0"), from the build's project version.
@@ -80,12 +77,8 @@ class Device {
   static constexpr std::string_view kDefaultStoreTemplate = "https://store.example/app/{id}";
 
  private:
-  static void dropExpired();
-
   static inline std::function<void(int)> vibrateHandler_;
   static inline std::vector<VibrationRecord> vibrations_;
-  static inline std::deque<Toast> toasts_;
-  static inline std::vector<std::string> toastLog_;
   static inline std::string appIdentifier_{kDefaultIdentifier};
   static inline std::string storeTemplate_{kDefaultStoreTemplate};
   static inline std::vector<std::string> storeRequests_;

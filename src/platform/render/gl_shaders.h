@@ -21,6 +21,14 @@ uniform mat4 uViewProj;
 uniform int uFish;
 uniform vec3 uCamPos;
 uniform float uFogDensity;
+// params.w holds the highlight colour, 8 bits a channel: r + 256 g + 65536 b (see packHighlight);
+// unpacked once per vertex, not per pixel
+vec3 highlightOf(float rgb8) {
+  float b = floor(rgb8 / 65536.0);
+  float rg = rgb8 - b * 65536.0;
+  float g = floor(rg / 256.0);
+  return vec3(rg - g * 256.0, g, b) / 255.0;
+}
 void meshVertex(out vec4 world, out vec3 n, out vec4 color, out vec4 params) {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
   color = iColor;
@@ -59,14 +67,15 @@ inline constexpr const char* kMeshLighting = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-vec3 lit(vec3 base, vec3 n, vec3 V, vec4 params) {
+// `highlight`: the colour of the light's sheen (highlightOf the instance's params.w)
+vec3 lit(vec3 base, vec3 n, vec3 V, vec4 params, vec3 highlight) {
   vec3 L = -uLightDir;
   float wrap = clamp(dot(n, L) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = uAmbient * mix(0.42, 0.62, n.y * 0.5 + 0.5);
   vec3 H = normalize(L + V);
   // powers by squaring: the same curves as pow(x, 40) and pow(x, 3), far cheaper per pixel
   float h = max(dot(n, H), 0.0), h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
-  float spec = h32 * h8 * params.w;
+  vec3 spec = highlight * (h32 * h8);
   float r = 1.0 - max(dot(n, V), 0.0);
   float rim = r * r * r * 0.18;
   vec3 col = base * (ambient + uLightColor * wrap * 0.62) + uLightColor * spec + vec3(rim);
@@ -81,11 +90,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vParams;
+flat out vec3 vHighlight;
 out float vPaint;
 void main() {
   vec4 world;
   vec3 n;
   meshVertex(world, n, vColor, vParams);
+  vHighlight = highlightOf(vParams.w);
   if (uOutline == 1) world.xyz += n * vParams.x;
   vWorld = world.xyz;
   vNormal = n;
@@ -99,6 +110,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vParams;
+flat in vec3 vHighlight;
 in float vPaint;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -116,7 +128,7 @@ void main() {
   if (vWorld.y < vParams.y) base = greyOf(base);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 col = lit(base, n, normalize(uCamPos - vWorld), vParams);
+  vec3 col = lit(base, n, normalize(uCamPos - vWorld), vParams, vHighlight);
   fragColor = vec4(mix(col, uFogColor, fog), 1.0);
 }
 )";
@@ -137,9 +149,10 @@ void main() {
   vec3 V = normalize(uCamPos - world.xyz);
   float fog = fogAt(world.xyz);
   vec3 base = paintedBase(color.rgb, aPaint);
-  vLit = mix(lit(base, n, V, params), uFogColor, fog);
+  vec3 highlight = highlightOf(params.w);
+  vLit = mix(lit(base, n, V, params, highlight), uFogColor, fog);
   vAboveGrey = world.y - params.y;
-  vGrey = params.y > -1e8 ? mix(lit(greyOf(base), n, V, params), uFogColor, fog) : vLit;
+  vGrey = params.y > -1e8 ? mix(lit(greyOf(base), n, V, params, highlight), uFogColor, fog) : vLit;
   gl_Position = uViewProj * world;
 }
 )";

@@ -43,6 +43,16 @@ void RenderFrame::clear() {
   hasCamera = false;
 }
 
+float packHighlight(Vec3 rgb) {
+  const auto byte = [](float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
+  return static_cast<float>(byte(rgb.r) + 256 * byte(rgb.g) + 65536 * byte(rgb.b));
+}
+
+Vec3 unpackHighlight(float packed) {
+  const int v = static_cast<int>(packed);
+  return Vec3(static_cast<float>(v & 255), static_cast<float>((v >> 8) & 255), static_cast<float>(v >> 16)) / 255.0f;
+}
+
 namespace {
 
 Vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -114,18 +124,19 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
     if (s.cull && frustum.outside(centre, radius)) continue;
     const Material& m = mr->material;
     float grayBelow = -1e9f;
-    float highlight = 0.3f;
+    static const float kSoftSheen = packHighlight(Vec3(0.3f));  // unless the material says otherwise
+    float highlight = kSoftSheen;
     if (!m.properties.empty()) {
       if (const MaterialProperty* g = m.find("_GrayHeight")) grayBelow = mr->object().position().y + g->value.x + 13;
-      if (const MaterialProperty* sp = m.find("_SpecColor"))
-        highlight = std::max({sp->value.x, sp->value.y, sp->value.z}) * sp->value.w;
+      if (const MaterialProperty* sp = m.find("_SpecColor")) highlight = packHighlight(Vec3(sp->value) * sp->value.w);
     }
     const float depth = std::max(0.01f, -(glm::dot(viewZ, centre) + f.view[3][2]));
     const float pixels = 2 * radius * pxPerMetre / depth;
     auto& lists = pixels < s.tinyPixels ? f.tinyMeshes : pixels < s.farPixels ? f.farMeshes : f.meshes;
     lists[static_cast<size_t>(mr->mesh)].push_back(
         {model, rgba(m.color),
-         Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, std::clamp(mr->blendWeight / 100, 0.0f, 1.0f), highlight)});
+         Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, std::clamp(mr->blendWeight / 100, 0.0f, 1.0f),
+              highlight)});
   }
   for (const Outline* o : Outline::live()) {
     if (!o->on) continue;

@@ -19,8 +19,16 @@ class Camera;
 struct MeshInstance {
   Mat4 model{1};
   Vec4 color{1};
-  Vec4 params{0};  ///< x emission 0-1, y grey below this world height, z fish fright 0-1, w highlight 0-1
+  /// x emission 0-1, y grey below this world height, z fish fright 0-1, w the highlight colour
+  /// (_SpecColor times its alpha) packed by packHighlight
+  Vec4 params{0};
 };
+
+/// The highlight colour in one float, so a mesh instance stays 24 floats: 8 bits a channel,
+/// r + 256 g + 65536 b with each 0-255 (exact in a float, which holds integers below 2^24).
+/// Channels are clamped to 0-1 first.
+float packHighlight(Vec3 rgb);
+Vec3 unpackHighlight(float packed);
 
 /// A flat quad centred at `centre` spanning ±axisX and ±axisY (half extents), in an authored shape.
 struct QuadInstance {

@@ -14,9 +14,16 @@ const std::vector<std::pair<std::string, CanvasMode>>& EnumNames<CanvasMode>::en
   return e;
 }
 
+const std::vector<std::pair<std::string, CanvasScaling>>& EnumNames<CanvasScaling>::entries() {
+  static const std::vector<std::pair<std::string, CanvasScaling>> e{
+      {"Fit", CanvasScaling::Fit}, {"MatchWidthOrHeight", CanvasScaling::MatchWidthOrHeight}};
+  return e;
+}
+
 void Canvas::describe(Schema<Canvas>& s) {
   s.field("mode", &Canvas::mode);
   s.field("referenceResolution", &Canvas::referenceResolution);
+  s.field("scaling", &Canvas::scaling);
   s.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   s.field("sortingOrder", &Canvas::sortingOrder);
   s.field("overrideSorting", &Canvas::overrideSorting);
@@ -50,10 +57,16 @@ float Canvas::scaleFactor() const {
   const Vec2 screen = Input::screenSize();
   const Vec2 ref = glm::max(r.referenceResolution, Vec2(1));
   if (screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (r.scaling == CanvasScaling::Fit) return fitScale(screen, ref);
   // Blending in log space keeps a half-width, half-height screen at exactly half scale.
   const float m = std::clamp(r.matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
   return std::exp2(logW + (logH - logW) * m);
+}
+
+float Canvas::fitScale(Vec2 screen, Vec2 reference) {
+  reference = glm::max(reference, Vec2(1));
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 Vec2 Canvas::size() const {

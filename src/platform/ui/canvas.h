@@ -18,11 +18,24 @@ struct EnumNames<CanvasMode> {
   static const std::vector<std::pair<std::string, CanvasMode>>& entries();
 };
 
+/// How a screen canvas scales from its reference resolution.
+enum class CanvasScaling {
+  Fit,                 ///< the whole reference stays on screen: the smaller of width and height ratios
+  MatchWidthOrHeight,  ///< blends the width and height ratios by matchWidthOrHeight
+};
+template <>
+struct EnumNames<CanvasScaling> {
+  static const std::vector<std::pair<std::string, CanvasScaling>>& entries();
+};
+
 class Canvas : public Component {
  public:
   CanvasMode mode = CanvasMode::Screen;
   Vec2 referenceResolution{1080, 1920};  ///< pixels the HUD was authored at (portrait phone)
-  float matchWidthOrHeight = 0.0f;       ///< 0 scales by width, 1 by height, between blends; 0-1
+  /// Fit (the default) keeps a portrait phone scaled by width and a landscape window by height,
+  /// so the HUD authored for 1080x1920 never runs off or over the screen.
+  CanvasScaling scaling = CanvasScaling::Fit;
+  float matchWidthOrHeight = 0.0f;  ///< MatchWidthOrHeight only: 0 scales by width, 1 by height; 0-1
   int sortingOrder = 0;                  ///< higher draws on top and is hit first
   /// A canvas inside another one keeps the outer canvas's scale; with this set it is drawn (and
   /// hit) in its own sorting layer `sortingOrder` instead of in its place in the hierarchy.
@@ -35,6 +48,9 @@ class Canvas : public Component {
   /// Screen pixels per canvas unit of a screen canvas at the current Input::screenSize()
   /// (0.5 at 540x960 against 1080x1920). A nested canvas reports its root's; world canvases 1.
   float scaleFactor() const;
+  /// Pixels per reference unit that fit all of `reference` on `screen` (both in pixels, > 0):
+  /// the scale of a Fit canvas, also used by HUD drawing that has no canvas (toasts).
+  static float fitScale(Vec2 screen, Vec2 reference = {1080, 1920});
   /// The canvas's own extent in canvas units: the screen divided by the scale, or worldSize
   /// times unitsPerMetre.
   Vec2 size() const;

@@ -180,7 +180,7 @@ void UiPainter::toasts(ImDrawList& dl) {
   if (!t) return;
   const float op = Toasts::opacity();
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  const float s = screen.x / 1080.0f;  // authored against the reference width
+  const float s = Canvas::fitScale(Vec2(screen.x, screen.y));  // sized like the HUD's canvases
   ImFont* font = ui::regularFont() ? ui::regularFont() : ImGui::GetFont();
   const float size = 40 * s, pad = 24 * s;
   const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());

@@ -5,7 +5,6 @@
 
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
-#include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -200,8 +199,6 @@ void UiSystem::afterInput() {
 }
 
 void UiSystem::beforeSceneUnload() { releasePress(); }
-
-void UiSystem::afterLateTick(float) { Toasts::advance(Time::unscaledDelta); }
 
 // ---- conversions ----
 

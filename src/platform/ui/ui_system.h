@@ -39,7 +39,6 @@ class UiSystem : public WorldSystem {
   ~UiSystem() override;
   int priority() const override { return 200; }
   void afterInput() override;
-  void afterLateTick(float dt) override;
   void draw() override;
   void beforeSceneUnload() override;
 

@@ -87,19 +87,23 @@ TEST(Mixer, OneShotsEndLoopsWrapAndPitchSetsTheSpeed) {
   EXPECT_NEAR(voices[0].position, 100.0 / kRate, 1e-9);  // 1100 frames into a 1000-frame loop
 }
 
-TEST(Mixer, NewMusicReplacesTheOldAndTheSameTuneKeepsPlaying) {
+TEST(Mixer, MusicStartsFromTheTopReplacingWhatPlayedEvenTheSameTune) {
   const SoundClip beach = constant("beach", 0.1f, kRate), town = constant("town", 0.2f, kRate);
   Mixer m(kRate);
   const SoundId first = m.playMusic(beach, 1);
   m.advance(100);
-  EXPECT_EQ(m.playMusic(beach, 0.5f), first);  // a scene reload asks again: no restart
+  const SoundId again = m.playMusic(beach, 0.5f);  // asking again restarts the tune
+  EXPECT_NE(again, first);
+  EXPECT_FALSE(m.playing(first));
   auto voices = m.liveVoices();
   ASSERT_EQ(voices.size(), 1u);
-  EXPECT_NEAR(voices[0].position, 100.0 / kRate, 1e-9);
+  EXPECT_EQ(voices[0].id, again);
+  EXPECT_EQ(voices[0].position, 0.0);
   EXPECT_FLOAT_EQ(voices[0].volume, 0.5f);
 
+  m.advance(100);
   const SoundId second = m.playMusic(town, 1);
-  EXPECT_FALSE(m.playing(first));
+  EXPECT_FALSE(m.playing(again));
   voices = m.liveVoices();
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_EQ(voices[0].id, second);

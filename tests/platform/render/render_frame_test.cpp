@@ -59,6 +59,15 @@ TEST_F(RenderFrameFixture, GroupsMeshesByKindAndLeavesOutWhatCannotBeSeen) {
   EXPECT_NEAR(box.model[0][0], 2.0f, 1e-5f);          // size scales the unit mesh
   EXPECT_NEAR(box.params.y, 1 + (-12.5f) + 13, 1e-4f);  // grey below origin + _GrayHeight + 13
   EXPECT_NEAR(f.meshes[static_cast<int>(MeshKind::FishBody)][0].params.z, 0.5f, 1e-6f);
+  // the highlight keeps _SpecColor's colour, times its alpha (#FFFFFF80: half-strength white)
+  EXPECT_NEAR(unpackHighlight(box.params.w).g, 128 / 255.0f, 1e-6f);
+  const Vec3 plain = unpackHighlight(f.meshes[static_cast<int>(MeshKind::FishBody)][0].params.w);
+  EXPECT_NEAR(plain.r, 0.3f, 1.0f / 255);  // no _SpecColor: the soft white default
+  w->findObject("Tank")->getComponent<MeshRenderer>()->setColor("_SpecColor", {1, 0.5f, 0, 1});
+  const Vec3 orange = unpackHighlight(build().meshes[static_cast<int>(MeshKind::Box)][0].params.w);
+  EXPECT_NEAR(orange.r, 1, 1e-6f);
+  EXPECT_NEAR(orange.g, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(orange.b, 0);
 
   ASSERT_EQ(f.shadows.size(), 1u);  // only the tank casts one, on the scene's ground height
   EXPECT_FLOAT_EQ(f.shadows[0].centre.y, 0.05f);

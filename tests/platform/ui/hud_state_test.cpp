@@ -9,7 +9,7 @@
 namespace tp::test {
 namespace {
 
-TEST_F(UiTest, ToastsShowOneAfterAnotherInRealTime) {
+TEST_F(UiTest, ToastsShowOneAfterAnotherAndFadeOnGameTime) {
   Toasts::show("Saved", 0.5f);
   Toasts::show("No connection", 1.0f);
   ASSERT_TRUE(Toasts::current());
@@ -22,12 +22,14 @@ TEST_F(UiTest, ToastsShowOneAfterAnotherInRealTime) {
   for (int i = 0; i < 20; ++i) frame();  // a little past half a second in all
   ASSERT_TRUE(Toasts::current());
   EXPECT_EQ(Toasts::current()->text, "No connection");
+  EXPECT_LT(Toasts::opacity(), 0.5f);  // the second one fades in afresh
   for (int i = 0; i < 61; ++i) frame();
   EXPECT_FALSE(Toasts::current());
 
   for (int i = 0; i < 20; ++i) Toasts::show("spam " + std::to_string(i));
-  EXPECT_EQ(Toasts::count(), Toasts::kMaxQueued);
-  EXPECT_EQ(Toasts::current()->text, "spam 0");  // the one on screen stays; old waiting ones go
+  EXPECT_EQ(Toasts::queued().size(), Toasts::kMaxQueued);
+  EXPECT_EQ(Toasts::current()->text, "spam 0");  // later ones are dropped while the queue is full
+  EXPECT_EQ(Toasts::queued().back().text, "spam 7");
 }
 
 TEST_F(UiTest, TextTakesNumbersAndMethodsByName) {

@@ -19,6 +19,7 @@ struct LayoutCase {
   float match;
   Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
   Vec2 wantMin, wantMax;  ///< screen pixels
+  CanvasScaling scaling = CanvasScaling::Fit;
 };
 
 class RectLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -27,6 +28,7 @@ TEST_P(RectLayout, LandsOnScreenWhereAuthored) {
   const LayoutCase& c = GetParam();
   Input::setScreenSize(c.screen);
   SceneObject* cv = canvas();
+  cv->getComponent<Canvas>()->scaling = c.scaling;
   cv->getComponent<Canvas>()->matchWidthOrHeight = c.match;
   auto* r = world->createObject("W", cv)->addComponent<RectTransform>();
   r->anchorMin = c.anchorMin;
@@ -54,19 +56,60 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"full stretch", {540, 960}, 0, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0},
                    {540, 960}},
         // A wider screen than the reference: matching width makes the canvas shorter in units,
-        // matching height keeps 1920 units of height.
+        // matching height keeps 1920 units of height, and so does Fit (whatever the match says).
         LayoutCase{"landscape matched by width", {1920, 1080}, 0, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0},
                    {100, 100}, {960 - 1920.f / 1080 * 50, 1080 - 1920.f / 1080 * 100},
-                   {960 + 1920.f / 1080 * 50, 1080}},
+                   {960 + 1920.f / 1080 * 50, 1080}, CanvasScaling::MatchWidthOrHeight},
         LayoutCase{"landscape matched by height", {1920, 1080}, 1, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0},
                    {100, 100}, {960 - 1080.f / 1920 * 50, 1080 - 1080.f / 1920 * 100},
-                   {960 + 1080.f / 1920 * 50, 1080}}),
+                   {960 + 1080.f / 1920 * 50, 1080}, CanvasScaling::MatchWidthOrHeight},
+        LayoutCase{"landscape window fits the reference height", {900, 600}, 0, {.5f, 1}, {.5f, 1}, {.5f, 1},
+                   {0, 0}, {100, 100}, {450 - 600.f / 1920 * 50, 600 - 600.f / 1920 * 100},
+                   {450 + 600.f / 1920 * 50, 600}},
+        LayoutCase{"tall narrow phone fits the reference width", {1080, 2400}, 1, {.5f, .5f}, {.5f, .5f},
+                   {.5f, .5f}, {0, 0}, {200, 100}, {440, 1150}, {640, 1250}}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// The HUD in a landscape window: a top bar and a bottom panel as the game authors them (1080x1920
+// reference). Scaled by width they would overlap; the default Fit keeps them apart and on screen.
+TEST_F(UiTest, LandscapeWindowKeepsTheWholeHudOnScreen) {
+  Input::setScreenSize({900, 600});
+  SceneObject* cv = canvas();
+  auto* top = world->createObject("TopBar", cv)->addComponent<RectTransform>();
+  top->anchorMin = {0, 1};
+  top->anchorMax = {1, 1};
+  top->pivot = {0.5f, 1};
+  top->anchoredPosition = {0, -30};
+  top->sizeDelta = {-40, 140};
+  auto* bottom = world->createObject("BottomPanel", cv)->addComponent<RectTransform>();
+  bottom->anchorMin = {0, 0};
+  bottom->anchorMax = {1, 0};
+  bottom->pivot = {0.5f, 0};
+  bottom->anchoredPosition = {0, 40};
+  bottom->sizeDelta = {-50, 290};
+  auto* middle = world->createObject("Timer", cv)->addComponent<RectTransform>();
+  middle->anchorMin = middle->anchorMax = {1, 0.5f};
+  middle->pivot = {1, 0.5f};
+  middle->sizeDelta = {150, 1500};  // a reference-tall column must still fit
+
+  const UiRect t = top->screenRect(), b = bottom->screenRect(), m = middle->screenRect();
+  EXPECT_NEAR(cv->getComponent<Canvas>()->scaleFactor(), 600.0f / 1920, 1e-6f);
+  EXPECT_GT(t.min.y, b.max.y);  // the bar stays above the panel
+  EXPECT_LE(t.max.y, 600.0f);
+  EXPECT_GE(b.min.y, 0.0f);
+  EXPECT_NEAR(t.max.y - t.min.y, 140 * 600.0f / 1920, 1e-3f);
+  EXPECT_GE(m.min.y, 0.0f);
+  EXPECT_LE(m.max.y, 600.0f);
+
+  // scaled by width the column would stand twice the window's height
+  cv->getComponent<Canvas>()->scaling = CanvasScaling::MatchWidthOrHeight;
+  EXPECT_GT(middle->screenRect().max.y - middle->screenRect().min.y, 1000.0f);
+}
 
 // A corner panel, a child stretched inside it with 10-unit insets, and a small widget in the
 // child's bottom-left corner: each rect is laid out inside the one above.
