@@ -20,6 +20,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/world.h"
 #include "platform/time/time.h"
+#include "support/log_capture.h"
 #include "support/test_world.h"
 
 namespace tp::test {
@@ -41,34 +42,6 @@ class Recorder : public Component {
                           o.object().name() + ")");
   }
   static inline uint64_t firstFrame = 0;
-};
-
-/// Routes spdlog's default logger into a string while it lives (the prefs tests keep their own).
-class LogCapture {
- public:
-  LogCapture() : previous_(spdlog::default_logger()) {
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(out_);
-    sink->set_pattern("%l %v");
-    auto logger = std::make_shared<spdlog::logger>("capture", sink);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
-  }
-  ~LogCapture() { spdlog::set_default_logger(previous_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::string text() const { return out_.str(); }
-  /// Logged lines containing `part`.
-  int lines(std::string_view part) const {
-    std::istringstream in(out_.str());
-    int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
-    return n;
-  }
-
- private:
-  std::ostringstream out_;
-  std::shared_ptr<spdlog::logger> previous_;
 };
 
 /// A headless world with physics installed and the physics fixtures as its assets.
