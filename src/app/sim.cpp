@@ -217,6 +217,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
   const double offset = report.elapsed;
 
   int code = 0;
+  // Outlives the session: the game still sends events while its world is taken down.
+  Tally tally;
   {
     AppSession session(run);
     std::string error;
@@ -225,7 +227,6 @@ int runSim(RunOptions run, const SimOptions& sim) {
       if (temporary) fs::remove_all(run.dataDir);
       return 2;
     }
-    Tally tally;
 #ifdef TP_WITH_SERVICES
     Services::useAnalytics(std::make_shared<TallyAnalytics>(run.dataDir / "analytics.jsonl", tally));
 #endif
@@ -278,6 +279,11 @@ int runSim(RunOptions run, const SimOptions& sim) {
     }
   }
 
+#ifdef TP_WITH_SERVICES
+  // The last events (sent while the world was taken down) reach the file while the folder is
+  // still there, and nothing refers to this run's tally any more.
+  Services::useAnalytics(nullptr);
+#endif
   const std::string json = report.toJson().dump(1);
   if (!temporary) writeText(stateFile, json);
   if (!sim.report.empty() && !writeText(sim.report, json + "\n")) code = code ? code : 1;

@@ -89,6 +89,15 @@ TEST(Sim, AShortRunReportsAndPlotsItsFirstCatchTheSameWayTwice) {
   EXPECT_EQ(reports[0], reports[1]) << "the same seed must give the same report";
 }
 
+// What the play command runs without a display: a run in a folder of its own that is removed at
+// the end. Nothing the game still sends while it shuts down may fail on the missing folder.
+TEST(Sim, ARunInATemporaryFolderEndsCleanly) {
+  const auto r = run("sim --minutes 1 --seed 2" + kWorld);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("done after 1.0 simulated minutes"), std::string::npos) << r.out;
+}
+
 TEST(Sim, AWorldWithNothingToDoIsReportedStuck) {
   const fs::path report = freshDir("stuck").string() + ".json";
   // The tiny fixture world has no player, no fish and nothing to buy.
