@@ -20,6 +20,8 @@ struct BadInputCase {
   const char* message;  ///< the one line expected, or a distinctive part of it
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, IsReportedOnceNamingTheObject) {

@@ -30,6 +30,8 @@ struct RayCase {
   Vec3 normal;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 class Rays : public Queries, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(Rays, HitTheNearestSolidColliderOfTheMask) {

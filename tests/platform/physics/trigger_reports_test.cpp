@@ -19,6 +19,8 @@ struct Case {
   Log expected;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class TriggerReports : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TriggerReports, ReportInOrder) {

@@ -15,6 +15,8 @@ struct View {
   Vec2 screen;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const View& c, std::ostream* os) { *os << c.name; }
 class CameraViews : public ::testing::TestWithParam<View> {};
 
 TEST_P(CameraViews, LookAtPointIsTheViewportCentreAndRaysRoundTrip) {

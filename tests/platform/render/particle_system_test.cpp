@@ -29,6 +29,8 @@ struct BurstCase {
   int expected;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 class ParticleBursts : public ::testing::TestWithParam<BurstCase> {};
 
 TEST_P(ParticleBursts, EmitTheBurstAndTheRateWithinThePool) {

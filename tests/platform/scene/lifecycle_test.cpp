@@ -37,6 +37,8 @@ struct Case {
   Log expected;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Lifecycle : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {

@@ -189,6 +189,8 @@ struct Broken {
   const char* file = nullptr;  // the file's name when it matters
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const Broken& c, std::ostream* os) { *os << c.name; }
 class MalformedScenes : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(MalformedScenes, FailWithFilePathAndExpectation) {

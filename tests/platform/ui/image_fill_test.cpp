@@ -18,6 +18,8 @@ struct FillCase {
   Vec2 side;        ///< the sign the kept part's centroid lies at from the centre (0: centred)
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ImageFill, KeepsTheRightPartOfTheShape) {

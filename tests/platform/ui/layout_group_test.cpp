@@ -15,6 +15,8 @@ struct GroupCase {
 
 // A 500x300 group at (100, 100) with padding left 20, top 15, bottom 5 and three children of
 // 100x50, 80x50 and 120x50, spaced 10 apart (the grid has 100x50 cells in two columns).
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 class LayoutGroups : public UiTest, public ::testing::WithParamInterface<GroupCase> {
  protected:
   LayoutGroup* make(Kind kind) {

@@ -47,6 +47,8 @@ struct HitCase {
   const char* want;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 class HitTable : public Routing, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTable, TopmostElementThatTakesPressesWins) {
@@ -101,6 +103,8 @@ struct Gesture {
   int clicksA, clicksB, touchDowns, touchUps;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const Gesture& c, std::ostream* os) { *os << c.name; }
 class Gestures : public Routing, public ::testing::WithParamInterface<Gesture> {};
 
 TEST_P(Gestures, PressesStayWithWhatTheyBeganOn) {

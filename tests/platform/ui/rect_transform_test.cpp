@@ -22,6 +22,8 @@ struct LayoutCase {
   CanvasScaling scaling = CanvasScaling::Fit;
 };
 
+// gtest prints the case by its name (not its bytes) in the test list and in failures
+inline void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 class RectLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(RectLayout, LandsOnScreenWhereAuthored) {
