@@ -11,6 +11,7 @@
 #include "player/beach_ps.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "ui/ui_manager.h"
 #include "player_fixture.h"
 
 namespace tp::test {
@@ -70,6 +71,25 @@ TEST_F(BodyTemplate, PrintsStopOnlyWhenNoSandIsTouched) {
   wet->onCollisionExit(*body);  // a stray second report changes nothing
   dry->onCollisionEnter(*body);
   EXPECT_TRUE(c->SpawnFootStep);
+}
+
+// A panel that opens while the player walks (a shop, an offer) halts the player until it closes.
+TEST_F(BodyTemplate, OpeningAPanelHaltsThePlayer) {
+  ground("Beach", {0, -0.5f, 0}, {40, 1, 40}, "Ground", "Ground");
+  auto* ui = w().createObject("HUD")->addComponent<UIManager>();
+  SceneObject* p = w().instantiate("Player", nullptr, {0, 0, 0}, Quat(1, 0, 0, 0));
+  auto* c = p->getComponent<Character>();
+  step(10);
+  c->Move({1, 0, 0}, 1);
+  step(20);
+  const float walked = p->position().x;
+  ASSERT_GT(walked, 0.5f) << "the player walks";
+  ui->OnOpenPanel(true);
+  step(30);
+  EXPECT_FALSE(c->CanMove);
+  EXPECT_NEAR(p->position().x, walked, 0.15f) << "halted while the panel is open";
+  ui->OnOpenPanel(false);
+  EXPECT_TRUE(c->CanMove);
 }
 
 TEST_F(BodyTemplate, WalksIntoTheSeaAndSwims) {
