@@ -12,6 +12,7 @@ namespace {
 using test::LogCapture;
 using test::RawDb;
 using test::TempDir;
+using test::prefsFile;
 namespace fs = std::filesystem;
 
 const LocalTable kTanks{"local_tanks",
@@ -21,9 +22,6 @@ std::vector<TableRow> localTankRows() {
   return {{int64_t{7}, std::string("reef"), 2.5}, {int64_t{-3}, std::string("Anémone 🐠"), 0.0}};
 }
 
-fs::path tableStoreFile(const TempDir& dir) {
-  return dir.path() / SqlitePrefStore::kFileName;
-}
 
 TEST(LocalTable, RowsAreSavedWithThePrefsAndSurviveAReopen) {
   TempDir dir;
@@ -33,7 +31,7 @@ TEST(LocalTable, RowsAreSavedWithThePrefsAndSurviveAReopen) {
   EXPECT_TRUE(store->hasUnsavedChanges());
   const std::vector<TableRow> sorted = {localTankRows()[1], localTankRows()[0]};
   EXPECT_EQ(store->readTable(kTanks), sorted) << "pending rows read back, in key order";
-  RawDb raw(tableStoreFile(dir));
+  RawDb raw(prefsFile(dir));
   EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_schema WHERE name = 'local_tanks'"), "0")
       << "nothing before save()";
 
@@ -61,7 +59,7 @@ TEST(LocalTable, AFailedSaveKeepsPrefsAndTablesPendingTogether) {
   ASSERT_TRUE(store->save());
   store->setBusyTimeout(std::chrono::milliseconds(20));
   LogCapture log;
-  RawDb raw(tableStoreFile(dir));
+  RawDb raw(prefsFile(dir));
   const auto fileHolds = [&] {
     return raw.one("SELECT value FROM prefs WHERE key = 'coins'") + " / " +
            raw.one("SELECT count(*) FROM sqlite_schema WHERE name = 'local_tanks'");
@@ -107,7 +105,7 @@ TEST(LocalTable, OnlyTablesOfOtherNamesAreReportedAsANewerGames) {
     TempDir dir;
     SqlitePrefStore::open(dir.path()).reset();
     {
-      RawDb raw(tableStoreFile(dir));
+      RawDb raw(prefsFile(dir));
       raw.mustExec(c.sql);
     }
     std::string message;
@@ -125,7 +123,7 @@ TEST(LocalTable, ATableOfAnotherShapeReadsEmptyAndIsRewrittenInOurs) {
   TempDir dir;
   SqlitePrefStore::open(dir.path()).reset();
   {
-    RawDb raw(tableStoreFile(dir));
+    RawDb raw(prefsFile(dir));
     raw.mustExec(
         "CREATE TABLE local_tanks(id INTEGER PRIMARY KEY, colour TEXT); INSERT INTO local_tanks VALUES(1, "
         "'x')");
@@ -185,7 +183,7 @@ TEST(LocalTable, NamesAndRowsThatDoNotFitAreRefused) {
   }
   EXPECT_FALSE(sqlite->hasUnsavedChanges());
   ASSERT_TRUE(sqlite->save());
-  RawDb raw(tableStoreFile(dir));
+  RawDb raw(prefsFile(dir));
   EXPECT_EQ(raw.rows("SELECT name FROM sqlite_schema WHERE type = 'table'"),
             (std::vector<std::string>{"prefs"}));
 }

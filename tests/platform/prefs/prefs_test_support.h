@@ -19,6 +19,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/prefs/sqlite_prefs_store.h"
 #include "support/log_capture.h"
 
 namespace tp::test {
@@ -43,6 +44,9 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// The store's file in a test folder.
+inline fs::path prefsFile(const TempDir& dir) { return dir.path() / SqlitePrefStore::kFileName; }
 
 // A second connection to a prefs file, independent of the store under test.
 class RawDb {

@@ -13,7 +13,7 @@ using test::RawDb;
 using test::TempDir;
 namespace fs = std::filesystem;
 
-fs::path prefsFile(const TempDir& dir) { return dir.path() / SqlitePrefStore::kFileName; }
+using test::prefsFile;
 
 TEST(SqlitePrefStore, WritesReachTheFileOnlyOnSave) {
   TempDir dir;
