@@ -1,6 +1,8 @@
 // Opening the prefs file: checking it before trusting it, loading every row, and putting a
 // broken file aside so the player starts fresh instead of crashing or losing it silently.
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -41,26 +43,66 @@ const char* storageClassName(int kind) {
   }
 }
 
+// A number written as text ("8505", " 8505.5"): the whole text must be the number, nothing else.
+std::optional<double> numberInText(sqlite3_stmt* row, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+  const auto size = static_cast<size_t>(sqlite3_column_bytes(row, col));
+  if (!text || size == 0 || size > 64) return std::nullopt;
+  std::string_view t(text, size);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A whole number from a real one, towards zero, when it fits in 64 bits.
+std::optional<int64_t> wholeOf(double v) {
+  // 2^63 exactly is the first double beyond INT64_MAX.
+  if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return std::nullopt;
+  return static_cast<int64_t>(std::trunc(v));
+}
+
 // The value in column `col` as `type`, or nullopt with `why` filled in. Each type keeps its
 // natural storage class; a float may also come back as an integer (SQLite stores 2.0 that way
-// when a person edits the file by hand).
-std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, std::string& why) {
+// when a person edits the file by hand). What is plainly a number of the wrong storage class is
+// read as that number, with `salvaged` saying so.
+std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, std::string& why,
+                                   std::string& salvaged) {
   const int kind = sqlite3_column_type(row, col);
   switch (type) {
     case PrefType::Int:
-      if (kind == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(row, col);
-        if (v >= INT_MIN && v <= INT_MAX) return PrefValue{static_cast<int>(v)};
-        why = fmt::format("integer {} does not fit in 32 bits", v);
-        return std::nullopt;
+      if (kind == SQLITE_INTEGER) return PrefValue{int64_t{sqlite3_column_int64(row, col)}};
+      // Plainly a number, in the wrong form (a real, or text): its whole part is kept.
+      if (kind == SQLITE_FLOAT || kind == SQLITE_TEXT) {
+        const std::optional<double> v =
+            kind == SQLITE_FLOAT ? std::optional<double>(sqlite3_column_double(row, col)) : numberInText(row, col);
+        if (const std::optional<int64_t> whole = v ? wholeOf(*v) : std::nullopt) {
+          salvaged = fmt::format("an int value is stored as {} {}; read as {}", storageClassName(kind),
+                                 kind == SQLITE_TEXT ? fmt::format("'{}'", reinterpret_cast<const char*>(
+                                                                               sqlite3_column_text(row, col)))
+                                                     : fmt::format("{}", *v),
+                                 *whole);
+          return PrefValue{*whole};
+        }
       }
       break;
     case PrefType::Float:
-      if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
-        const double v = sqlite3_column_double(row, col);
-        if (std::isinf(v) || std::fabs(v) <= FLT_MAX) return PrefValue{static_cast<float>(v)};
-        why = fmt::format("{} is beyond the range of a float", v);
-        return std::nullopt;
+      if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER || kind == SQLITE_TEXT) {
+        const std::optional<double> got =
+            kind == SQLITE_TEXT ? numberInText(row, col) : std::optional<double>(sqlite3_column_double(row, col));
+        if (!got) break;
+        const double v = *got;
+        if (!(std::isinf(v) || std::fabs(v) <= FLT_MAX)) {
+          why = fmt::format("{} is beyond the range of a float", v);
+          return std::nullopt;
+        }
+        if (kind == SQLITE_TEXT)
+          salvaged = fmt::format("a float value is stored as text '{}'; read as {}",
+                                 reinterpret_cast<const char*>(sqlite3_column_text(row, col)), static_cast<float>(v));
+        return PrefValue{static_cast<float>(v)};
       }
       break;
     case PrefType::String:
@@ -187,16 +229,22 @@ class SqlitePrefStore::Opener {
     }
     const std::string typeName =
         sqlite3_column_type(row, 1) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(row, 1)) : "";
-    std::string why;
+    std::string why, salvaged;
     std::optional<PrefValue> value;
     if (keyKind != SQLITE_TEXT) {
       why = fmt::format("the key is {}, not text", storageClassName(keyKind));
     } else if (const std::optional<PrefType> type = prefTypeFromName(typeName)) {
-      value = readValue(*type, row, 2, why);
+      value = readValue(*type, row, 2, why, salvaged);
     } else {
       why = fmt::format("unknown type '{}' (expected int, float or string)", typeName);
     }
+    // A row that is not exactly as the game writes it is copied before the game first writes over it.
+    if (keyKind == SQLITE_TEXT && (!value || !salvaged.empty())) s_.unreadable_.insert(key);
     if (value) {
+      if (!salvaged.empty()) {
+        spdlog::warn("prefs: {}: key '{}': {}.", s_.path_.string(), key, salvaged);
+        notes_.push_back(fmt::format("{}: key '{}': {}", s_.path_.string(), key, salvaged));
+      }
       s_.values_.emplace(key, std::move(*value));
     } else {
       skipped_.push_back(fmt::format("key '{}': {}", key, why));

@@ -3,9 +3,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include <fmt/ranges.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+
+#include "platform/prefs/sqlite_prefs_aside.h"
 
 namespace tp {
 namespace {
@@ -84,7 +89,7 @@ bool SqlitePrefStore::save() {
   if (!hasUnsavedChanges()) return true;
 
   std::string error;
-  if (commitPending(error)) {
+  if (keepCopyOfUnreadable(error) && commitPending(error)) {
     if (failing_) spdlog::info("prefs: {}: saved again after earlier failures.", path_.string());
     failing_ = false;
     dirty_.clear();
@@ -104,6 +109,36 @@ bool SqlitePrefStore::save() {
     failing_ = true;
   }
   return false;
+}
+
+bool SqlitePrefStore::keepCopyOfUnreadable(std::string& error) {
+  if (unreadable_.empty()) return true;
+  bool overwrites = clearPending_;
+  for (const std::string& key : dirty_) overwrites = overwrites || unreadable_.contains(key);
+  if (!overwrites) return true;
+  const std::optional<std::filesystem::path> copy = freeAsideName(path_, "unreadable", error);
+  if (!copy) return false;
+  // VACUUM INTO writes a consistent copy of the file as committed, in one go, outside any transaction.
+  Stmt vacuum;
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+  vacuum.reset(raw);
+  const std::string target = copy->string();
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(raw, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+  if (rc != SQLITE_DONE) {
+    error = fmt::format("cannot keep a copy of the rows it could not read as {}: {} (code {})", target,
+                        sqlite3_errmsg(db_.get()), rc);
+    return false;
+  }
+  std::vector<std::string> keys;
+  for (const std::string& key : unreadable_)
+    if (clearPending_ || dirty_.contains(key)) keys.push_back(key);
+  spdlog::warn("prefs: {}: this save writes over row(s) the game could not read as they were ({}); the store as "
+               "it was is kept as {}.",
+               path_.string(), fmt::join(keys, ", "), target);
+  unreadable_.clear();  // one copy holds them all
+  return true;
 }
 
 bool SqlitePrefStore::commitPending(std::string& error) {
@@ -131,8 +166,8 @@ bool SqlitePrefStore::commitPending(std::string& error) {
     }
     sqlite3_stmt* up = upsert_.get();
     bool bound = bindText(up, 1, key) && bindText(up, 2, prefTypeName(prefTypeOf(it->second)));
-    if (const int* i = std::get_if<int>(&it->second)) {
-      sqlite3_bind_int(up, 3, *i);
+    if (const int64_t* i = std::get_if<int64_t>(&it->second)) {
+      sqlite3_bind_int64(up, 3, *i);
     } else if (const float* f = std::get_if<float>(&it->second)) {
       sqlite3_bind_double(up, 3, *f);
     } else {

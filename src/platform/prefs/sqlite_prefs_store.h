@@ -42,7 +42,11 @@ class SqlitePrefStore final : public PrefStore {
   //   (SQLite would delete it), and the store starts fresh;
   // - tables other than prefs and local_..., or a schema version (user_version) above 0, come
   //   from a newer game: they are logged and left exactly as they are, and the prefs table is used.
-  // Rows with an unknown type or a value of the wrong kind are skipped, with a warning.
+  // A row whose value is plainly a number stored in the wrong form (an int as the text '8505' or
+  // '8505.5', or as the real 8505.5) is read as that number (8505), with a warning. Other rows with
+  // an unknown type or a value of the wrong kind are skipped, with a warning. Either way, and for a
+  // key the game reads as another type, the row is never written over without a copy: the save
+  // that first would copies the whole store to prefs.sqlite3.unreadable-YYYYMMDD-HHMMSS first.
   // `message`, when given, receives what went wrong in words, or "" when nothing did.
   static std::unique_ptr<SqlitePrefStore> open(const std::filesystem::path& dataDir,
                                                std::string* message = nullptr);
@@ -92,6 +96,9 @@ class SqlitePrefStore final : public PrefStore {
   };
 
   bool commitPending(std::string& error);
+  // Before a save writes over a row the game could not read as it is: a copy of the whole file.
+  bool keepCopyOfUnreadable(std::string& error);
+  void noteMistyped(std::string_view key) const override { unreadable_.emplace(key); }
   // Inside the open transaction: `pending` replaces its table in the file.
   bool writeTable(const PendingTable& pending, std::string& error);
   void closeToMemoryOnly();
@@ -101,6 +108,9 @@ class SqlitePrefStore final : public PrefStore {
   // Keys whose on-disk row must be rewritten (present in values_) or deleted (absent).
   std::set<std::string, std::less<>> dirty_;
   bool clearPending_ = false;  // deleteAll() not yet committed: empty the table first
+  // Keys whose row in the file is not what the game read (skipped, salvaged, or read as another
+  // type): copied aside before the first save that writes over one of them.
+  mutable std::set<std::string, std::less<>> unreadable_;
   // Replaced local tables not yet committed, by name. Without a file they stay here for good,
   // which is what makes the memory-only fallback keep them for the session.
   std::map<std::string, PendingTable, std::less<>> pendingTables_;
