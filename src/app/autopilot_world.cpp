@@ -72,7 +72,7 @@ PlayerView player() {
 
 int cash() {
 #ifdef TP_WITH_ECONOMY
-  if (const CurrencyManager* m = CurrencyManager::Instance) return m->GetAmount(ItemType::Cash);
+  if (const CurrencyManager* m = CurrencyManager::Instance) return moneyAsInt(m->GetAmount(ItemType::Cash));
 #endif
   return 0;
 }

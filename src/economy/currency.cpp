@@ -1,5 +1,7 @@
 #include "economy/currency.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 
@@ -28,8 +30,12 @@ void Currency::refreshTab() {
   }
 }
 
-void Currency::Add(int AddAmount) {
-  _Amount += AddAmount;
+void Currency::Add(Money AddAmount) {
+  if (AddAmount < 0) {
+    spdlog::error("{}: a credit of {} is refused; money is taken only by Spend", SaveKey(), AddAmount);
+    return;
+  }
+  _Amount = addMoney(_Amount, AddAmount);
   if (!liveTab()) {
     CreateTab();
     Save();
@@ -38,8 +44,8 @@ void Currency::Add(int AddAmount) {
   OnCurrencyUpdate();
 }
 
-bool Currency::Spend(int SpendAmount) {
-  if (_Amount < SpendAmount) return false;
+bool Currency::Spend(Money SpendAmount) {
+  if (SpendAmount < 0 || _Amount < SpendAmount) return false;
   _Amount -= SpendAmount;
   refreshTab();
   OnCurrencyUpdate();
@@ -57,7 +63,11 @@ void Currency::CreateTab() {
 void Currency::Load() {
   const std::string key = SaveKey();
   if (Prefs::hasKey(key)) {
-    _Amount = Prefs::getInt(key, StartAmount);
+    _Amount = Prefs::getLong(key, StartAmount);
+    if (_Amount < 0) {
+      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0", key, _Amount);
+      _Amount = 0;
+    }
     CreateTab();
   } else {
     _Amount = StartAmount;
@@ -67,7 +77,7 @@ void Currency::Load() {
 
 void Currency::Save() const {
   const std::string key = SaveKey();
-  if (Prefs::hasKey(key) || _Amount > 0) Prefs::setInt(key, _Amount);
+  if (Prefs::hasKey(key) || _Amount > 0) Prefs::setLong(key, _Amount);
 }
 
 }  // namespace tp
