@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/autopilot.h"
+#include "core/purchase.h"
 #include "platform/input/scripted_input.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/time/random.h"
@@ -63,6 +64,7 @@ int lockDataDir(const fs::path& dir, std::string* error) {
 
 bool AppSession::start(std::string* error) {
   Random::seed(options_.seed);
+  Purchase::Reset();
 
   // The clock: a chosen start, or the real time; headless runs then follow game time.
   if (!options_.clock.empty()) {
@@ -134,6 +136,7 @@ bool AppSession::start(std::string* error) {
 void AppSession::frame(float dt) {
   world_->frame(dt);
   ++frames_;
+  if (!quit_) autosave_.afterFrame(dt);
 }
 
 void AppSession::pause(bool paused) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/autosave.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
 
@@ -56,6 +57,8 @@ class AppSession {
   /// False with a message (file, place, what was expected) when the run cannot start, also when
   /// another game already runs on the same data folder (both would write the same save).
   bool start(std::string* error);
+  /// One frame of `dt` seconds, then the autosave (at least every 10 s of play, and after every
+  /// purchase).
   void frame(float dt);
   /// Application events: the game saves on them; the store commits right after.
   void pause(bool paused);
@@ -79,6 +82,7 @@ class AppSession {
   std::unique_ptr<World> world_;
   std::shared_ptr<Autopilot> autopilot_;  // the world's input source while it plays
   uint64_t frames_ = 0;
+  Autosave autosave_;
   bool quit_ = false;
   bool saved_ = true;  // what the final save said
 };

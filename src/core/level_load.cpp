@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/publisher_link.h"
+#include "core/purchase.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
@@ -21,8 +22,13 @@ void LevelLoad::describe(Schema<LevelLoad>& s) {
 }
 
 void LevelLoad::CallSave(bool clear) {
+  // A purchase whose money is taken completes before anything is written: no save ever holds the
+  // money gone without what it bought.
+  Purchase::SettleAll();
   if (!OnSaveData.empty()) OnSaveData();
   if (clear) OnSaveData.clear();
+  if (!OnSaveLasting.empty()) OnSaveLasting();
+  ++savesDone_;
   // The store commits once per broadcast, so a save is one transaction on disk.
   Prefs::save();
   OnSaved();
@@ -39,6 +45,8 @@ void LevelLoad::ResetForNewRun() {
   WorldKey = "World_1";
   OnSaveData.clear();
   OnSceneChange.clear();
+  OnSaveLasting.clear();
+  Purchase::Reset();
   instance_.reset();
   quitTime_ = {};
 }

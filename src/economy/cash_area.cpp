@@ -15,6 +15,7 @@
 #include "core/i_spendable.h"
 #include "core/item_type.h"
 #include "core/level_load.h"
+#include "core/purchase.h"
 #include "economy/cash.h"
 #include "economy/cash_area_links.h"
 #include "economy/currency_manager.h"
@@ -150,6 +151,7 @@ void CashArea::onDisable() {
 }
 
 void CashArea::onDestroy() {
+  Purchase::Forget(this);
   Unsubscribe();
   if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &CashArea::SaveData);
   if (TriggerZone* zone = subscribedZone_.get()) {
@@ -182,6 +184,9 @@ TimedRoutine CashArea::Deplete() {
     if (CalculateAmount > 0 && player && money && money->Has(ItemType::Cash, needed) &&
         money->Spend(ItemType::Cash, needed, SpendName)) {
       CalculateAmount -= needed;
+      // The whole price has left the player: the purchase is due. It completes when the last note
+      // lands, or first thing in any save that comes before (so no save splits it).
+      if (CalculateAmount <= 0) Purchase::Pending(this, [this] { Finished(); });
       const int value = needed;
       Ref<CashArea> self(this);
       Cash* note = Cash::Create(CashTemplate, player->BasePos(), CollectPoint->position(), value,
@@ -199,7 +204,7 @@ TimedRoutine CashArea::Deplete() {
         if (Closed) co_return;
       }
       ++i;
-      needed = std::min({CalculateAmount, CurveValue(i), std::max(money->GetAmount(ItemType::Cash), 1)});
+      needed = std::min({CalculateAmount, CurveValue(i), moneyAsInt(std::max<Money>(money->GetAmount(ItemType::Cash), 1))});
     }
     co_await seconds(CashSpawnRate);
   }
@@ -231,6 +236,7 @@ void CashArea::ShowRemaining(bool pop) {
 
 void CashArea::Finished() {
   if (Closed) return;
+  Purchase::Forget(this);
   Unsubscribe();
   stopAllRoutines();
   Prefs::setInt(Key(), 0);
@@ -246,11 +252,13 @@ void CashArea::Finished() {
         if (SceneObject* f = first.get()) f->setActive(true);
       });
   }
+  Purchase::Committed();
 }
 
 void CashArea::WatchedAD() {
   if (Closed) return;
   CurrentAmount = CalculateAmount = 0;
+  Purchase::Pending(this, [this] { Finished(); });
   invoke(&CashArea::FinishedCall, 0);
 }
 
