@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/autopilot.h"
+#include "core/level_load.h"
 #include "core/purchase.h"
 #include "platform/input/scripted_input.h"
 #include "platform/prefs/sqlite_prefs_store.h"
@@ -137,6 +138,11 @@ void AppSession::frame(float dt) {
   world_->frame(dt);
   ++frames_;
   if (!quit_) autosave_.afterFrame(dt);
+  // Which frame's state the store holds now: what the kill tests compare a killed run's save with.
+  if (LevelLoad::SavesDone() != savesLogged_) {
+    savesLogged_ = LevelLoad::SavesDone();
+    spdlog::debug("saved after frame {}", frames_);
+  }
 }
 
 void AppSession::pause(bool paused) {

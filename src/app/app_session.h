@@ -21,6 +21,7 @@ class Autopilot;
 struct RunOptions {
   bool headless = false;
   int frames = -1;                 ///< quit after this many frames; -1 runs until quit
+  int killAfterFrames = -1;        ///< headless: SIGKILL itself right after this frame (a crash, for tests)
   float dt = 1.0f / 60;            ///< seconds per frame in headless runs
   uint64_t seed = 1;
   std::optional<int> scene;        ///< first scene; default: the lowest numbered one
@@ -83,6 +84,7 @@ class AppSession {
   std::shared_ptr<Autopilot> autopilot_;  // the world's input source while it plays
   uint64_t frames_ = 0;
   Autosave autosave_;
+  uint64_t savesLogged_ = 0;  // LevelLoad::SavesDone() when a save was last logged
   bool quit_ = false;
   bool saved_ = true;  // what the final save said
 };
