@@ -33,7 +33,12 @@ class SqlitePrefStore final : public PrefStore {
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
   // Opens or creates the store, creating `dataDir` if needed. Never returns null:
-  // - a file that is not a usable prefs database (not SQLite, corrupt, failing quick_check,
+  // - a file whose only damage is in an index (PRAGMA integrity_check; quick_check does not see
+  //   it) is copied aside as prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS and mended in place: the prefs
+  //   table rebuilt from its rows, the newest value of each key kept, every index rebuilt;
+  // - a -wal file that is not this database's own log (its prefs table would be replaced) is moved
+  //   aside with the database, and the database as it was without that log is copied back;
+  // - a file that is not a usable prefs database (not SQLite, corrupt, failing integrity_check,
   //   or a prefs table of another shape) is renamed to prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS,
   //   with its -wal, -shm or -journal files, and a fresh store takes its place;
   // - if no store can be opened at all (folder not writable, no room, file held by another
