@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -51,7 +52,15 @@ int lockDataDir(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path file = dir / "tidepool.lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EISDIR || errno == ELOOP)) {
+    // Not a file we can lock (a folder, a link): every game then locks the data folder itself
+    // instead, so two games still never share it.
+    spdlog::warn("{} is not a plain file, so it cannot serve as the lock; the game locks the folder {} itself "
+                 "instead. Remove {} to go back to the lock file.",
+                 file.string(), dir.string(), file.string());
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) return -2;  // a folder we cannot write: the store reports it; run without the lock
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
