@@ -5,9 +5,10 @@
 // - BM_SaveFewChangedKeys: one save broadcast (LevelLoad::CallSave) after a second of play, which
 //   changes a few keys (play time, cash, a tank's stock): every component writes its state, the
 //   store commits only what changed.
-// - BM_AutosavePerFrame: the autosave's share of each frame of play (Autosave::afterFrame after
-//   World::frame, saving every 10 s of play and after every purchase). Counters: the mean per frame
-//   and the worst single frame, in microseconds, and the saves made.
+// - BM_AutosavePerFrame/0 and /1: the autosave's share of each frame of play (Autosave::afterFrame
+//   after World::frame, saving every 10 s of play and after every purchase), committing on the
+//   frame (0, as headless runs do) or on the store's writer thread (1, as the window does).
+//   Counters: the mean per frame and the worst single frame, in microseconds, and the saves made.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -72,11 +73,25 @@ void BM_SaveFewChangedKeys(benchmark::State& state) {
     LevelLoad::CallSave(false);
   }
 }
+
+// The same save handed to the store's writer thread: the game thread's part only.
+void BM_SaveFewChangedKeysInBackground(benchmark::State& state) {
+  PlayedGame& g = game();
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.play(60);
+    Prefs::save();  // the previous one is on disk: this one measures the hand-over alone
+    state.ResumeTiming();
+    LevelLoad::CallSave(false, false);
+  }
+}
+BENCHMARK(BM_SaveFewChangedKeysInBackground)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SaveFewChangedKeys)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_AutosavePerFrame(benchmark::State& state) {
   PlayedGame& g = game();
   Autosave autosave;
+  autosave.setBackground(state.range(0) != 0);
   using Clock = std::chrono::steady_clock;
   double total = 0, worst = 0;
   int64_t frames = 0, saves = 0;
@@ -94,7 +109,7 @@ void BM_AutosavePerFrame(benchmark::State& state) {
   state.counters["saves"] = static_cast<double>(saves);
 }
 // Ten minutes of play: 60 autosaves at least, plus one per purchase.
-BENCHMARK(BM_AutosavePerFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_AutosavePerFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 
 }  // namespace
 }  // namespace tp

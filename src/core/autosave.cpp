@@ -13,7 +13,7 @@ bool Autosave::afterFrame(float dt) {
   if (dt > 0) sinceSave_ += dt;
   const bool purchased = Purchase::TakeSaveRequest();
   if (!purchased && sinceSave_ < Period) return false;
-  LevelLoad::CallSave(false);
+  LevelLoad::CallSave(false, !background_);
   savesSeen_ = LevelLoad::SavesDone();
   sinceSave_ = 0;
   return true;

@@ -6,7 +6,9 @@
 //
 // A save writes only the keys that changed since the last one (SqlitePrefStore), in one
 // transaction; the session runs this after each frame, between frames, where no component is
-// halfway through a change.
+// halfway through a change. In the window the store commits on its own writer thread
+// (PrefStore::saveSoon), so the disk's fsync never lands on a frame; headless runs commit at once,
+// so what is on disk after any frame is exactly repeatable.
 
 #include <cstdint>
 
@@ -21,9 +23,12 @@ class Autosave {
   bool afterFrame(float dt);
   /// Seconds of play since the last save.
   float sinceSave() const { return sinceSave_; }
+  /// Commit on the store's writer thread instead of waiting for the disk (the window's way).
+  void setBackground(bool background) { background_ = background; }
 
  private:
   float sinceSave_ = 0;
+  bool background_ = false;
   uint64_t savesSeen_ = 0;
 };
 

@@ -21,7 +21,7 @@ void LevelLoad::describe(Schema<LevelLoad>& s) {
   s.method("LoadingFninished", &LevelLoad::loadingFinishedCall);
 }
 
-void LevelLoad::CallSave(bool clear) {
+void LevelLoad::CallSave(bool clear, bool wait) {
   // A purchase whose money is taken completes before anything is written: no save ever holds the
   // money gone without what it bought.
   Purchase::SettleAll();
@@ -30,7 +30,8 @@ void LevelLoad::CallSave(bool clear) {
   if (!OnSaveLasting.empty()) OnSaveLasting();
   ++savesDone_;
   // The store commits once per broadcast, so a save is one transaction on disk.
-  Prefs::save();
+  if (wait) Prefs::save();
+  else Prefs::saveSoon();
   OnSaved();
 }
 

@@ -70,8 +70,9 @@ class LevelLoad : public Component {
 
   /// Settles every pending purchase (Purchase::SettleAll), fires OnSaveData once when it has
   /// subscribers, drops every subscriber afterwards if `clear`, fires OnSaveLasting, then commits
-  /// the store and fires OnSaved.
-  static void CallSave(bool clear);
+  /// the store and fires OnSaved. With `wait` false the store may commit on its own writer thread
+  /// (PrefStore::saveSoon): the autosave's way, which keeps the disk off the frame.
+  static void CallSave(bool clear, bool wait = true);
   /// How many save broadcasts this run has made (the autosave restarts its count on each).
   static uint64_t SavesDone() { return savesDone_; }
   /// CurrentLevel <- the active scene's number; WorldKey <- "World_" + that number.

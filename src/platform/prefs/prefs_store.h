@@ -54,6 +54,10 @@ class PrefStore {
   // Commits every buffered write, keys and tables in one go. False when storage refused them;
   // they all stay buffered and the next save() tries again.
   virtual bool save() = 0;
+  // Commits like save(), but may return before the commit is done: the writing then happens on
+  // another thread, off the game's frame. A failure is logged and its changes stay pending for the
+  // next save. The next save() waits for it. By default the same as save().
+  virtual void saveSoon() { save(); }
   // Every key in ascending byte order with its value.
   virtual void forEach(const Visitor& visit) const = 0;
 
@@ -124,6 +128,7 @@ class Prefs {
   static void deleteKey(std::string_view key) { current().deleteKey(key); }
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
+  static void saveSoon() { current().saveSoon(); }
   static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
   static bool replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
     return current().replaceTable(table, std::move(rows));

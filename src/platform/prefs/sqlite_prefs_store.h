@@ -7,17 +7,24 @@
 // local tables (named local_...) sit beside it, one SQLite table each, declared by LocalTable;
 // save() rewrites a replaced one whole (dropped and created again in its declared shape) in the
 // same transaction as the prefs rows. Other tables in the file are left alone.
-// Journal is WAL with synchronous=FULL: the game saves seldom, so one fsync per save is cheap,
-// and a save() that returned true then survives power loss, not just a crash of the game
-// (offline earnings are paid from the last saved quit time).
+// Journal is WAL with synchronous=FULL: a save() that returned true survives power loss, not just
+// a crash of the game (offline earnings are paid from the last saved quit time). That fsync can
+// take milliseconds, so the autosave uses saveSoon(): the changed keys are copied and committed by
+// the store's own writer thread, and the frame goes on. Everything else about the store stays on
+// the main thread; the writer only ever commits key rows.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/prefs/prefs_store.h"
@@ -66,6 +73,10 @@ class SqlitePrefStore final : public PrefStore {
   void deleteKey(std::string_view key) override;
   void deleteAll() override;
   bool save() override;
+  // The changed keys are handed to the writer thread (started on first use) and committed there in
+  // one transaction; a change to a local table, a deleteAll() or a store without a file saves at
+  // once instead, as save() does.
+  void saveSoon() override;
   void forEach(const Visitor& visit) const override;
 
   // How long save() waits for another connection's lock before failing; default 2 s.
@@ -73,7 +84,7 @@ class SqlitePrefStore final : public PrefStore {
   // False for the memory-only fallback that open() returns when the disk is unusable.
   bool isPersistent() const { return db_ != nullptr; }
   // True while some write, delete or table replacement has not reached the file yet.
-  bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty() || !pendingTables_.empty(); }
+  bool hasUnsavedChanges() const;
   const std::filesystem::path& filePath() const { return path_; }
 
  protected:
@@ -100,9 +111,24 @@ class SqlitePrefStore final : public PrefStore {
     std::vector<TableRow> rows;
   };
 
+  // Key rows to commit: each key with its value, or nullopt to delete it.
+  using Rows = std::vector<std::pair<std::string, std::optional<PrefValue>>>;
+  struct Batch {
+    Rows rows;
+    std::vector<std::string> copyFirst;  // unreadable keys it writes over: copy the file first
+  };
+
   bool commitPending(std::string& error);
-  // Before a save writes over a row the game could not read as it is: a copy of the whole file.
-  bool keepCopyOfUnreadable(std::string& error);
+  // The rows (and table replacements, from the main thread only) in one transaction.
+  bool commitRows(const Rows& rows, bool clear, bool tables, std::string& error);
+  // Before a save writes over rows the game could not read as they were: a copy of the whole file.
+  bool keepCopyOfUnreadable(const std::vector<std::string>& keys, std::string& error);
+  // The unreadable keys that writing `dirty_` (and a pending deleteAll) would overwrite; taken out.
+  std::vector<std::string> takeOverwrittenUnreadable();
+  void writerLoop();
+  // Waits until the writer has nothing queued or running, then takes back a failed batch's keys.
+  void waitForWriter();
+  void stopWriter();
   void noteMistyped(std::string_view key) const override { unreadable_.emplace(key); }
   // Inside the open transaction: `pending` replaces its table in the file.
   bool writeTable(const PendingTable& pending, std::string& error);
@@ -120,6 +146,17 @@ class SqlitePrefStore final : public PrefStore {
   // which is what makes the memory-only fallback keep them for the session.
   std::map<std::string, PendingTable, std::less<>> pendingTables_;
   bool failing_ = false;       // the last save() failed; the error is logged once per streak
+  // The writer thread and what it shares with the main thread (under writerMutex_).
+  std::thread writer_;
+  mutable std::mutex writerMutex_;
+  std::condition_variable writerWake_;
+  std::optional<Batch> queued_;  // handed over, not yet started
+  std::optional<Batch> failed_;  // committed in vain: its keys go back to dirty_
+  bool writing_ = false;
+  bool stopping_ = false;
+  bool writerFailing_ = false;   // the writer's own streak of failures, logged once
+  // Held by whoever uses the connection: the writer while it commits, the main thread otherwise.
+  mutable std::mutex dbMutex_;
   // Declared after db_ so the statements are finalized before the connection closes.
   Db db_;
   Stmt begin_, commit_, rollback_, upsert_, erase_, eraseAll_;

@@ -119,6 +119,52 @@ TEST(SqlitePrefStore, UnreadableRowsAreSkippedAndEverythingElseIsKept) {
   EXPECT_EQ(test::filesStartingWith(dir.path(), "prefs.sqlite3.unreadable-").size(), 1u);
 }
 
+// saveSoon hands the changed keys to the store's writer thread: the caller goes on at once, the
+// next save() waits for the commit, a later batch replaces what an earlier one had not yet
+// written, and a commit the file refuses leaves its keys pending for the next save.
+TEST(SqlitePrefStore, SaveSoonCommitsOnTheWriterThreadAndKeepsWhatItCouldNotWrite) {
+  TempDir dir;
+  auto store = SqlitePrefStore::open(dir.path());
+  store->setInt("coins", 1);
+  store->setString("tank", "lagoon");
+  store->saveSoon();
+  store->setInt("coins", 2);  // while the first may still be on its way
+  store->deleteKey("tank");
+  store->saveSoon();
+  ASSERT_TRUE(store->save());  // waits for the writer
+  EXPECT_FALSE(store->hasUnsavedChanges());
+  {
+    RawDb check(prefsFile(dir));
+    EXPECT_EQ(check.rows("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"coins|2"}));
+  }
+
+  store->setBusyTimeout(std::chrono::milliseconds(20));
+  LogCapture log;
+  {
+    RawDb locker(prefsFile(dir));
+    locker.mustExec("BEGIN EXCLUSIVE");
+    store->setInt("coins", 3);
+    store->saveSoon();
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_FALSE(store->save()) << "the writer's failure comes back: the keys are still pending";
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->getInt("coins"), 3);
+    locker.mustExec("ROLLBACK");
+  }
+  EXPECT_GE(log.count("error"), 1);
+  EXPECT_NE(log.text().find(prefsFile(dir).string()), std::string::npos) << "the error names the file";
+  ASSERT_TRUE(store->save());
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::open(dir.path())->getInt("coins"), 3);
+
+  // closing hands over what is still queued: nothing handed to saveSoon is dropped
+  store = SqlitePrefStore::open(dir.path());
+  store->setInt("coins", 4);
+  store->saveSoon();
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::open(dir.path())->getInt("coins"), 4);
+}
+
 TEST(SqlitePrefStore, ARefusedCommitStaysPendingAndIsRetried) {
   TempDir dir;
   auto store = SqlitePrefStore::open(dir.path());
