@@ -118,6 +118,24 @@ TEST(Binary, ShippedAssetsAreSound) {
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
+// prefs dump only looks: a folder that does not exist is reported (exit 2) and not created, and a
+// store it reads is left exactly as it was, its log included.
+TEST(Binary, PrefsDumpChangesNothing) {
+  const fs::path missing = freshDir("dump_missing") / "not_there";
+  Result r = run("prefs dump --data-dir " + missing.string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("there is no data folder " + missing.string()), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(missing)) << "a read-only tool created the folder";
+
+  const fs::path data = freshDir("dump_fresh");
+  fs::create_directories(data);
+  r = run("prefs dump --data-dir " + data.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::is_empty(data)) << "no store, no lock, no log made by looking";
+  fs::remove_all(missing.parent_path());
+  fs::remove_all(data);
+}
+
 TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
   // The lock is the folder's tidepool.lock; where that is no file the games lock the folder itself.
   for (const bool lockIsAFolder : {false, true}) {
