@@ -6,11 +6,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/player_link.h"
 #include "economy/cash_area_links.h"
 #include "economy/currency_manager.h"
-#include "economy/player_link.h"
-#include "player/player_controller.h"
 #include "platform/scene/scene_object.h"
+#include "player/player_controller.h"
 
 namespace tp {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/item_type.h"
-#include "economy/resource_tab.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "ui/resource_tab.h"
 
 namespace tp {
 

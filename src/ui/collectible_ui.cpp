@@ -1,4 +1,4 @@
-#include "economy/collectible_ui.h"
+#include "ui/collectible_ui.h"
 
 #include <algorithm>
 
