@@ -33,7 +33,7 @@ void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
   s.field("CashTemplate", &CustomerSpawner::CashTemplate);
   s.field("SpawnRate", &CustomerSpawner::SpawnRate);
   s.field("TimePerStand", &CustomerSpawner::TimePerStand);
-  s.field("_SpawnPoint", &CustomerSpawner::_SpawnPoint);
+  s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
   s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
   s.method("CustomerRush", &CustomerSpawner::CustomerRush);
   s.method("VIPtutorial", &CustomerSpawner::VIPtutorial);
@@ -43,7 +43,7 @@ void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
 // ---- derived ----
 
 Vec3 CustomerSpawner::SpawnPoint() const {
-  const Vec3 base = _SpawnPoint ? _SpawnPoint->position() : object().position();
+  const Vec3 base = SpawnPoint_ ? SpawnPoint_->position() : object().position();
   return base + kForward * Random::range(-kSpawnSpread, kSpawnSpread);
 }
 
