@@ -63,7 +63,7 @@ struct Promenade {
     CustomerManager::BuyerTotalLimit = 30;
     for (int i = 0; i < 5; ++i) w->frame(1.0f / 60);  // the tanks start and fill from their saves
 
-    CustomerSpawner* spawner = CustomerSpawner::Instance;
+    CustomerSpawner* spawner = CustomerSpawner::Instance();
     spawner->cancelInvoke();  // the benchmark brings its own 30 buyers
     const Vec3 door = spawner->SpawnPoint_->position();
     for (int i = 0; i < 30; ++i) {
