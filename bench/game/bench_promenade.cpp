@@ -16,6 +16,7 @@
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
 #include "fish/aquarium.h"
+#include "fish/fish_spawner.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
