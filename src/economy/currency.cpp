@@ -25,7 +25,7 @@ Resource_Tab* Currency::liveTab() const {
 
 void Currency::refreshTab() {
   if (Resource_Tab* t = liveTab()) {
-    t->UpdateNum(_Amount);
+    t->UpdateNum(Amount_);
     t->Pop();
   }
 }
@@ -35,7 +35,7 @@ void Currency::Add(Money AddAmount) {
     spdlog::error("{}: a credit of {} is refused; money is taken only by Spend", SaveKey(), AddAmount);
     return;
   }
-  _Amount = addMoney(_Amount, AddAmount);
+  Amount_ = addMoney(Amount_, AddAmount);
   if (!liveTab()) {
     CreateTab();
     Save();
@@ -45,8 +45,8 @@ void Currency::Add(Money AddAmount) {
 }
 
 bool Currency::Spend(Money SpendAmount) {
-  if (SpendAmount < 0 || _Amount < SpendAmount) return false;
-  _Amount -= SpendAmount;
+  if (SpendAmount < 0 || Amount_ < SpendAmount) return false;
+  Amount_ -= SpendAmount;
   refreshTab();
   OnCurrencyUpdate();
   return true;
@@ -57,27 +57,27 @@ void Currency::CreateTab() {
   tab_ = t;
   if (!t) return;
   t->object().setSiblingIndex(TabIndex);
-  t->UpdateNum(_Amount);
+  t->UpdateNum(Amount_);
 }
 
 void Currency::Load() {
   const std::string key = SaveKey();
   if (Prefs::hasKey(key)) {
-    _Amount = Prefs::getLong(key, StartAmount);
-    if (_Amount < 0) {
-      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0", key, _Amount);
-      _Amount = 0;
+    Amount_ = Prefs::getLong(key, StartAmount);
+    if (Amount_ < 0) {
+      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0", key, Amount_);
+      Amount_ = 0;
     }
     CreateTab();
   } else {
-    _Amount = StartAmount;
+    Amount_ = StartAmount;
     if (StartAmount > 0) CreateTab();
   }
 }
 
 void Currency::Save() const {
   const std::string key = SaveKey();
-  if (Prefs::hasKey(key) || _Amount > 0) Prefs::setLong(key, _Amount);
+  if (Prefs::hasKey(key) || Amount_ > 0) Prefs::setLong(key, Amount_);
 }
 
 }  // namespace tp

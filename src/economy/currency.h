@@ -9,11 +9,11 @@
 
 #include "core/item_type.h"
 #include "core/money.h"
-#include "economy/resource_tab.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "ui/resource_tab.h"
 
 namespace tp {
 
@@ -33,12 +33,12 @@ class Currency {
 
   static void describe(Fields<Currency>& f);
 
-  Money Amount() const { return _Amount; }
+  Money Amount() const { return Amount_; }
   /// "Currency_" followed by the type's name, e.g. "Currency_Cash".
   std::string SaveKey() const;
   Resource_Tab* Tab() const { return liveTab(); }
 
-  bool HasCurrency(Money amount) const { return _Amount >= amount; }
+  bool HasCurrency(Money amount) const { return Amount_ >= amount; }
   /// Credits, held at MaxMoney; a negative credit is refused (logged). The first credit of a
   /// currency without a tab creates it and saves at once.
   void Add(Money AddAmount);
@@ -59,7 +59,7 @@ class Currency {
   Resource_Tab* liveTab() const;
   void refreshTab();
 
-  Money _Amount = 0;
+  Money Amount_ = 0;
   Ref<Resource_Tab> tab_;
   Ref<SceneObject> holder_;
 };
