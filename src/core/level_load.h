@@ -46,8 +46,9 @@ class LevelLoad : public Component {
   /// Fired with every save broadcast, right after OnSaveData; never emptied. For the few components
   /// that survive every scene load and own saved state (the play-time counter).
   static inline Event<> OnSaveLasting;
-  /// Fired after every save broadcast, once the store has committed; never emptied. For services
-  /// that flush their own buffers at save points (analytics), which outlive every scene.
+  /// Fired after every save broadcast, once the store has committed (or, for a save that does not
+  /// wait, handed its changes to its writer); never emptied. For services that flush their own
+  /// buffers at save points (analytics), which outlive every scene.
   static inline Event<> OnSaved;
 
   static constexpr std::string_view LevelKey = "Level_";        ///< global int: last world played
