@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsWorld: the engine system that runs Bullet. After the fixedTicks of each step it brings
-// Bullet up to date with the scene (new and changed colliders, objects game code moved), steps
+// Bullet up to date with the scene (new and changed colliders, objects game code moved: each tells
+// it so, nothing is polled), steps
 // the simulation, writes dynamic bodies back to their objects and then delivers, in a fixed
 // order, the trigger enter/stay/exit and contact enter/exit reports of the step.
 //
@@ -72,6 +73,8 @@ class PhysicsWorld : public WorldSystem {
   // ---- called by the components ----
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
+  /// A registered collider's shape, centre or trigger flag changed.
+  void colliderChanged(Collider& c);
   void addBody(Rigidbody& b);
   void removeBody(Rigidbody& b);
 
