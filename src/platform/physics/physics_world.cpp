@@ -326,10 +326,17 @@ void PhysicsWorld::Impl::drainMoved() {
     o->takeFromWatchList();
     const Watched& w = watched[o->watchKey()];
     for (int s : w.colliders) {
-      const ColliderRec& r = *colliders[s];
+      ColliderRec& r = *colliders[s];
       if (r.builtLayer != o->layer()) edited.set(s);
-      if (r.body >= 0) partsMoved.set(r.body);
       if (r.object) placed.set(s);
+      if (r.body < 0) continue;
+      // a part on the body's own object keeps its place in the body: only a new scale matters
+      // (checkParts would find just that)
+      if (r.child >= 0 && w.body == r.body) {
+        if (glm::abs(o->lossyScale()) != r.builtScale) markRebuild(r);
+      } else {
+        partsMoved.set(r.body);
+      }
     }
   }
   moved.objects.clear();
