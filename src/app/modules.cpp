@@ -8,6 +8,7 @@
 #endif
 #ifdef TP_WITH_NAV
 #include "platform/nav/nav_module.h"
+#include "platform/nav/nav_system.h"
 #endif
 #ifdef TP_WITH_ANIM
 #include "platform/anim/anim_module.h"
@@ -108,12 +109,15 @@ void registerAllTypes() {
 #endif
 }
 
-void installAllSystems([[maybe_unused]] World& w, [[maybe_unused]] const RunOptions& options) {
+void installAllSystems([[maybe_unused]] World& w, [[maybe_unused]] const RunOptions& options,
+                       [[maybe_unused]] const std::filesystem::path& dataDir) {
 #ifdef TP_WITH_PHYSICS
   installPhysics(w);
 #endif
 #ifdef TP_WITH_NAV
-  installNav(w);
+  NavSystemConfig nav;
+  if (!dataDir.empty()) nav.cacheDir = (dataDir / "cache" / "nav").string();
+  installNav(w, nav);
 #endif
 #ifdef TP_WITH_ANIM
   installAnim(w);
