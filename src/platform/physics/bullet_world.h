@@ -199,6 +199,7 @@ struct PhysicsWorld::Impl {
   SlotSet edited;      // colliders whose fields or layer changed: looked at when stepping
   SlotSet placed;      // colliders with a Bullet object of their own whose object moved
   SlotSet partsMoved;  // bodies some of whose parts' objects moved
+  PhysicsWorld::SyncCounts counts, stepCounts;  // since the last step; of the last step
   void watch(SceneObject& o, int collider, int body);
   void unwatch(SceneObject& o, int collider, int body);
   /// Turns the objects on `moved` into marks on the collider and body sets.

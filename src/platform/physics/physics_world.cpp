@@ -111,6 +111,8 @@ PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>
 void PhysicsWorld::afterFixedTick(float step) {
   Impl& m = *impl_;
   m.syncIn(true, step);
+  m.stepCounts = m.counts;
+  m.counts = {};
   m.dynamics.stepSimulation(step, 0);  // one step of exactly `step`; syncOut sweeps fast bodies
   m.syncOut();
   m.collectPairs();
@@ -130,6 +132,7 @@ void PhysicsWorld::afterSceneLoad(const SceneInfo& scene) {
 }
 
 void PhysicsWorld::sync() { impl_->syncIn(false, 0); }
+const PhysicsWorld::SyncCounts& PhysicsWorld::lastStepSync() const { return impl_->stepCounts; }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
 void PhysicsWorld::setGravity(const Vec3& g) {
@@ -322,6 +325,7 @@ void PhysicsWorld::Impl::unwatch(SceneObject& o, int collider, int body) {
 }
 
 void PhysicsWorld::Impl::drainMoved() {
+  counts.objects += static_cast<int>(moved.objects.size());
   for (SceneObject* o : moved.objects) {
     o->takeFromWatchList();
     const Watched& w = watched[o->watchKey()];
@@ -363,6 +367,7 @@ void PhysicsWorld::Impl::dropOwnObject(ColliderRec& r) {
 void PhysicsWorld::Impl::buildCollider(int slot) {
   ColliderRec& r = *colliders[slot];
   const Collider& c = *r.collider;
+  ++counts.built;
   const bool partOfBody = r.body >= 0 && !c.isTrigger();
   // a body's compound refers to the old shape: take the body down before the shape goes
   if (r.body >= 0 && (partOfBody || r.child >= 0)) {
@@ -436,6 +441,7 @@ void PhysicsWorld::Impl::syncColliderTransform(int slot) {
   }
   r.warnedNaN = false;
   r.seen = v;
+  ++counts.placed;
   r.object->setWorldTransform(t);
   dynamics.updateSingleAabb(r.object.get());
 }
@@ -448,7 +454,10 @@ void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
   drainMoved();
   // before the collider loop: a rescaled part is marked for a new shape there (and its body rebuilt)
   for (int s = partsMoved.take(0); s >= 0; s = partsMoved.take(s + 1))
-    if (bodies[s] && bodies[s]->rigid) checkParts(*bodies[s]);
+    if (bodies[s] && bodies[s]->rigid) {
+      checkParts(*bodies[s]);
+      ++counts.bodiesChecked;
+    }
   if (stepping)  // queries between steps see new colliders, edits wait for the step
     for (int s = edited.take(0); s >= 0; s = edited.take(s + 1))
       if (colliders[s]) noticeEdits(*colliders[s]);

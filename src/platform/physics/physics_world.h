@@ -70,6 +70,14 @@ class PhysicsWorld : public WorldSystem {
   /// Brings Bullet up to date with moved objects and new colliders without stepping.
   void sync();
 
+  /// What the syncs since the last step (and the one before it) brought up to date: objects that
+  /// told of a move or a new layer, colliders placed anew, colliders (re)built, bodies whose parts
+  /// were looked at. All zero when nothing changed.
+  struct SyncCounts {
+    int objects = 0, placed = 0, built = 0, bodiesChecked = 0;
+  };
+  const SyncCounts& lastStepSync() const;
+
   // ---- called by the components ----
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
