@@ -25,7 +25,8 @@ class SceneObject;
 enum class Space { Self, World };
 
 /// The objects, among those watching into this list, whose world transform or layer may have
-/// changed since the list was last drained; each appears once. Owned by the system that drains it.
+/// changed since the list was last drained; each appears once. Owned by the system that drains it,
+/// which undoes its watches before the list goes.
 struct TransformWatchList {
   std::vector<SceneObject*> objects;
 };

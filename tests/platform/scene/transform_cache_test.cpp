@@ -71,8 +71,8 @@ TEST(TransformCache, AReparentedObjectKeepsItsWorldPlaceAndFollowsItsNewParent) 
 }
 
 TEST(TransformWatch, AnObjectIsListedOncePerChangeItsParentsIncluded) {
+  TransformWatchList list;  // outlives the objects on it
   TestWorld tw;
-  TransformWatchList list;
   SceneObject* root = tw->createObject("root");
   SceneObject* child = tw->createObject("child", root);
   SceneObject* grandchild = tw->createObject("grandchild", child);
@@ -108,11 +108,13 @@ TEST(TransformWatch, AnObjectIsListedOncePerChangeItsParentsIncluded) {
   grandchild->unwatchTransform();
   ASSERT_EQ(list.objects.size(), 1u) << "the last watch undone takes it off the list at once";
   EXPECT_EQ(list.objects[0], child);
+  child->unwatchTransform();
+  EXPECT_TRUE(list.objects.empty());
 }
 
 TEST(TransformWatch, ADestroyedObjectLeavesItsList) {
-  TestWorld tw;
   TransformWatchList list;
+  TestWorld tw;
   SceneObject* a = tw->createObject("a");
   SceneObject* b = tw->createObject("b");
   a->watchTransform(list);
