@@ -102,8 +102,9 @@ PhysicsWorld::~PhysicsWorld() {
     if (r) r->collider->slot_ = -1, r->collider->system_ = nullptr;
   for (auto& b : impl_->bodies)
     if (b) b->rb->slot_ = -1, b->rb->system_ = nullptr;
-  for (auto& w : impl_->watched)
-    if (w.object) w.object->unwatchTransform();
+  for (auto& w : impl_->watched)  // every watch of the object: its collider and body ones
+    if (w.object)
+      while (w.object->watchCount() > 0) w.object->unwatchTransform();
 }
 
 PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>(); }
