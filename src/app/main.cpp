@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
   sim->add_option("--assets", o.assetsDir, "Folder of the game's assets");
   sim->add_option("--report", simOptions.report, "Write the report as JSON here");
   sim->add_option("--plot", simOptions.plot, "Draw cash and level over time as SVG here");
+  sim->add_option("--max-gap", simOptions.maxGap, "Fail (exit 3) when nothing is bought for this many simulated minutes")
+      ->check(CLI::PositiveNumber);
   sim->fallthrough();  // the game's own options (--log-level, --ads, --remote-config …) work after "sim" too
 
   try {
