@@ -14,6 +14,7 @@
 #include "app/app_session.h"
 #include "app/headless_runner.h"
 #include "app/sim.h"
+#include "app/sim_runs.h"
 #include "app/tools.h"
 #ifdef TP_WITH_WINDOW
 #include "app/window_runner.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   sim->add_option("--plot", simOptions.plot, "Draw cash and level over time as SVG here");
   sim->add_option("--max-gap", simOptions.maxGap, "Fail (exit 3) when nothing is bought for this many simulated minutes")
       ->check(CLI::PositiveNumber);
+  sim->add_option("--runs", simOptions.runs, "Play N runs with seeds S...S+N-1 side by side; report medians and spreads")
+      ->check(CLI::Range(1, 1000));
   sim->fallthrough();  // the game's own options (--log-level, --ads, --remote-config …) work after "sim" too
 
   try {
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
     if (*set) return tp::prefsSet(toolDataDir, key, type, value);
     if (*del) return tp::prefsDelete(toolDataDir, key);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
-    if (*sim) return tp::runSim(o, simOptions);
+    if (*sim) return simOptions.runs > 1 ? tp::runSimBatch(o, simOptions) : tp::runSim(o, simOptions);
 
 #ifdef TP_WITH_WINDOW
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

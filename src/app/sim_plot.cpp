@@ -247,8 +247,9 @@ std::string plotSvg(const SimReport& r, const std::vector<SimReport>& faint, con
       "<text x=\"{2}\" y=\"22\" font-size=\"16\" font-weight=\"bold\">{3}</text>\n"
       "<text x=\"{2}\" y=\"39\" font-size=\"11\" fill=\"#555\">{4}</text>\n",
       W, H, Left, escape(heading), escape(fit(result, W - Left - 10, 11)));
+  // a batch shades each run's own gaps faintly: where they pile up, most runs bought nothing
   for (const SimReport& o2 : faint) o += gaps(o2, f, 0.5 / static_cast<double>(faint.size()), false);
-  o += gaps(r, f, 0.45, true);
+  if (faint.empty()) o += gaps(r, f, 0.45, true);
   o += axes(f);
   for (const SimReport& o2 : faint) o += series(o2, f, 1, 0.3);
   o += series(r, f, faint.empty() ? 2 : 3, 1);

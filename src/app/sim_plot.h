@@ -17,8 +17,9 @@ namespace tp {
 /// The width in pixels of `text` at `fontSize` in the plot's sans-serif font, a little generous.
 double textWidth(const std::string& text, double fontSize);
 
-/// Draws `r` bold; each report of `faint` (the other runs of a batch) thin and pale behind it.
-/// `title` replaces the default heading when not empty.
+/// Draws `r` bold; each report of `faint` (the runs of a batch) thin and pale behind it, and then
+/// the gaps shaded are the faint runs' own, each at a fraction of the full shade. `title`
+/// replaces the default heading when not empty.
 std::string plotSvg(const SimReport& r, const std::vector<SimReport>& faint = {}, const std::string& title = "");
 
 }  // namespace tp

@@ -186,6 +186,41 @@ TEST(Sim, TheWorldsAsAuthoredAlwaysHaveSomethingToBuy) {
   EXPECT_EQ(doc["result"], "done") << doc.value("gap", doc.value("stuck", ""));
 }
 
+// A batch: four seeds side by side, each on its own folder; the same medians every time, and a
+// spread that shows the seeds really differ.
+TEST(Sim, ABatchOfFourRunsGivesTheSameMediansTwice) {
+  json batches[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path data = freshDir("batch" + std::to_string(i));
+    const fs::path report = data.string() + ".json", plot = data.string() + ".svg";
+    const auto r = run("sim --runs 4 --seed 3 --minutes 3 --data-dir " + data.string() + " --report " +
+                       report.string() + " --plot " + plot.string() + kWorld);
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (int seed = 3; seed <= 6; ++seed) {
+      EXPECT_NE(r.out.find("seed " + std::to_string(seed) + " (exit 0): done after 3.0"), std::string::npos) << r.out;
+      EXPECT_TRUE(fs::exists(data / ("seed-" + std::to_string(seed)) / "sim_report.json")) << seed;
+    }
+    batches[i] = json::parse(readText(report));
+    EXPECT_NE(readText(plot).find("median of 4"), std::string::npos);
+    fs::remove_all(data);
+    fs::remove(report);
+    fs::remove(plot);
+  }
+  const json& b = batches[0];
+  EXPECT_EQ(b["runs"], 4);
+  EXPECT_EQ(b["seeds"], json::array({3, 4, 5, 6}));
+  ASSERT_EQ(b["per_run"].size(), 4u);
+  EXPECT_NE(b["per_run"][0]["series"], b["per_run"][1]["series"]) << "each run plays its own seed";
+  ASSERT_FALSE(b["milestones"].empty());
+  for (const json& m : b["milestones"]) {
+    EXPECT_LE(m["minute"]["min"].get<double>(), m["minute"]["median"].get<double>()) << m;
+    EXPECT_LE(m["minute"]["median"].get<double>(), m["minute"]["max"].get<double>()) << m;
+  }
+  EXPECT_EQ(b["milestones"], batches[1]["milestones"]);
+  EXPECT_EQ(b["pace"], batches[1]["pace"]);
+  EXPECT_EQ(b["worlds"], batches[1]["worlds"]);
+}
+
 TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {
   const fs::path data = levelOneDir("resume");
   const std::string dir = " --data-dir " + data.string();
