@@ -17,9 +17,7 @@
 #include "app/sim.h"
 #include "app/sim_runs.h"
 #include "app/tools.h"
-#ifdef TP_WITH_WINDOW
 #include "app/window_runner.h"
-#endif
 
 namespace {
 
@@ -167,14 +165,10 @@ int main(int argc, char** argv) {
   } else if (*sim) {
     mode = tp::RunMode::Sim;
   } else {
-#ifdef TP_WITH_WINDOW
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     noDisplay = !o.headless && !display;
     if (noDisplay) spdlog::info("no display: running headless");
     if (display && !o.headless) mode = tp::RunMode::Window;
-#else
-    noDisplay = !o.headless;
-#endif
     o.headless = mode == tp::RunMode::Headless;
   }
   std::vector<std::string> given;
@@ -198,9 +192,7 @@ int main(int argc, char** argv) {
       std::cerr << error << "\n";
       return 2;
     }
-#ifdef TP_WITH_WINDOW
     if (!o.headless) return tp::runWindow(session, session.options());
-#endif
     return tp::runHeadless(session);
   } catch (const std::exception& e) {
     std::cerr << "internal failure: " << e.what() << "\n";
