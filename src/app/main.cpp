@@ -178,6 +178,10 @@ int main(int argc, char** argv) {
     std::cerr << refused->option << ": " << refused->why << "\n";
     return 2;
   }
+  if (!o.screenshot.empty() && o.frames == 0) {
+    std::cerr << "--screenshot: --frames 0 plays no frame to write; give at least 1\n";
+    return 2;
+  }
 
   try {
     if (*dump) return tp::prefsDump(toolDataDir);

@@ -22,15 +22,12 @@ struct Rule {
 constexpr const char* kTool = "a tool does not start the game; put the game's options on a game run";
 
 const Rule kRules[] = {
-    {"--screenshot", bit(RunMode::Window),
-     "a headless run draws nothing, so there is no frame to write; run the window under a virtual display: "
-     "xvfb-run -a tidepool --frames N --screenshot FILE",
-     nullptr, "the balance run draws nothing; use --plot for its picture"},
+    {"--screenshot", kGame, nullptr, nullptr, "the balance run draws nothing; use --plot for its picture"},
     {"--frames", kGame, nullptr, nullptr, "the balance run lasts --minutes"},
     {"--dt", bit(RunMode::Headless) | bit(RunMode::Sim), nullptr,
      "the window runs on the real clock; --dt sets the frame time of headless runs (add --headless)", nullptr},
-    {"--window", bit(RunMode::Window), "a headless run has no window to size", nullptr,
-     "the balance run has no window to size"},
+    {"--window", bit(RunMode::Window), "a headless run has no window to size (only the picture of --screenshot)",
+     nullptr, "the balance run has no window to size"},
     {"--progress", bit(RunMode::Headless), nullptr, "progress lines are printed by headless runs (add --headless)",
      "the balance run prints its own line every simulated minute"},
     {"--input", kGame, nullptr, nullptr, "the autopilot plays the balance run; scripted input would fight it"},
@@ -72,14 +69,15 @@ const std::vector<std::string>& modalOptions() {
 }
 
 std::optional<OptionRefusal> refusedOption(RunMode mode, const std::vector<std::string>& given, bool noDisplay) {
+  auto has = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+  const bool game = mode == RunMode::Window || mode == RunMode::Headless;
+  if (game && has("--screenshot") && !has("--frames"))
+    return OptionRefusal{.option = "--screenshot", .why = "the last frame of a counted run is the one written; add --frames N"};
   for (const Rule& r : kRules) {
+    if (mode == RunMode::Headless && has("--screenshot") && std::string(r.option) == "--window") continue;
     if (r.works & bit(mode) || std::find(given.begin(), given.end(), r.option) == given.end()) continue;
     return OptionRefusal{.option = r.option, .why = whyNot(r, mode, noDisplay)};
   }
-  if (mode == RunMode::Window && std::find(given.begin(), given.end(), "--screenshot") != given.end() &&
-      std::find(given.begin(), given.end(), "--frames") == given.end())
-    return OptionRefusal{.option = "--screenshot",
-                         .why = "the window writes the last frame of a counted run; add --frames N"};
   return std::nullopt;
 }
 

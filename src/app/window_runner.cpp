@@ -331,4 +331,50 @@ int runWindow(AppSession& session, const RunOptions& options) {
   return saved ? 0 : 1;
 }
 
+bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, const std::filesystem::path& file,
+                        std::string* error) {
+  // the driver is chosen when the video system starts; a window of the offscreen driver has a
+  // pixel buffer of its own and an EGL context on Mesa's software renderer
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  Window window;
+  const bool opened = window.open(std::max(64, width), std::max(64, height));
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+  if (!opened) {
+    if (error) *error = "--screenshot: no offscreen OpenGL 3.3 context (SDL's offscreen driver on EGL); see the messages above";
+    session.frame(dt);  // the run still plays its last frame
+    return false;
+  }
+  RenderSystem* render = session.world().system<RenderSystem>();
+  if (render) {
+    auto gl = GlRenderer::create();
+    if (!gl) {
+      if (error) *error = "--screenshot: the 3-D renderer could not start offscreen; see the shader messages above";
+      session.frame(dt);
+      return false;
+    }
+    render->attach(std::move(gl));
+  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window.sdl(), &dw, &dh);
+  Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (!render) {
+    glViewport(0, 0, dw, dh);
+    glClearColor(0.53f, 0.81f, 0.92f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  session.frame(dt);
+  ImGui::Render();
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glFinish();
+  const bool written = writeScreenshot(file, dw, dh);
+  if (render) render->detach();  // GL objects go while the context still exists
+  if (!written && error) *error = "--screenshot: cannot write " + file.string() + "; check the folder is writable";
+  if (written) spdlog::info("headless: screenshot {} ({}x{}, drawn offscreen)", file.string(), dw, dh);
+  return written;
+}
+
 }  // namespace tp

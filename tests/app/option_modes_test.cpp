@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
 #include <unistd.h>
 
 #include "app/option_modes.h"
@@ -25,12 +28,14 @@ struct ModeCase {
 };
 
 const ModeCase kCases[] = {
-    {"a screenshot from a headless run", RunMode::Headless, {"--headless", "--frames", "--screenshot"}, false,
-     "--screenshot", "xvfb-run"},
-    {"a screenshot when no display sent the run headless", RunMode::Headless, {"--frames", "--screenshot"}, true,
-     "--screenshot", "there is no display"},
+    {"a screenshot of a counted headless run, sized", RunMode::Headless,
+     {"--headless", "--frames", "--screenshot", "--window"}, false, "", ""},
+    {"a screenshot of a headless run with no frame count", RunMode::Headless, {"--headless", "--screenshot"}, false,
+     "--screenshot", "add --frames N"},
     {"a screenshot from a window run with no frame count", RunMode::Window, {"--screenshot"}, false, "--screenshot",
      "add --frames N"},
+    {"a window size when no display sent the run headless", RunMode::Headless, {"--window"}, true, "--window",
+     "there is no display"},
     {"a screenshot from a counted window run", RunMode::Window, {"--frames", "--screenshot"}, false, "", ""},
     {"a frame time in the window", RunMode::Window, {"--dt"}, false, "--dt", "real clock"},
     {"progress lines in the window", RunMode::Window, {"--progress"}, false, "--progress", "headless"},
@@ -71,7 +76,7 @@ TEST(OptionModes, TheBinaryExitsTwoAndSaysWhy) {
     const char* says;
   };
   const Row rows[] = {
-      {"--headless --frames 1 --screenshot " + (data / "shot.png").string() + game, "--screenshot: a headless run draws nothing"},
+      {"--headless --screenshot " + (data / "shot.png").string() + game, "--screenshot: the last frame of a counted run"},
       {"sim --minutes 1 --frames 5" + game, "--frames: the balance run lasts --minutes"},
       {"sim --minutes 1 --progress" + game, "--progress: the balance run prints its own line"},
       {"--headless --frames 1 --window 300x300" + game, "--window: a headless run has no window"},
@@ -85,6 +90,29 @@ TEST(OptionModes, TheBinaryExitsTwoAndSaysWhy) {
   }
   EXPECT_FALSE(fs::exists(data / "shot.png"));
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite3")) << "a refused run starts nothing";
+  fs::remove_all(data);
+}
+
+// --headless --screenshot draws the last frame through SDL's offscreen driver on software OpenGL:
+// no display needed, the picture the window would have shown, at the --window size.
+TEST(OptionModes, AHeadlessRunDrawsItsLastFrameOffscreen) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("tp_shot_" + std::to_string(::getpid()));
+  const fs::path png = data / "shot.png";
+  // the GL driver keeps a few allocations until exit (outside our code): no leak check on it
+  const auto r = test::runBinary("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + std::string(TP_BINARY),
+                                 "--headless --scene 99 --frames 30 --window 360x640 --screenshot " + png.string() +
+                                     " --assets " TP_ASSETS_DIR " --data-dir " + (data / "game").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr) << r.out;
+  std::unique_ptr<unsigned char, void (*)(void*)> keep(px, stbi_image_free);
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 640);
+  std::set<uint32_t> colours;
+  for (int i = 0; i < w * h; ++i) colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+  EXPECT_GE(colours.size(), 50u) << "the showcase's scene and HUD, not a cleared screen";
   fs::remove_all(data);
 }
 
