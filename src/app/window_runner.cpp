@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/ad_overlay.h"
@@ -48,6 +49,30 @@ bool writeScreenshot(const std::filesystem::path& file, int w, int h) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   return stbi_write_png(file.string().c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+// The start of a drawn frame: the screen size for the UI, ImGui's new frame, and a clean sky when
+// the build has no 3-D module. Returns the drawable size in pixels.
+std::pair<int, int> beginFrame(SDL_Window* window, bool has3d) {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (!has3d) {
+    glViewport(0, 0, dw, dh);
+    glClearColor(0.53f, 0.81f, 0.92f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  return {dw, dh};
+}
+
+// The end of a drawn frame: ImGui's commands on top of the 3-D the world drew.
+void endFrame(int dw, int dh) {
+  ImGui::Render();
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 class Window {
@@ -286,22 +311,10 @@ int runWindow(AppSession& session, const RunOptions& options) {
     }
 
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window.sdl(), &dw, &dh);
-    Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    if (!render) {  // no 3-D module in this build: at least a clean sky
-      glViewport(0, 0, dw, dh);
-      glClearColor(0.53f, 0.81f, 0.92f, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
-    ImGui::Render();
-    glViewport(0, 0, dw, dh);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    endFrame(dw, dh);
     ++frames;
 
     // 3. the last frame of a counted run may be kept as a picture
@@ -354,21 +367,9 @@ bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, co
     }
     render->attach(std::move(gl));
   }
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window.sdl(), &dw, &dh);
-  Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
-  if (!render) {
-    glViewport(0, 0, dw, dh);
-    glClearColor(0.53f, 0.81f, 0.92f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
   session.frame(dt);
-  ImGui::Render();
-  glViewport(0, 0, dw, dh);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  endFrame(dw, dh);
   glFinish();
   const bool written = writeScreenshot(file, dw, dh);
   if (render) render->detach();  // GL objects go while the context still exists
