@@ -187,6 +187,17 @@ std::string progressLine(const SimSample& s, double gap, const Autopilot* pilot)
                      pilot ? pilot->doing() : std::string("no autopilot"));
 }
 
+// The pace of the whole run in one line: what a designer reads first.
+std::string paceLine(const SimReport& r) {
+  const SimPace& p = r.pace;
+  const PurchaseGaps::Gap longest = p.gaps.longest(r.elapsed);
+  return fmt::format("pace: {} purchase(s), longest gap {:.1f} min (from {:.1f} min), spent {} of {} earned ({:.0f}%), "
+                     "idle-rich {:.1f} min",
+                     p.gaps.purchases(), longest.length() / 60, longest.from / 60, p.spent, p.earned,
+                     p.earned > 0 ? 100.0 * static_cast<double>(p.spent) / static_cast<double>(p.earned) : 0.0,
+                     p.idleRich / 60);
+}
+
 // Nothing has been bought for `maxGap` minutes (when one is asked for) by `now`.
 bool gapTooLong(const SimReport& r, double maxGap, double now) {
   return maxGap > 0 && r.pace.gaps.since(now) >= maxGap * 60;
@@ -321,6 +332,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   if (!temporary) writeText(stateFile, json);
   if (!sim.report.empty() && !writeText(sim.report, json + "\n")) code = code ? code : 1;
   if (!sim.plot.empty() && !writeText(sim.plot, plotSvg(report))) code = code ? code : 1;
+  std::printf("%s\n", paceLine(report).c_str());
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),
               report.elapsed / 60, report.series.back().level, report.milestones.size());
   if (temporary) {

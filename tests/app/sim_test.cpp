@@ -121,6 +121,8 @@ TEST(Sim, MaxGapFailsARunWhereNothingIsEverAffordable) {
   EXPECT_NE(r.out.find("nothing to buy for 2 minutes"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Area_Yacht, wants 1000000000 more and the player holds 0"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("gap 1.0 min"), std::string::npos) << "the progress line shows the gap so far\n" << r.out;
+  EXPECT_NE(r.out.find("pace: 0 purchase(s), longest gap 2.0 min (from 0.0 min), spent 0 of 0 earned"),
+            std::string::npos) << r.out;
   const json doc = json::parse(readText(report));
   EXPECT_EQ(doc["result"], "gap");
   EXPECT_NEAR(doc["elapsed"].get<double>(), 120, 1e-6) << "it stops as soon as the gap is that long";
