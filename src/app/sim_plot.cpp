@@ -155,6 +155,7 @@ std::string milestones(const SimReport& r, const Frame& f, double legendTop) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.milestones[a].t < r.milestones[b].t; });
   std::vector<double> laneEnd;  // the right edge of the last badge in each lane
   const double colWidth = f.pw / LegendColumns;
+  const size_t rows = std::max<size_t>(1, (order.size() + LegendColumns - 1) / LegendColumns);
   for (size_t n = 0; n < order.size(); ++n) {
     const SimMilestone& m = r.milestones[order[n]];
     const std::string colour = colourOf(m), number = std::to_string(n + 1);
@@ -171,8 +172,9 @@ std::string milestones(const SimReport& r, const Frame& f, double legendTop) {
     badges += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" rx=\"3\" fill=\"#ffffff\" stroke=\"{}\"/>\n",
                           cx - w / 2, boxTop, w, BadgeHeight, colour);
     badges += label(cx, boxTop + 10, BadgeFont, "middle", colour, number);
-    const double lx = Left + colWidth * static_cast<double>(n % LegendColumns);
-    const double ly = legendTop + LegendRow * static_cast<double>(n / LegendColumns);
+    // the legend reads down its columns, in time order
+    const double lx = Left + colWidth * static_cast<double>(n / rows);
+    const double ly = legendTop + LegendRow * static_cast<double>(n % rows);
     legend += label(lx, ly, LegendFont, "start", colour, fit(number + "  " + milestoneText(m), colWidth - 10, LegendFont));
   }
   return lines + badges + legend;
