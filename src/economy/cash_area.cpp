@@ -101,8 +101,7 @@ void CashArea::onCreate() {
 }
 
 void CashArea::onStart() {
-  LevelLoad::OnSaveData.add(this, &CashArea::SaveData);
-  saveSubscribed_ = true;
+  save_ = LevelLoad::OnSaveData.subscribe(this, &CashArea::SaveData);
 
   TargetBuilding = Target ? dynamic_cast<ISpendable*>(Target.get()) : nullptr;
   if (Target && !TargetBuilding)
@@ -151,7 +150,7 @@ void CashArea::onDisable() {
 
 void CashArea::onDestroy() {
   Unsubscribe();
-  if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &CashArea::SaveData);
+  save_.reset();
   if (TriggerZone* zone = subscribedZone_.get()) {
     zone->OnEnter.remove(this, &CashArea::TriggerEnter);
     zone->OnExit.remove(this, &CashArea::TriggerExit);

@@ -78,8 +78,7 @@ void Aquarium::onStart() {
                   itemTypeName(FishType), itemTypeName(FishType));
   if (Image* icon = Icon.get()) ShowItemIcon(*icon, FishType, data);
 
-  LevelLoad::OnSaveData.add(this, &Aquarium::SaveData);
-  saveSubscribed_ = true;
+  save_ = LevelLoad::OnSaveData.subscribe(this, &Aquarium::SaveData);
 
   if (!Tank) Tank = object().getComponentInChildren<TankCalculator>(true);
   Spawner = object().getComponent<FishSpawner>();
@@ -129,7 +128,7 @@ void Aquarium::onDisable() {
 }
 
 void Aquarium::onDestroy() {
-  if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &Aquarium::SaveData);
+  save_.reset();
   if (TriggerZone* zone = subscribedZone_.get()) zone->OnEnter.remove(this, &Aquarium::collectEnter);
   if (Aquariums) std::erase_if(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; });
 }

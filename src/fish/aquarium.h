@@ -142,7 +142,7 @@ class Aquarium : public Component, public ISpendable {
   void spawnSaved(int count);
 
   Ref<TriggerZone> subscribedZone_;
-  bool saveSubscribed_ = false;
+  Subscription save_;  // LevelLoad::OnSaveData
   bool started_ = false;
   int parked_ = 0;  // fish of a switched-off tank, waiting to come back
 };
