@@ -90,9 +90,8 @@ void CashArea::onCreate() {
   if (!CollectPoint) CollectPoint = &object();
   if (!Zone) Zone = object().getComponentInChildren<TriggerZone>(true);
   if (TriggerZone* zone = Zone.get()) {
-    zone->OnEnter.add(this, &CashArea::TriggerEnter);
-    zone->OnExit.add(this, &CashArea::TriggerExit);
-    subscribedZone_ = Zone;
+    enter_ = zone->OnEnter.subscribe(this, &CashArea::TriggerEnter);
+    exit_ = zone->OnExit.subscribe(this, &CashArea::TriggerExit);
   } else {
     spdlog::error("CashArea \"{}\": no trigger zone, so the player can never pay into it; add a child with a "
                   "trigger collider and a TriggerZone, or set Zone",
@@ -151,10 +150,8 @@ void CashArea::onDisable() {
 void CashArea::onDestroy() {
   Unsubscribe();
   save_.reset();
-  if (TriggerZone* zone = subscribedZone_.get()) {
-    zone->OnEnter.remove(this, &CashArea::TriggerEnter);
-    zone->OnExit.remove(this, &CashArea::TriggerExit);
-  }
+  enter_.reset();
+  exit_.reset();
 }
 
 void CashArea::StartDepletion(IItemContainer* container, bool Deplete_) {

@@ -127,7 +127,7 @@ class CashArea : public Component {
   bool Closed = false;
   bool loaded_ = false;  // onCreate has read the save
   Subscription save_;    // LevelLoad::OnSaveData
-  Ref<TriggerZone> subscribedZone_;
+  Subscription enter_, exit_;  // the zone's OnEnter and OnExit
 };
 
 }  // namespace tp

@@ -85,8 +85,7 @@ void Aquarium::onStart() {
   if (Spawner && !Spawner->TargetTank) Spawner->TargetTank = Tank;
   if (!CollectCol) CollectCol = object().getComponentInChildren<TriggerZone>(true);
   if (TriggerZone* zone = CollectCol.get()) {
-    zone->OnEnter.add(this, &Aquarium::collectEnter);
-    subscribedZone_ = CollectCol;
+    collect_ = zone->OnEnter.subscribe(this, &Aquarium::collectEnter);
   } else {
     spdlog::error("Aquarium \"{}\": no collection zone; carriers cannot pour fish in. Add a child "
                   "with a trigger collider and a TriggerZone, or set CollectCol", object().name());
@@ -129,7 +128,7 @@ void Aquarium::onDisable() {
 
 void Aquarium::onDestroy() {
   save_.reset();
-  if (TriggerZone* zone = subscribedZone_.get()) zone->OnEnter.remove(this, &Aquarium::collectEnter);
+  collect_.reset();
   if (Aquariums) std::erase_if(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; });
 }
 

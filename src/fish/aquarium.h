@@ -141,7 +141,7 @@ class Aquarium : public Component, public ISpendable {
 
   void spawnSaved(int count);
 
-  Ref<TriggerZone> subscribedZone_;
+  Subscription collect_;  // CollectCol's OnEnter
   Subscription save_;  // LevelLoad::OnSaveData
   bool started_ = false;
   int parked_ = 0;  // fish of a switched-off tank, waiting to come back
