@@ -17,6 +17,7 @@
 #include "fish/stand_point.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/curve.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/time/routine.h"
 
