@@ -145,12 +145,19 @@ int areaLeft(const SceneObject& area) {
 
 void areas(std::vector<AreaView>& out) {
   out.clear();
-  for (CashArea* a : World::current()->findComponents<CashArea>(true))
+  const std::vector<CashArea*> all = World::current()->findComponents<CashArea>(true);
+  for (CashArea* a : all)
     out.push_back({.key = a->Key(),
                    .name = a->object().name(),
                    .price = a->CashAmount,
                    .left = a->GetCalculateAmount(),
-                   .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0});
+                   .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0,
+                   .shownBy = {}});
+  for (const CashArea* a : all)
+    for (const Ref<SceneObject>& next : a->ConnectedAreas)
+      if (const SceneObject* n = next.get())
+        for (size_t i = 0; i < all.size(); ++i)
+          if (&all[i]->object() == n) out[i].shownBy = a->object().name();
 }
 
 int buyersServed() {
