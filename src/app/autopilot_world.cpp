@@ -134,31 +134,33 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
 }
 
 PlanTarget tillWithBuyers() {
+  PlanTarget found;
 #ifdef TP_AUTOPILOT_TILL
-  for (Cashier* c : World::current()->findComponents<Cashier>()) {
+  World::current()->forEachComponent<Cashier>([&found](Cashier& c) {
+    if (found.object) return;  // the first till with buyers
     // buyers in the line (walking to their place or waiting there) pay once the player is in
-    const int waiting = std::max(c->WaitingCount(), c->CurrentCustomerMaxIndex() - c->QueueBaseIndex());
-    if (!c->isActiveAndEnabled() || waiting <= 0) continue;
+    const int waiting = std::max(c.WaitingCount(), c.CurrentCustomerMaxIndex() - c.QueueBaseIndex());
+    if (!c.isActiveAndEnabled() || waiting <= 0) return;
     // the till zone: its highlight sits on it, so does the tutorial pointer; the counter itself is
     // an obstacle, the last resort
-    SceneObject* at = c->StandPS ? &c->StandPS->object() : c->TutPoint.get();
+    SceneObject* at = c.StandPS ? &c.StandPS->object() : c.TutPoint.get();
     if (!at)
-      if (const TriggerEnterListener* relay = c->getComponentInChildren<TriggerEnterListener>()) at = &relay->object();
-    if (!at) at = &c->object();
-    return {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
-  }
+      if (const TriggerEnterListener* relay = c.getComponentInChildren<TriggerEnterListener>()) at = &relay->object();
+    if (!at) at = &c.object();
+    found = {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
+  });
 #endif
-  return {};
+  return found;
 }
 
 PlanTarget stackWithNotes() {
   PlanTarget best;
 #ifdef TP_AUTOPILOT_TILL
-  for (CashStack* s : World::current()->findComponents<CashStack>()) {
-    if (s->CashAmount <= best.amount) continue;
-    best = {.object = Ref<SceneObject>(&s->object()), .position = s->CenterPoint(), .arrive = 0.5f,
-            .amount = s->CashAmount};
-  }
+  World::current()->forEachComponent<CashStack>([&best](CashStack& s) {
+    if (s.CashAmount <= best.amount) return;
+    best = {.object = Ref<SceneObject>(&s.object()), .position = s.CenterPoint(), .arrive = 0.5f,
+            .amount = s.CashAmount};
+  });
 #endif
   return best;
 }
@@ -167,13 +169,13 @@ PlanTarget cheapestAffordableArea([[maybe_unused]] int cash) {
   PlanTarget best;
 #ifdef TP_AUTOPILOT_AREA
   int cheapest = std::numeric_limits<int>::max();
-  for (CashArea* a : World::current()->findComponents<CashArea>()) {
-    const int left = a->GetCalculateAmount();
-    if (!a->isActiveAndEnabled() || a->IsClosed() || left <= 0 || left > cash || left >= cheapest) continue;
+  World::current()->forEachComponent<CashArea>([&](CashArea& a) {
+    const int left = a.GetCalculateAmount();
+    if (!a.isActiveAndEnabled() || a.IsClosed() || left <= 0 || left > cash || left >= cheapest) return;
     cheapest = left;
-    best = {.object = Ref<SceneObject>(&a->object()), .position = a->object().position(), .arrive = 0.4f,
+    best = {.object = Ref<SceneObject>(&a.object()), .position = a.object().position(), .arrive = 0.4f,
             .amount = left};
-  }
+  });
 #endif
   return best;
 }
@@ -188,19 +190,22 @@ int areaLeft([[maybe_unused]] const SceneObject& area) {
 void areas(std::vector<AreaView>& out) {
   out.clear();
 #ifdef TP_AUTOPILOT_AREA
-  for (CashArea* a : World::current()->findComponents<CashArea>(true))
-    out.push_back({.key = a->Key(),
-                   .name = a->object().name(),
-                   .price = a->CashAmount,
-                   .left = a->GetCalculateAmount(),
-                   .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0});
+  World::current()->forEachComponent<CashArea>(
+      [&out](CashArea& a) {
+        out.push_back({.key = a.Key(),
+                       .name = a.object().name(),
+                       .price = a.CashAmount,
+                       .left = a.GetCalculateAmount(),
+                       .open = a.isActiveAndEnabled() && !a.IsClosed() && a.GetCalculateAmount() > 0});
+      },
+      true);
 #endif
 }
 
 int buyersServed() {
   int n = 0;
 #ifdef TP_AUTOPILOT_TILL
-  for (const Cashier* c : World::current()->findComponents<Cashier>(true)) n += c->QueueBaseIndex();
+  World::current()->forEachComponent<Cashier>([&n](const Cashier& c) { n += c.QueueBaseIndex(); }, true);
 #endif
   return n;
 }
@@ -231,7 +236,7 @@ int fishInTanks() {
 
 bool hasAquariums() {
 #ifdef TP_AUTOPILOT_AQUARIUM
-  return World::current() && !World::current()->findComponents<Aquarium>(true).empty();
+  return World::current() && World::current()->findComponent<Aquarium>(true) != nullptr;
 #else
   return false;
 #endif

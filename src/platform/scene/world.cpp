@@ -40,6 +40,7 @@ World::~World() {
   ticks_.clear();
   lateTicks_.clear();
   startQueue_.clear();
+  byType_.clear();
   objects_.clear();
   systems_.clear();
   if (current_ == this) current_ = nullptr;
@@ -130,7 +131,70 @@ std::vector<Component*>& World::scratch() {
   return v;
 }
 
+// ---- the per-type lists ----
+void World::listComponent(Component* c) {
+  const ComponentTypeId id = c->typeId_;
+  if (id >= byType_.size()) {
+    byType_.resize(id + 1);
+    staleType_.resize(id + 1, 0);
+  }
+  auto& row = byType_[id];
+  const bool first = row.empty();
+  row.insert(std::upper_bound(row.begin(), row.end(), c,
+                              [](const Component* a, const Component* b) { return a->seq_ < b->seq_; }),
+             c);
+  if (!first) return;
+  // A class with components again: the queries already answered may have to include it.
+  for (ComponentTypeId want : queried_) {
+    auto& entry = classesOf_[want];
+    if (std::find(entry.ids.begin(), entry.ids.end(), id) != entry.ids.end()) continue;
+    if (component_type_detail::derives(id, want, entry.probe, c)) entry.ids.push_back(id);
+  }
+}
+
+void World::markListStale(const Component* c) {
+  const ComponentTypeId id = c->typeId_;
+  if (id >= staleType_.size() || staleType_[id]) return;
+  staleType_[id] = 1;
+  staleTypes_.push_back(id);
+}
+
+void World::unlistDestroyed() {
+  for (ComponentTypeId id : staleTypes_) {
+    std::erase_if(byType_[id], [](const Component* c) { return c->destroying_; });
+    staleType_[id] = 0;
+  }
+  staleTypes_.clear();
+}
+
+const std::vector<ComponentTypeId>& World::classesOf(ComponentTypeId want, component_type_detail::Probe probe) const {
+  if (want >= classesOf_.size()) classesOf_.resize(want + 1);
+  auto& entry = classesOf_[want];
+  if (!entry.probe) {
+    entry.probe = probe;
+    queried_.push_back(want);
+    for (ComponentTypeId id = 0; id < byType_.size(); ++id)
+      if (!byType_[id].empty() && component_type_detail::derives(id, want, probe, byType_[id].front()))
+        entry.ids.push_back(id);
+  }
+  return entry.ids;
+}
+
+Component* World::firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const {
+  Component* best = nullptr;
+  for (ComponentTypeId id : classesOf(want, probe))
+    for (Component* c : byType_[id]) {
+      if (best && c->seq_ >= best->seq_) break;  // the row is in seq order: nothing earlier follows
+      if (findable(c, includeInactive)) {
+        best = c;
+        break;
+      }
+    }
+  return best;
+}
+
 void World::componentAttached(Component* c) {
+  listComponent(c);
   SceneObject& o = *c->object_;
   if (o.dormant_ || !o.activeInHierarchy_) return;  // its onCreate waits for the activation
   c->created_ = true;
@@ -327,6 +391,7 @@ void World::destroyNow(const std::vector<SceneObject*>& roots) {
   // every onDisable of the batch, then every onDestroy
   for (Component* c : batch) {
     c->destroying_ = true;
+    markListStale(c);
     refreshLive(c);
   }
   for (Component* c : batch)
@@ -353,6 +418,7 @@ void World::runDestruction() {
       if (c->created_) c->onDestroy();
       if (c->hadCalls_) calls_.cancel(c);
       deadComponents_.push_back(c);
+      markListStale(c);
       needsCompaction_ = true;
     }
     destroyComponentsWork_.clear();
@@ -365,6 +431,7 @@ void World::runDestruction() {
   std::erase_if(ticks_, dead);
   std::erase_if(lateTicks_, dead);
   std::erase_if(startQueue_, dead);
+  unlistDestroyed();
   for (Component* c : deadComponents_)
     if (!c->object_->gone_)
       std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -494,9 +561,18 @@ SceneObject* World::findByGuid(std::string_view guid) const {
   return nullptr;
 }
 
+void World::forgetDiscarded(SceneObject* o) {
+  o->gone_ = true;
+  for (auto& c : o->components_) {
+    c->destroying_ = true;
+    markListStale(c.get());
+  }
+}
+
 void World::discardDormantSince(uint64_t seq) {
   for (auto& o : objects_)
-    if (o->dormant_ && o->seq_ >= seq) o->gone_ = true;
+    if (o->dormant_ && o->seq_ >= seq) forgetDiscarded(o.get());
+  unlistDestroyed();
   for (auto& o : objects_)
     if (o->gone_ && o->parent_ && !o->parent_->gone_) std::erase(o->parent_->children_, o.get());
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
@@ -507,9 +583,10 @@ void World::discardDormant(SceneObject* root) {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    o->gone_ = true;
+    forgetDiscarded(o);
     for (auto* ch : o->children_) stack.push_back(ch);
   }
+  unlistDestroyed();
   if (root->parent_) std::erase(root->parent_->children_, root);
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
 }

@@ -3,6 +3,7 @@
 // the scheduled calls and routines, loads scenes and templates, and hosts the engine's systems.
 // One World exists at a time (World::current()); class-wide game state lives beside it.
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -108,20 +109,40 @@ class World {
   /// The first active object with this name, in creation order.
   SceneObject* findObject(std::string_view name) const;
   SceneObject* findByGuid(std::string_view guid) const;
+  /// The first component that is a T on an active object (any woken one when includeInactive),
+  /// in creation order. Reads the per-type lists: costs the number of such components.
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    for (auto& o : objects_)
-      if (!o->dormant_ && (includeInactive || o->activeInHierarchy_))
-        if (auto* t = o->getComponent<T>()) return t;
-    return nullptr;
+    Component* c = firstOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive);
+    return c ? c->template as<T>() : nullptr;
   }
+  /// Every component that is a T, in creation order (objects, then attach order).
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (!o->dormant_ && (includeInactive || o->activeInHierarchy_)) o->getComponents<T>(out);
+    findComponents<T>(out, includeInactive);
     return out;
   }
+  /// The same into `out` (cleared first): no allocation once `out` has room.
+  template <class T>
+  void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    forEachOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive,
+                  [&out](Component* c) { out.push_back(c->template as<T>()); });
+  }
+  /// Calls fn(T&) for every component that is a T, in creation order. Destroying or adding
+  /// components of the same type from fn is allowed; ones added during the walk are not visited.
+  template <class T, class F>
+  void forEachComponent(F&& fn, bool includeInactive = false) {
+    auto& batch = scratch();
+    forEachOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive,
+                  [&batch](Component* c) { batch.push_back(c); });
+    for (size_t i = 0; i < batch.size(); ++i)
+      if (!batch[i]->destroying_) fn(*batch[i]->template as<T>());
+    releaseScratch();
+  }
+  /// How many components of exactly this class are attached (woken or not, active or not).
+  size_t componentCountOfType(ComponentTypeId id) const { return id < byType_.size() ? byType_[id].size() : 0; }
   size_t tickingCount() const { return ticks_.size(); }
 
   // ---- used by the loader and by objects ----
@@ -154,6 +175,37 @@ class World {
   void releaseScratch() { --scratchDepth_; }
   void forEachLive(const std::function<void(Component&)>& fn);
 
+  // ---- the per-type lists: every attached component by the id of its own class, by seq ----
+  void listComponent(Component* c);
+  /// Drops the freed components (destroying ones) from the lists of the classes marked stale.
+  void unlistDestroyed();
+  void markListStale(const Component* c);
+  /// Marks a dormant object that is freed unwoken (its components leave the lists).
+  void forgetDiscarded(SceneObject* o);
+  /// The classes whose components are a `want` (its own and derived ones that have components).
+  const std::vector<ComponentTypeId>& classesOf(ComponentTypeId want, component_type_detail::Probe probe) const;
+  static bool findable(const Component* c, bool includeInactive) {
+    const SceneObject& o = *c->object_;
+    return !c->destroying_ && !o.dormant_ && (includeInactive || o.activeInHierarchy_);
+  }
+  Component* firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const;
+  template <class F>
+  void forEachOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive, F&& fn) const {
+    const auto& classes = classesOf(want, probe);
+    if (classes.size() == 1) {  // the usual case: one class, already in creation order
+      for (Component* c : byType_[classes[0]])
+        if (findable(c, includeInactive)) fn(c);
+      return;
+    }
+    auto& merged = mergeScratch_;
+    merged.clear();
+    for (ComponentTypeId id : classes)
+      for (Component* c : byType_[id])
+        if (findable(c, includeInactive)) merged.push_back(c);
+    std::sort(merged.begin(), merged.end(), [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+    for (Component* c : merged) fn(c);
+  }
+
   static inline World* current_ = nullptr;
 
   WorldConfig config_;
@@ -177,6 +229,16 @@ class World {
   bool needsCompaction_ = false;
   bool inFrame_ = false;
   std::vector<SceneObject*> destroyObjectsWork_;
+  std::vector<std::vector<Component*>> byType_;    // index: ComponentTypeId
+  std::vector<uint8_t> staleType_;                 // index: ComponentTypeId; 1 while in staleTypes_
+  std::vector<ComponentTypeId> staleTypes_;
+  struct Classes {
+    std::vector<ComponentTypeId> ids;  // classes that are the queried one, among those with components
+    component_type_detail::Probe probe = nullptr;  // null: never queried
+  };
+  mutable std::vector<Classes> classesOf_;         // index: the queried ComponentTypeId
+  mutable std::vector<ComponentTypeId> queried_;   // the ids classesOf_ holds answers for
+  mutable std::vector<Component*> mergeScratch_;
   std::vector<Component*> destroyComponentsWork_, deadComponents_;
 
   SceneInfo scene_;
