@@ -21,6 +21,7 @@ namespace tp {
 class World;
 class Canvas;
 class Button;
+class LayoutGroup;
 class TouchArea;
 class UiPainter;
 
@@ -88,19 +89,24 @@ class UiSystem : public WorldSystem {
     int sort = 0;
     int seq = 0;
   };
-  /// The draw list of the last layout pass (topmost last).
+  /// The draw list of the last walk (topmost last): built for drawing, for a pointer event that
+  /// hit-tests, and by layout() and raycast().
   const std::vector<Item>& items() const { return items_; }
   const std::vector<CanvasMap>& canvasMaps() const { return maps_; }
 
  private:
   void collect();
+  /// Rebuilds the layout groups whose children or size changed.
+  void layoutChangedGroups();
+  /// Walks the widgets unless this frame's pointer routing already did.
+  void ensureItems();
   void walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual, float tint,
             int canvasIndex, int sort);
   bool takesPresses(const Item& item) const;
   const Item* hitItem(Vec2 pixels) const;
   /// The button or touch area that a press on `hit` goes to (null: blocked, nothing reacts).
   Component* handlerOf(const Item& hit) const;
-  Component* handlerAt(Vec2 pixels) const;
+  Component* handlerAt(Vec2 pixels);
   void releasePress();
 
   World& world_;
@@ -109,6 +115,12 @@ class UiSystem : public WorldSystem {
   std::vector<CanvasMap> maps_;
   std::vector<Canvas*> roots_;
   int seq_ = 0;
+  bool itemsFresh_ = false;  // items_ were walked during this frame's pointer routing
+  struct GroupAt {
+    LayoutGroup* group;
+    int depth;
+  };
+  std::vector<GroupAt> groupScratch_;
   Ref<Button> pressedButton_;
   Ref<TouchArea> touchArea_;
   Vec2 lastPointer_{0};
