@@ -111,4 +111,3 @@ BENCHMARK(BM_Crowd64Walking)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();
