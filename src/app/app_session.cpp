@@ -93,6 +93,7 @@ bool AppSession::start(std::string* error) {
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
   installAllSystems(*world_, options_);
+  if (options_.frameStats || !options_.statsFile.empty() || !options_.headless) world_->setStats(&stats_);
 
   std::shared_ptr<InputSource> scripted;
   if (!options_.inputFile.empty()) {
@@ -134,6 +135,7 @@ bool AppSession::start(std::string* error) {
 void AppSession::frame(float dt) {
   world_->frame(dt);
   ++frames_;
+  if (options_.headless && world_->stats()) stats_.frameDone();
 }
 
 void AppSession::pause(bool paused) {
@@ -153,6 +155,10 @@ bool AppSession::quit() {
   stopServices();
   saved_ = Prefs::save();
   if (!saved_) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+  if (std::string error; !options_.statsFile.empty() && !stats_.writeFile(options_.statsFile, &error)) {
+    spdlog::error("the frame statistics were not written: {}", error);
+    saved_ = false;  // asked for and missing: the run failed
+  }
   return saved_;
 }
 

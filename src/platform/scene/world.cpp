@@ -310,7 +310,36 @@ void World::tickList(std::vector<Component*>& list, void (Component::*hook)()) {
 }
 
 // ---- the frame ----
+using StatsClock = std::chrono::steady_clock;
+
+static double secondsSince(StatsClock::time_point t) {
+  return std::chrono::duration<double>(StatsClock::now() - t).count();
+}
+
+template <class F>
+void World::eachSystem(F&& hook, bool drawing) {
+  if (!stats_) {
+    for (auto& s : systems_) hook(*s);
+    return;
+  }
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    const auto began = StatsClock::now();
+    hook(*systems_[i]);
+    const double took = secondsSince(began);
+    stats_->addSystem(systemSlots_[i], took);
+    if (drawing) stats_->addDraw(took);
+  }
+}
+
+void World::setStats(FrameStats* stats) {
+  stats_ = stats;
+  systemSlots_.clear();
+  if (stats_)
+    for (auto& s : systems_) systemSlots_.push_back(stats_->slot(s->statsName()));
+}
+
 void World::frame(float dt) {
+  const auto frameBegan = stats_ ? StatsClock::now() : StatsClock::time_point{};
   current_ = this;
   inFrame_ = true;
   // A long frame (a hitch, a debugger stop) counts as maxDelta of game time so the simulation does
@@ -323,7 +352,7 @@ void World::frame(float dt) {
 
   // 1. input
   Input::beginFrame(input_.get());
-  for (auto& s : systems_) s->afterInput();
+  eachSystem([](WorldSystem& s) { s.afterInput(); });
   // 2. pending starts, so a new component starts before its first fixedTick or tick
   runStarts();
   // 3. fixed steps: fixedTick of all, then the physics step and its trigger and contact reports
@@ -334,23 +363,24 @@ void World::frame(float dt) {
   }
   // 4. ticks, then the systems that follow them (navigation, animation)
   tickList(ticks_, &Component::tick);
-  for (auto& s : systems_) s->afterTick(Time::delta);
+  eachSystem([](WorldSystem& s) { s.afterTick(Time::delta); });
   // 5. routines waiting for the next frame, for seconds or for a condition
   routines_.resumeFrameWaiters(Time::time, Time::realtime);
   // 6. due scheduled calls
   calls_.runDue(Time::time, Time::frameCount);
   // 7. late ticks
   tickList(lateTicks_, &Component::lateTick);
-  for (auto& s : systems_) s->afterLateTick(Time::delta);
+  eachSystem([](WorldSystem& s) { s.afterLateTick(Time::delta); });
   // 8. draw
-  for (auto& s : systems_) s->draw();
+  eachSystem([](WorldSystem& s) { s.draw(); }, true);
   // 9. routines waiting for the end of the frame
   routines_.resumeEndOfFrame();
-  for (auto& s : systems_) s->endOfFrame();
+  eachSystem([](WorldSystem& s) { s.endOfFrame(); });
   // 10. deferred destruction, then a requested scene switch
   runDestruction();
   inFrame_ = false;
   if (pendingScene_ || pendingSceneFile_) switchScene();
+  if (stats_) stats_->addWorldFrame(secondsSince(frameBegan));
 }
 
 void World::runFixedStep() {
@@ -359,7 +389,7 @@ void World::runFixedStep() {
   Time::fixedTime += Time::fixedDelta;
   Time::inFixedStep = true;
   tickList(fixedTicks_, &Component::fixedTick);
-  for (auto& s : systems_) s->afterFixedTick(Time::fixedDelta);
+  eachSystem([](WorldSystem& s) { s.afterFixedTick(Time::fixedDelta); });
   Time::inFixedStep = false;
   Time::delta = frameDelta;
 }
@@ -368,6 +398,7 @@ void World::addSystem(std::unique_ptr<WorldSystem> system) {
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+  setStats(stats_);  // the slots follow the new order
 }
 
 // ---- destruction ----

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/frame_stats.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world_system.h"
@@ -96,6 +97,10 @@ class World {
     return ref;
   }
   void addSystem(std::unique_ptr<WorldSystem> system);
+  /// Times every frame into `stats` from now on (null stops): each system's hooks under its
+  /// statsName, drawing apart, the rest as the game's. The runner ends each frame (frameDone).
+  void setStats(FrameStats* stats);
+  FrameStats* stats() const { return stats_; }
   template <class S>
   S* system() const {
     for (auto& s : systems_)
@@ -215,6 +220,11 @@ class World {
   RoutineScheduler routines_;
   CallScheduler calls_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  FrameStats* stats_ = nullptr;
+  std::vector<int> systemSlots_;  // the stats slot of each system, in systems_ order
+  /// Runs hook(system) for every system in priority order, timing each when stats are on.
+  template <class F>
+  void eachSystem(F&& hook, bool drawing = false);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> fixedTicks_, ticks_, lateTicks_;

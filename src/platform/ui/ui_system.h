@@ -39,6 +39,7 @@ class UiSystem : public WorldSystem {
   explicit UiSystem(World& world);
   ~UiSystem() override;
   int priority() const override { return 200; }
+  const char* statsName() const override { return "ui"; }
   void afterInput() override;
   void draw() override;
   void beforeSceneUnload() override;
