@@ -15,7 +15,8 @@
 namespace tp {
 
 // The one order of every hook kind: execution order of the type, then objects in creation order,
-// then components in attach order (both folded into seq_).
+// then components in attach order (both folded into seq_, unique per component). A total order,
+// so std::sort needs no stable buffer and the batches sort without allocating.
 bool World::runsBefore(const Component* a, const Component* b) {
   return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
 }
@@ -217,17 +218,22 @@ void World::refreshLive(Component* c) {
   }
 }
 
-void World::wake(SceneObject* root) { wake(std::vector<SceneObject*>{root}); }
+void World::wake(SceneObject* root) {
+  SceneObject* const one[] = {root};
+  wake(one);
+}
 
-void World::wake(const std::vector<SceneObject*>& roots) {
+void World::wake(std::span<SceneObject* const> roots) {
   // the whole tree leaves dormancy first, so that activation sees it as one batch
-  std::vector<SceneObject*> stack(roots.begin(), roots.end());
+  std::vector<SceneObject*> stack = std::move(spareWalk_);
+  stack.assign(roots.begin(), roots.end());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->dormant_ = false;
     for (auto* ch : o->children_) stack.push_back(ch);
   }
+  spareWalk_ = std::move(stack);
   activate(roots);
 }
 
@@ -235,7 +241,8 @@ void World::refreshActivation(SceneObject* o) {
   const bool should = !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
   if (should == o->activeInHierarchy_) return;
   if (should) {
-    activate({o});
+    SceneObject* const one[] = {o};
+    activate(one);
     return;
   }
   auto& batch = scratch();
@@ -251,7 +258,7 @@ void World::refreshActivation(SceneObject* o) {
   releaseScratch();
 }
 
-void World::activate(const std::vector<SceneObject*>& roots) {
+void World::activate(std::span<SceneObject* const> roots) {
   auto& batch = scratch();
   // flags first for every subtree, hooks afterwards, so a hook sees a settled tree
   auto collect = [&](auto& self, SceneObject* x) -> void {
@@ -265,7 +272,7 @@ void World::activate(const std::vector<SceneObject*>& roots) {
         !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (should && !o->activeInHierarchy_) collect(collect, o);
   }
-  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  std::sort(batch.begin(), batch.end(), runsBefore);
   for (Component* c : batch)
     if (!c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
       c->created_ = true;
@@ -287,7 +294,7 @@ void World::insertTicking(Component* c) {
 void World::runStarts() {
   for (int round = 0; !startQueue_.empty() && round < 64; ++round) {
     startWork_.swap(startQueue_);  // components made by an onStart start in the next round
-    std::stable_sort(startWork_.begin(), startWork_.end(), runsBefore);
+    std::sort(startWork_.begin(), startWork_.end(), runsBefore);
     for (Component* c : startWork_) {
       c->startQueued_ = false;
       if (c->started_ || !c->live_) continue;  // a disabled one is queued again when re-enabled
@@ -402,11 +409,15 @@ void World::addSystem(std::unique_ptr<WorldSystem> system) {
 }
 
 // ---- destruction ----
-void World::destroyNow(SceneObject* root) { destroyNow(std::vector<SceneObject*>{root}); }
+void World::destroyNow(SceneObject* root) {
+  SceneObject* const one[] = {root};
+  destroyNow(one);
+}
 
-void World::destroyNow(const std::vector<SceneObject*>& roots) {
+void World::destroyNow(std::span<SceneObject* const> roots) {
   auto& batch = scratch();
-  std::vector<SceneObject*> objs;
+  std::vector<SceneObject*> objs = std::move(spareObjects_);
+  objs.clear();
   auto collect = [&](auto& self, SceneObject* x) -> void {
     if (x->gone_) return;
     x->gone_ = true;
@@ -431,6 +442,8 @@ void World::destroyNow(const std::vector<SceneObject*>& roots) {
     if (c->hadCalls_) calls_.cancel(c);
   for (SceneObject* x : objs) x->activeInHierarchy_ = false;
   if (!objs.empty()) needsCompaction_ = true;
+  objs.clear();
+  spareObjects_ = std::move(objs);
   releaseScratch();
 }
 
@@ -479,7 +492,7 @@ void World::forEachLive(const std::function<void(Component&)>& fn) {
     if (o->activeInHierarchy_)
       for (auto& c : o->components_)
         if (c->live_) batch.push_back(c.get());
-  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  std::sort(batch.begin(), batch.end(), runsBefore);
   for (Component* c : batch)
     if (c->live_) fn(*c);
   releaseScratch();

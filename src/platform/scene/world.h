@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,7 +155,8 @@ class World {
   SceneObject* createDormant(std::string name, SceneObject* parent);
   /// Wakes a dormant tree built by the loader: onCreate/onEnable of the batch.
   void wake(SceneObject* root);
-  void wake(const std::vector<SceneObject*>& roots);
+  void wake(std::span<SceneObject* const> roots);
+  void wake(std::initializer_list<SceneObject*> roots) { wake(std::span<SceneObject* const>(roots.begin(), roots.size())); }
   /// Frees a dormant tree whose build failed; no hooks ever ran on it.
   void discardDormant(SceneObject* root);
   /// Frees every dormant object made since `seq` (a build that failed part-way).
@@ -171,8 +173,8 @@ class World {
   void tickList(std::vector<Component*>& list, void (Component::*hook)());
   void runDestruction();
   void destroyNow(SceneObject* root);
-  void destroyNow(const std::vector<SceneObject*>& roots);
-  void activate(const std::vector<SceneObject*>& roots);
+  void destroyNow(std::span<SceneObject* const> roots);
+  void activate(std::span<SceneObject* const> roots);
   void switchScene();
   bool installScene(std::vector<SceneObject*> roots, SceneInfo info);
   void insertTicking(Component* c);
@@ -239,6 +241,9 @@ class World {
   bool needsCompaction_ = false;
   bool inFrame_ = false;
   std::vector<SceneObject*> destroyObjectsWork_;
+  // Kept between calls so waking and destroying allocate nothing once grown; a nested call (from
+  // a hook) finds them taken and uses a vector of its own.
+  std::vector<SceneObject*> spareWalk_, spareObjects_;
   std::vector<std::vector<Component*>> byType_;    // index: ComponentTypeId
   std::vector<uint8_t> staleType_;                 // index: ComponentTypeId; 1 while in staleTypes_
   std::vector<ComponentTypeId> staleTypes_;
