@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace tp {
 
@@ -21,8 +22,18 @@ using ComponentTypeId = uint32_t;
 namespace component_type_detail {
 ComponentTypeId next();
 using Probe = bool (*)(const Component*);
-/// Whether a component of class `have` is a `want`, deciding with `probe` on `c` the first time.
-bool derives(ComponentTypeId have, ComponentTypeId want, Probe probe, const Component* c);
+/// answers[have][want]: 0 not asked yet, 1 a `have` is a `want`, 2 it is not.
+inline std::vector<std::vector<uint8_t>> answers;
+/// Decides a pair not seen before with `probe` on `c` and remembers the answer.
+bool decide(ComponentTypeId have, ComponentTypeId want, Probe probe, const Component* c);
+/// Whether a component of class `have` is a `want`.
+inline bool derives(ComponentTypeId have, ComponentTypeId want, Probe probe, const Component* c) {
+  if (have < answers.size()) {
+    const auto& row = answers[have];
+    if (want < row.size() && row[want] != 0) return row[want] == 1;
+  }
+  return decide(have, want, probe, c);
+}
 template <class T>
 bool probe(const Component* c) {
   return dynamic_cast<const T*>(c) != nullptr;

@@ -329,10 +329,13 @@ void World::eachSystem(F&& hook, bool drawing) {
     for (auto& s : systems_) hook(*s);
     return;
   }
+  // one clock reading between neighbours: each system's time ends where the next one's begins
+  auto mark = StatsClock::now();
   for (size_t i = 0; i < systems_.size(); ++i) {
-    const auto began = StatsClock::now();
     hook(*systems_[i]);
-    const double took = secondsSince(began);
+    const auto now = StatsClock::now();
+    const double took = std::chrono::duration<double>(now - mark).count();
+    mark = now;
     stats_->addSystem(systemSlots_[i], took);
     if (drawing) stats_->addDraw(took);
   }
