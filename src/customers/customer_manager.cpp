@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "core/level_load.h"
+#include "customers/cashier.h"
 #include "customers/watch_queue.h"
-#include "economy/cashier.h"
 #include "fish/aquarium.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
@@ -22,12 +22,12 @@ void CustomerManager::describe(Schema<CustomerManager>& s) {
 }
 
 void CustomerManager::onCreate() {
-  Instance = this;
+  instance_ = this;
   LegendaryAquariumLimit = 0;
 }
 
 void CustomerManager::onStart() {
-  Queue = WatchQueue::Instance;
+  Queue = WatchQueue::Instance();
   if (!subscribed_) {
     // Static handler: the counters are class-wide, so a reset is owed even after this registry is gone.
     LevelLoad::OnSceneChange.add(this, std::function<void()>(&CustomerManager::ResetCounters));
@@ -38,12 +38,30 @@ void CustomerManager::onStart() {
 void CustomerManager::onDestroy() {
   if (subscribed_) LevelLoad::OnSceneChange.remove(this);
   subscribed_ = false;
-  if (Instance == this) Instance = nullptr;
+  if (instance_ == this) instance_.reset();
 }
 
 void CustomerManager::ResetCounters() {
   ++ResetEpoch;
   FishCount = FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
+}
+
+void CustomerManager::FollowAquariums() {
+  static const bool following = [] {
+    static int owner;  // identifies the class-wide handlers below
+    Aquarium::OnFilled.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance()) registry->AddAquarium(a);
+    });
+    Aquarium::OnEmptied.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance()) registry->RemoveAquarium(a);
+    });
+    Aquarium::OnUnlocked.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance()) registry->AddUnlocked(a);
+      IncreaseBuyerLimit();
+    });
+    return true;
+  }();
+  (void)following;
 }
 
 int CustomerManager::AvailableFishCount() { return FishCount - FishRequestCount; }
@@ -52,7 +70,7 @@ bool CustomerManager::CanSpawnBuyer() { return AvailableFishCount() > 0 && Curre
 
 bool CustomerManager::CanSpawnWatcher() const {
   WatchQueue* q = Queue.get();
-  if (!q) q = WatchQueue::Instance;
+  if (!q) q = WatchQueue::Instance();
   return q && q->CanSpawnWatcher();
 }
 

@@ -35,7 +35,7 @@ class WatchQueue;
 class CustomerSpawner : public Component, public ITutorialTarget {
  public:
   /// The spawner of the current scene, set at onCreate; null when the scene has none.
-  static inline CustomerSpawner* Instance = nullptr;
+  static CustomerSpawner* Instance() { return instance_.get(); }
 
   // ---- authored ----
   TemplateRef Customer_Buyer;      ///< ordinary buyer; none: no buyer comes (logged once)
@@ -47,12 +47,12 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   TemplateRef CashTemplate;        ///< cash note handed to every customer for its payment
   Vec2 SpawnRate{4, 6};            ///< seconds, [min, max] of the base spawn interval
   float TimePerStand = 0.5f;       ///< seconds taken off the interval per available fish, >= 0
-  Ref<SceneObject> _SpawnPoint;    ///< where customers appear; none: the spawner's own object
+  Ref<SceneObject> SpawnPoint_;    ///< where customers appear; none: the spawner's own object
   Ref<tp::Timer> SpecialTimer;     ///< the special customer's countdown; none: no special customers
 
   // ---- run-time ----
   int BuyerSpawnCount = 0;         ///< ordinary buyers spawned since the last VIP
-  Ref<WatchQueue> watchqueue;      ///< WatchQueue::Instance, kept at onStart
+  Ref<WatchQueue> watchqueue;      ///< WatchQueue::Instance(), kept at onStart
   bool CanFocus = true;            ///< the first bunch of buyers has not been spawned yet
   Ref<tp::Customer_Buyer> Viptut;  ///< the VIP of the VIP demonstration
   /// "SpecialCustomer_Timer": the first special customer has not finished yet.
@@ -72,7 +72,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   static constexpr float kSpecialFinishDelay = 0.2f;
 
   // ---- derived ----
-  /// _SpawnPoint's position moved along the world forward axis by a random [-1.5, 1.5] m.
+  /// SpawnPoint_'s position moved along the world forward axis by a random [-1.5, 1.5] m.
   Vec3 SpawnPoint() const;
   /// A random [SpawnRate.x, SpawnRate.y] minus TimePerStand per available fish; may be <= 0
   /// (the next spawn then comes on the next frame).
@@ -145,6 +145,9 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   bool specialStarted_ = false;  // the special customer's start has run in this scene
   mutable bool warnedBuyer_ = false, warnedVip_ = false, warnedWatcher_ = false, warnedSpecial_ = false,
                warnedTimer_ = false;
+
+ private:
+  static inline Ref<CustomerSpawner> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

@@ -158,10 +158,10 @@ void CashArea::onDestroy() {
   }
 }
 
-void CashArea::StartDepletion(IItemContainer* container, bool Deplete) {
+void CashArea::StartDepletion(IItemContainer* container, bool Deplete_) {
   if (container != GetCurrentContainer()) return;
   stopRoutine(CurrentDepletion);
-  if (Deplete && !Closed) CurrentDepletion = startRoutine(this->Deplete());
+  if (Deplete_ && !Closed) CurrentDepletion = startRoutine(Deplete());
 }
 
 // ---- paying ----
@@ -177,7 +177,7 @@ TimedRoutine CashArea::Deplete() {
   int i = 0;
   int needed = std::min(CalculateAmount, CurveValue(0));
   for (;;) {
-    CurrencyManager* money = CurrencyManager::Instance;
+    CurrencyManager* money = CurrencyManager::Instance();
     Carrier* player = CurrentContainer.get();
     if (CalculateAmount > 0 && player && money && money->Has(ItemType::Cash, needed) &&
         money->Spend(ItemType::Cash, needed, SpendName)) {

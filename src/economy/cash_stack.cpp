@@ -7,7 +7,6 @@
 
 #include "core/item_type.h"
 #include "core/level_load.h"
-#include "customers/customer_spawner.h"
 #include "economy/cash.h"
 #include "economy/currency_manager.h"
 #include "economy/interstitial_link.h"
@@ -86,8 +85,8 @@ void CashStack::restore() {
     return;
   }
   TemplateRef tpl;
-  if (CustomerSpawner::Instance && CustomerSpawner::Instance->CashTemplate)
-    tpl = CustomerSpawner::Instance->CashTemplate;
+  if (SceneCashTemplate && *SceneCashTemplate)
+    tpl = *SceneCashTemplate;
   else if (CashTemplate)
     tpl = CashTemplate;
   if (!tpl) {
@@ -150,7 +149,7 @@ TimedRoutine CashStack::DepleteRoutine() {
     Cash* note = top.note.get();
     if (note && note->object().activeSelf()) {
       note->Collect();
-    } else if (CurrencyManager* m = CurrencyManager::Instance) {
+    } else if (CurrencyManager* m = CurrencyManager::Instance()) {
       // The note was switched off under the pile (by a scene tool, say): its money still counts.
       m->CollectCurrency(ItemType::Cash, GetPos(), credited(top.value), "Cashier");
     }

@@ -9,11 +9,11 @@
 
 #include "core/core_module.h"
 #include "core/level_load.h"
+#include "core/tutorial_link.h"
 #include "customers/customer_manager.h"
 #include "customers/customers_module.h"
 #include "customers/tip.h"
 #include "economy/currency_manager.h"
-#include "economy/tutorial_link.h"
 #include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
@@ -77,7 +77,7 @@ class CustomersScene : public ::testing::Test {
     return o;
   }
 
-  int cash() const { return CurrencyManager::Instance ? CurrencyManager::Instance->GetAmount(ItemType::Cash) : -1; }
+  int cash() const { return CurrencyManager::Instance() ? CurrencyManager::Instance()->GetAmount(ItemType::Cash) : -1; }
 
   int designEvents(std::string_view name) const {
     int n = 0;

@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/player_link.h"
 #include "core/timer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_spawner.h"
 #include "customers/upgrade_values.h"
 #include "customers/watch_queue.h"
+#include "economy/cash_stack.h"
 #include "fish/aquarium.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "platform/time/wall_clock.h"
 #include "player/player_controller.h"
-#include "economy/player_link.h"
 #include "spawner_scene.h"
 
 namespace tp::test {
@@ -93,20 +94,29 @@ class SpawnerTest : public CustomersScene {
     CustomerManager::FishCount = fish;
     CustomerManager::BuyerTotalLimit = limit;
     load("spawner.json");
-    EXPECT_NE(CustomerSpawner::Instance, nullptr);
-    return *CustomerSpawner::Instance;
+    EXPECT_NE(CustomerSpawner::Instance(), nullptr);
+    return *CustomerSpawner::Instance();
   }
-  void setQueueActive(bool on) { WatchQueue::Instance->IsQueueActive = on; }
+  void setQueueActive(bool on) { WatchQueue::Instance()->IsQueueActive = on; }
   /// Three unlocked tanks, so special customers may come.
   void unlockThreeTanks() {
     for (int i = 0; i < 3; ++i) {
       SceneObject* o = tw->createObject("Tank" + std::to_string(i));
       o->setActive(false);  // never woken: only counted
-      CustomerManager::Instance->AllAquariums.push_back(o->addComponent<Aquarium>());
+      CustomerManager::Instance()->AllAquariums.push_back(o->addComponent<Aquarium>());
     }
   }
   void stepSeconds(float s) { tw.step(static_cast<int>(s * 60 + 0.5f)); }
 };
+
+TEST_F(SpawnerTest, TheSpawnerPublishesItsNoteToTheCashPilesWhileItLives) {
+  CustomerSpawner& s = open(0, 0);
+  ASSERT_TRUE(s.CashTemplate) << "the fixture's spawner has a note";
+  EXPECT_EQ(CashStack::SceneCashTemplate, &s.CashTemplate);
+  tw->destroy(&s.object());
+  tw.step();
+  EXPECT_EQ(CashStack::SceneCashTemplate, nullptr);
+}
 
 TEST_F(SpawnerTest, TheIntervalShrinksByTimePerStandForEveryAvailableFish) {
   struct Case {
@@ -275,7 +285,7 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
     Random::seed(seed);
     CustomerSpawner& s = open(10, 0);  // no room for the regular cycle's buyers: everything seen is the rush's
     s.CustomerRush();
-    EXPECT_TRUE(WatchQueue::Instance->IsInRush);
+    EXPECT_TRUE(WatchQueue::Instance()->IsInRush);
     EXPECT_FALSE(s.isInvoking(&CustomerSpawner::Spawn)) << "the regular cycle waits";
     stepSeconds(5);
     const int total = static_cast<int>(sentLog.size());
@@ -289,7 +299,7 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
       EXPECT_GE(gap, 0.15 - 1e-4) << "seed " << seed << " #" << i;
       EXPECT_LE(gap, 0.15 + 1.0 / 60 + 1e-4) << "seed " << seed << " #" << i;
     }
-    EXPECT_FALSE(WatchQueue::Instance->IsInRush);
+    EXPECT_FALSE(WatchQueue::Instance()->IsInRush);
     EXPECT_FALSE(s.InRush());
     EXPECT_TRUE(s.isInvoking(&CustomerSpawner::Spawn)) << "the regular cycle is back";
   }

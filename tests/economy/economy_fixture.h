@@ -10,12 +10,12 @@
 
 #include "core/core_module.h"
 #include "core/level_load.h"
+#include "core/player_link.h"
 #include "economy/currency_manager.h"
 #include "economy/economy_module.h"
-#include "economy/player_link.h"
+#include "platform/anim/anim_module.h"
 #include "platform/device/device.h"
 #include "platform/scene/type_registry.h"
-#include "platform/anim/anim_module.h"
 #include "platform/ui/ui_module.h"
 #include "services/memory_analytics.h"
 #include "services/services.h"
@@ -55,8 +55,8 @@ class EconomyTest : public ::testing::Test {
     LevelLoad::WorldKey = "World_" + std::to_string(level);
     std::string error;
     EXPECT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/economy/hud.json", &error)) << error;
-    EXPECT_NE(CurrencyManager::Instance, nullptr);
-    return *CurrencyManager::Instance;
+    EXPECT_NE(CurrencyManager::Instance(), nullptr);
+    return *CurrencyManager::Instance();
   }
   void attachPlayer(int level) {
     SceneObject* o = tw->createObject("Player");

@@ -6,27 +6,27 @@
 #include "core/level_load.h"
 #include "customers/customer_manager.h"
 #include "customers/customers_module.h"
-#include "customers/stand_point.h"
-#include "economy/item_icon.h"
-#include "platform/anim/clip_player.h"
-#include "platform/render/particle_system.h"
-#include "platform/ui/image.h"
 #include "fish/aquarium.h"
 #include "fish/aquarium_tutorial.h"
 #include "fish/fish_spawner.h"
+#include "fish/stand_point.h"
 #include "fish_scene.h"
 #include "items/carrier_pack.h"
+#include "platform/anim/clip_player.h"
 #include "platform/device/device.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_zone.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_module.h"
 #include "platform/time/time.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
 #include "player/player_controller.h"
 #include "services/memory_analytics.h"
 #include "services/services.h"
+#include "ui/item_icon.h"
 
 namespace tp::test {
 namespace {
@@ -112,7 +112,7 @@ class AquariumTest : public FishScene {
   }
 
   static bool filled(Aquarium* a) {
-    auto& list = CustomerManager::Instance->FilledAquariums;
+    auto& list = CustomerManager::Instance()->FilledAquariums;
     return std::ranges::any_of(list, [a](const Ref<Aquarium>& r) { return r.get() == a; });
   }
 
@@ -283,7 +283,7 @@ TEST_F(AquariumTest, AnEmptiedTankLeavesTheFilledListAndTheNextFishPouredPutsItB
   enter(a, porter({{ItemType::ClownFish, 1}}));
   EXPECT_TRUE(filled(a));
   EXPECT_EQ(CustomerManager::FishCount, 1);
-  EXPECT_EQ(CustomerManager::Instance->FilledAquariums.size(), 1u);
+  EXPECT_EQ(CustomerManager::Instance()->FilledAquariums.size(), 1u);
   EXPECT_EQ(woken, 0) << "the fish is still flying";
   tw.step(60);
   EXPECT_EQ(woken, 1);
@@ -332,7 +332,7 @@ TEST_F(AquariumTest, UnlockingRegistersTheTankOnceAndTheSceneChangeForgetsTheLis
   ASSERT_TRUE(Aquarium::Aquariums);
   ASSERT_EQ(Aquarium::Aquariums->size(), 1u);
   EXPECT_EQ((*Aquarium::Aquariums)[0].get(), a);
-  ASSERT_EQ(CustomerManager::Instance->AllAquariums.size(), 1u);
+  ASSERT_EQ(CustomerManager::Instance()->AllAquariums.size(), 1u);
 
   LevelLoad::OnSceneChange();
   EXPECT_FALSE(Aquarium::Aquariums);
