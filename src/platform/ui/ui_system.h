@@ -1,8 +1,10 @@
 #pragma once
-// UiSystem: runs the widgets. Right after input it lays out the canvases and routes the pointer
-// (the topmost element that takes presses gets it; a press that began on a button or touch area
-// stays with it until release); at draw time it draws every canvas through Dear ImGui when a
-// window has one. It owns the routing state (who holds the press) and the icon atlas; the
+// UiSystem: runs the widgets. Right after input it rebuilds the layout groups whose children or
+// size changed and routes the pointer (the topmost element that takes presses gets it; a press that
+// began on a button or touch area stays with it until release); at draw time it draws every canvas
+// through Dear ImGui when a window has one. The widget tree is walked only for what reads it: a
+// pointer event that hit-tests (once a frame, against the widgets as they are then, so one shown or
+// moved since the last frame is hit at once) and a drawn frame; a frame with neither walks nothing. It owns the routing state (who holds the press) and the icon atlas; the
 // widgets own everything else. Installed by installUi() at priority 200.
 
 #include <functional>
