@@ -92,7 +92,7 @@ bool AppSession::start(std::string* error) {
   WorldConfig config;
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
-  installAllSystems(*world_, options_);
+  installAllSystems(*world_, options_, dataDir);
   if (options_.frameStats || !options_.statsFile.empty() || !options_.headless) world_->setStats(&stats_);
 
   std::shared_ptr<InputSource> scripted;
