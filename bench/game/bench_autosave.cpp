@@ -24,6 +24,7 @@
 #include "core/autosave.h"
 #include "core/level_load.h"
 #include "platform/prefs/prefs_store.h"
+#include "support/shared_fixture.h"
 
 namespace tp {
 namespace {
@@ -59,10 +60,8 @@ struct PlayedGame {
   }
 };
 
-PlayedGame& game() {
-  static PlayedGame g;
-  return g;
-}
+// one world at a time, torn down by the benchmark main before the engine's statics go
+PlayedGame& game() { return tp::bench::sharedFixture<PlayedGame>(); }
 
 void BM_SaveFewChangedKeys(benchmark::State& state) {
   PlayedGame& g = game();

@@ -106,6 +106,7 @@ bool AppSession::start(std::string* error) {
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
   installAllSystems(*world_, options_, dataDir);
+  if (options_.frameStats || !options_.statsFile.empty() || !options_.headless) world_->setStats(&stats_);
 
   std::shared_ptr<InputSource> scripted;
   if (!options_.inputFile.empty()) {
@@ -147,6 +148,7 @@ bool AppSession::start(std::string* error) {
 void AppSession::frame(float dt) {
   world_->frame(dt);
   ++frames_;
+  if (options_.headless && world_->stats()) stats_.frameDone();
   if (!quit_) autosave_.afterFrame(dt);
   // Which frame's state the store holds now: what the kill tests compare a killed run's save with.
   if (LevelLoad::SavesDone() != savesLogged_) {
@@ -172,6 +174,10 @@ bool AppSession::quit() {
   stopServices();
   saved_ = Prefs::save();
   if (!saved_) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+  if (std::string error; !options_.statsFile.empty() && !stats_.writeFile(options_.statsFile, &error)) {
+    spdlog::error("the frame statistics were not written: {}", error);
+    saved_ = false;  // asked for and missing: the run failed
+  }
   return saved_;
 }
 

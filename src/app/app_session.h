@@ -37,6 +37,8 @@ struct RunOptions {
   bool progress = false;           ///< print a progress line every simulated second (headless)
   std::filesystem::path remoteConfig;  ///< remote values; empty: remote_config.json in the data folder
   std::string ads = "watch";       ///< simulated adverts headless: watch, close or none
+  std::filesystem::path statsFile; ///< --stats: the run's frame statistics as JSON, written at quit
+  bool frameStats = false;         ///< time the frames even without a stats file (the window's overlay, sim)
 };
 
 /// The data folder the options name, or the default one.
@@ -64,8 +66,9 @@ class AppSession {
   /// Application events: the game saves on them; the store commits right after.
   void pause(bool paused);
   void focus(bool focused);
-  /// Quit hooks, then the final save. Safe to call twice. False when the final save did not reach
-  /// the disk (a runner then exits 1: the run lost progress).
+  /// Quit hooks, then the final save, then the --stats file. Safe to call twice. False when the
+  /// final save did not reach the disk (a runner then exits 1: the run lost progress) or the
+  /// statistics asked for could not be written.
   bool quit();
   bool quitRequested() const;
 
@@ -75,6 +78,9 @@ class AppSession {
   /// The autopilot when the run plays itself (--autoplay), else null.
   Autopilot* autopilot() { return autopilot_.get(); }
   uint64_t framesRun() const { return frames_; }
+  /// The frame statistics when the run keeps them (--stats, the window, the balance run), else null.
+  /// A headless frame ends itself; the window runner ends each with its swap (frameDone).
+  FrameStats* stats() { return world_ && world_->stats() ? &stats_ : nullptr; }
 
  private:
   RunOptions options_;
@@ -87,6 +93,7 @@ class AppSession {
   uint64_t savesLogged_ = 0;  // LevelLoad::SavesDone() when a save was last logged
   bool quit_ = false;
   bool saved_ = true;  // what the final save said
+  FrameStats stats_;
 };
 
 /// Registers every component type of every engine module in the global registry.

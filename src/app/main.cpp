@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "Let the autopilot play");
   app.add_flag("--progress", o.progress, "Print a progress line every simulated second (headless)");
   app.add_option("--remote-config", o.remoteConfig, "Remote balance values: a JSON object of key -> integer");
+  app.add_option("--stats", o.statsFile, "Write the run's frame-time histogram and per-system times (JSON) at quit");
   app.add_option("--ads", o.ads, "Simulated adverts: watch, close or none")
       ->check(CLI::IsMember({"watch", "close", "none"}));
 

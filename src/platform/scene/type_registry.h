@@ -42,6 +42,7 @@ struct MethodInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
+  ComponentTypeId id = 0;  ///< componentTypeId of the type
   std::function<std::unique_ptr<Component>()> create;
   int order = 0;
   uint8_t hooks = 0;
@@ -148,6 +149,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);
+    info->id = componentTypeId<T>();
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info->hooks = Component::hooksOf<T>();
     TypeInfo& ref = *info;
@@ -202,7 +204,7 @@ T* pickComponent(SceneObject& o, std::string_view typeName) {
   if (typeName.empty()) return o.getComponent<T>();
   for (auto& c : o.components())
     if (c->type() && c->type()->name == typeName)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template as<T>()) return t;
   return nullptr;
 }
 
