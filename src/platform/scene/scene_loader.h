@@ -26,6 +26,15 @@ struct Template;
 
 class SceneBuilder {
  public:
+  /// Objects nest at most this deep, counting the objects inside template instances.
+  static constexpr int kMaxObjectDepth = 64;
+  /// One build (a scene with every template instance in it, or one template instance) makes at
+  /// most this many objects: templates that instance templates multiply, and the shipped scenes
+  /// make a few hundred.
+  static constexpr int kMaxObjectsPerBuild = 20000;
+  /// The largest "scale" of an object.
+  static constexpr float kMaxScale = 10000;
+
   SceneBuilder(World& world, std::string file);
 
   /// A whole scene document: { "scene": N, "name": …, "settings": {…}, "objects": […] }. The number
@@ -53,6 +62,7 @@ class SceneBuilder {
   std::vector<std::string> templateStack_;  // to refuse a template that contains itself
   std::vector<std::string> instanceStack_;  // place() of each template instance being built
   std::vector<std::pair<const SceneObject*, std::string>> guidPlaces_;  // in build order
+  int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
 };
 
 /// Frees dormant roots after a failed build (no hooks ran on them).
