@@ -129,8 +129,8 @@ struct JsonRead<E, std::enable_if_t<std::is_enum_v<E>>> {
           out = v;
           return;
         }
-      ctx.expected("one of " + enumNameList<E>(true), j);
     }
+    if (j.is_number()) ctx.expected("one of " + enumNameList<E>(true), j);
     ctx.expected("a name or a number", j);
   }
 };

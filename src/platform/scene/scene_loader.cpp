@@ -76,8 +76,9 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   if (depth > kMaxObjectDepth) ctx_.fail(fmt::format("objects nested more than {} deep", kMaxObjectDepth));
   if (++built_ > kMaxObjectsPerBuild)
     ctx_.fail(fmt::format("more than {} objects in one load (templates inside templates multiply); a scene or "
-                          "template may make at most {}",
-                          kMaxObjectsPerBuild, kMaxObjectsPerBuild));
+                          "template may make at most {}{}",
+                          kMaxObjectsPerBuild, kMaxObjectsPerBuild,
+                          instanceStack_.empty() ? "" : "; counting from the template instance at " + instanceStack_.front()));
   for (auto it = spec.begin(); it != spec.end(); ++it)
     if (!isObjectKey(it.key())) {
       PathGuard g(ctx_, it.key());
