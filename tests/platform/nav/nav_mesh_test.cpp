@@ -222,3 +222,29 @@ TEST(NavMesh, TiledBuildFindsTheSamePaths) {
 
 }  // namespace
 }  // namespace tp
+
+namespace tp {
+namespace {
+
+TEST(NavMesh, AWorldTooWideForTheVoxelGridIsRefusedNotOverflowed) {
+  struct Case {
+    Vec2 floor;
+    float tileSize;
+    const char* message;
+  };
+  for (const Case& c : {Case{Vec2(1e7f, 1e7f), 50, "spans 10000000 x 10000000 m; a nav mesh covers at most 10000 m"},
+                        Case{Vec2(5000, 5000), 0, "a nav tile of 25000 x 25000 cells is too many to build"},
+                        Case{Vec2(3e38f, 10), 50, "a nav mesh covers at most 10000 m a side"}}) {
+    NavInputGeometry g;
+    g.addPlane(Mat4(1), Vec3(0), c.floor);
+    NavBuildSettings s;
+    s.tileSize = c.tileSize;
+    NavMesh mesh;
+    std::string error;
+    EXPECT_FALSE(mesh.build(g, s, &error)) << c.message;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace tp
