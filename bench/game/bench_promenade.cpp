@@ -65,7 +65,7 @@ struct Promenade {
 
     CustomerSpawner* spawner = CustomerSpawner::Instance;
     spawner->cancelInvoke();  // the benchmark brings its own 30 buyers
-    const Vec3 door = spawner->_SpawnPoint->position();
+    const Vec3 door = spawner->SpawnPoint_->position();
     for (int i = 0; i < 30; ++i) {
       Customer_Buyer* b = Customer_Buyer::Spawn(spawner->Customer_Buyer, door + Vec3(0, 0, 0.8f * (i % 5)),
                                                 spawner->CashTemplate, false, false);

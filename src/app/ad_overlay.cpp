@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/fonts.h"
 #include "services/services.h"
 #include "services/simulated_ads.h"
-#ifdef TP_WITH_UI
-#include "platform/ui/fonts.h"
-#endif
 
 namespace tp {
 namespace {
@@ -17,10 +15,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 ImFont* overlayFont() {
-#ifdef TP_WITH_UI
   if (ImFont* bold = ui::boldFont()) return bold;
   if (ImFont* regular = ui::regularFont()) return regular;
-#endif
   return ImGui::GetFont();
 }
 

@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "app/autopilot_steer.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#ifdef TP_WITH_RENDER
-#include "platform/render/camera.h"
-#endif
-#ifdef TP_WITH_PLAYER
 #include "player/input_manager.h"
 #include "player/joy_pad.h"
-#endif
 
 namespace tp {
 
@@ -24,9 +20,7 @@ constexpr double kTapHold = 0.05;        // seconds a tap stays down: at least o
 constexpr double kTapGap = 0.5;          // seconds between two taps on the start menu
 
 Quat cameraView() {
-#ifdef TP_WITH_RENDER
   if (const Camera* c = Camera::main()) return c->object().rotation();
-#endif
   return Quat(1, 0, 0, 0);
 }
 
@@ -158,10 +152,8 @@ void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
     return;
   }
   Vec2 centre = pressPoint_;
-#ifdef TP_WITH_PLAYER
   if (const InputManager* im = InputManager::Instance.get())
     if (const JoyPad* pad = im->Pad.get()) centre = Vec2(pad->Pos());
-#endif
   const Vec2 at = centre + drag * dragRadius();
   if (!fingerMoved_ || glm::length(at - fingerAt_) > 0.5f) emit(out, PointerEvent::Kind::Move, at);
   fingerMoved_ = true;
@@ -183,12 +175,10 @@ void Autopilot::emit(std::vector<PointerEvent>& out, PointerEvent::Kind kind, Ve
 float Autopilot::dragRadius() const {
   // Inside the joystick's rim (so its base stays put) and past the drag threshold.
   float threshold = 0, rim = 0;
-#ifdef TP_WITH_PLAYER
   if (const InputManager* im = InputManager::Instance.get()) {
     threshold = std::sqrt(std::max(0.0f, im->DragMinDelta)) * im->ScreenMultiplier;
     if (const JoyPad* pad = im->Pad.get()) rim = pad->HandleRange;
   }
-#endif
   const float r = rim > 0 ? 0.7f * rim : 60.0f;
   return std::max(r, 1.5f * threshold + 2.0f);
 }

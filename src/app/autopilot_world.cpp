@@ -3,54 +3,33 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/scene/scene_object.h"
-#include "platform/scene/world.h"
-#ifdef TP_WITH_GAME_UI
-#include "ui/ui_manager.h"
-#endif
-#ifdef TP_WITH_PLAYER
-#include "player/character.h"
-#include "player/player_controller.h"
-#endif
-#ifdef TP_WITH_FISH
+#include "economy/currency_manager.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
-#endif
-#ifdef TP_WITH_ECONOMY
-#include "economy/currency_manager.h"
-#endif
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+#include "ui/ui_manager.h"
 
-// The money road's parts: a build without their modules plays what it has.
-#ifdef TP_WITH_FISH
-#define TP_AUTOPILOT_AQUARIUM 1
+#include "core/trigger_enter_listener.h"
+#include "customers/cashier.h"
+#include "customers/entrance_zone.h"
+#include "economy/cash_area.h"
+#include "economy/cash_stack.h"
 #include "fish/aquarium.h"
 #include "platform/physics/trigger_zone.h"
-#endif
-#if defined(TP_WITH_ECONOMY) && defined(TP_WITH_CUSTOMERS)
-#define TP_AUTOPILOT_TILL 1
-#include "core/trigger_enter_listener.h"
-#include "customers/entrance_zone.h"
-#include "economy/cash_stack.h"
-#include "economy/cashier.h"
-#endif
-#ifdef TP_WITH_ECONOMY
-#define TP_AUTOPILOT_AREA 1
-#include "economy/cash_area.h"
-#endif
 
 namespace tp::autopilot_world {
 
-bool startMenuShown([[maybe_unused]] World& w) {
-#ifdef TP_WITH_GAME_UI
+bool startMenuShown(World& w) {
   if (const UIManager* ui = w.findComponent<UIManager>())
     if (const SceneObject* menu = ui->StartMenu.get()) return menu->activeInHierarchy();
-#endif
   return false;
 }
 
 PlayerView player() {
   PlayerView v;
-#ifdef TP_WITH_PLAYER
   PlayerController* p = PlayerController::Instance;
   if (!p || !p->isActiveAndEnabled()) return v;
   v.present = true;
@@ -66,23 +45,18 @@ PlayerView player() {
     }
   const Character* ch = PlayerController::Char;
   v.canSteer = p->IsPluged && !p->IsBoarded && ch && ch->CanGetInput;
-#endif
   return v;
 }
 
 int cash() {
-#ifdef TP_WITH_ECONOMY
   if (const CurrencyManager* m = CurrencyManager::Instance) return m->GetAmount(ItemType::Cash);
-#endif
   return 0;
 }
 
-#ifdef TP_WITH_FISH
 namespace {
 // Once aquariums are open, a fish is only worth catching when a tank of its kind has room for it
 // beyond what the backpack already holds; before any is open, every catchable fish is.
-bool worthCatching([[maybe_unused]] ItemType kind) {
-#if defined(TP_AUTOPILOT_AQUARIUM) && defined(TP_WITH_PLAYER)
+bool worthCatching(ItemType kind) {
   if (!Aquarium::Aquariums) return true;
   int room = 0;
   bool any = false;
@@ -93,16 +67,11 @@ bool worthCatching([[maybe_unused]] ItemType kind) {
     }
   const PlayerController* p = PlayerController::Instance;
   return !any || room > (p ? p->ItemCount(kind) : 0);
-#else
-  return true;
-#endif
 }
 }  // namespace
-#endif
 
-void catchableFish([[maybe_unused]] int fishingLevel, std::vector<PlanTarget>& out) {
+void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
   out.clear();
-#ifdef TP_WITH_FISH
   if (!FishSpawner::Spawners) return;
   for (FishSpawner* s : *FishSpawner::Spawners)
     for (const auto& [type, list] : s->AvailableFish) {
@@ -115,12 +84,10 @@ void catchableFish([[maybe_unused]] int fishingLevel, std::vector<PlanTarget>& o
         out.push_back({.object = Ref<SceneObject>(&f->object()), .position = f->object().position(), .arrive = 1.2f});
       }
     }
-#endif
 }
 
 void aquariumsWithRoom(std::vector<PlanTarget>& out) {
   out.clear();
-#if defined(TP_AUTOPILOT_AQUARIUM) && defined(TP_WITH_PLAYER)
   const PlayerController* p = PlayerController::Instance;
   if (!p || !Aquarium::Aquariums) return;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums) {
@@ -130,11 +97,9 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
     SceneObject& at = col ? col->object() : a->object();
     out.push_back({.object = Ref<SceneObject>(&at), .position = at.position(), .arrive = 0.6f, .amount = a->FreeSpace()});
   }
-#endif
 }
 
 PlanTarget tillWithBuyers() {
-#ifdef TP_AUTOPILOT_TILL
   for (Cashier* c : World::current()->findComponents<Cashier>()) {
     // buyers in the line (walking to their place or waiting there) pay once the player is in
     const int waiting = std::max(c->WaitingCount(), c->CurrentCustomerMaxIndex() - c->QueueBaseIndex());
@@ -147,25 +112,21 @@ PlanTarget tillWithBuyers() {
     if (!at) at = &c->object();
     return {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
   }
-#endif
   return {};
 }
 
 PlanTarget stackWithNotes() {
   PlanTarget best;
-#ifdef TP_AUTOPILOT_TILL
   for (CashStack* s : World::current()->findComponents<CashStack>()) {
     if (s->CashAmount <= best.amount) continue;
     best = {.object = Ref<SceneObject>(&s->object()), .position = s->CenterPoint(), .arrive = 0.5f,
             .amount = s->CashAmount};
   }
-#endif
   return best;
 }
 
-PlanTarget cheapestAffordableArea([[maybe_unused]] int cash) {
+PlanTarget cheapestAffordableArea(int cash) {
   PlanTarget best;
-#ifdef TP_AUTOPILOT_AREA
   int cheapest = std::numeric_limits<int>::max();
   for (CashArea* a : World::current()->findComponents<CashArea>()) {
     const int left = a->GetCalculateAmount();
@@ -174,67 +135,48 @@ PlanTarget cheapestAffordableArea([[maybe_unused]] int cash) {
     best = {.object = Ref<SceneObject>(&a->object()), .position = a->object().position(), .arrive = 0.4f,
             .amount = left};
   }
-#endif
   return best;
 }
 
-int areaLeft([[maybe_unused]] const SceneObject& area) {
-#ifdef TP_AUTOPILOT_AREA
+int areaLeft(const SceneObject& area) {
   if (const CashArea* a = area.getComponent<CashArea>(); a && !a->IsClosed()) return a->GetCalculateAmount();
-#endif
   return 0;
 }
 
 void areas(std::vector<AreaView>& out) {
   out.clear();
-#ifdef TP_AUTOPILOT_AREA
   for (CashArea* a : World::current()->findComponents<CashArea>(true))
     out.push_back({.key = a->Key(),
                    .name = a->object().name(),
                    .price = a->CashAmount,
                    .left = a->GetCalculateAmount(),
                    .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0});
-#endif
 }
 
 int buyersServed() {
   int n = 0;
-#ifdef TP_AUTOPILOT_TILL
   for (const Cashier* c : World::current()->findComponents<Cashier>(true)) n += c->QueueBaseIndex();
-#endif
   return n;
 }
 
 int unlockedAquariums() {
-#ifdef TP_AUTOPILOT_AQUARIUM
   if (!Aquarium::Aquariums) return 0;
   int n = 0;
   for (const Ref<Aquarium>& a : *Aquarium::Aquariums)
     if (a.get()) ++n;
   return n;
-#else
-  return 0;
-#endif
 }
 
 int fishInTanks() {
-#ifdef TP_AUTOPILOT_AQUARIUM
   if (!Aquarium::Aquariums) return 0;
   int n = 0;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums)
     if (const Aquarium* a = ref.get()) n += a->MaxCount - a->FreeSpace();
   return n;
-#else
-  return 0;
-#endif
 }
 
 bool hasAquariums() {
-#ifdef TP_AUTOPILOT_AQUARIUM
   return World::current() && !World::current()->findComponents<Aquarium>(true).empty();
-#else
-  return false;
-#endif
 }
 
 }  // namespace tp::autopilot_world

@@ -15,9 +15,7 @@
 #include "app/headless_runner.h"
 #include "app/sim.h"
 #include "app/tools.h"
-#ifdef TP_WITH_WINDOW
 #include "app/window_runner.h"
-#endif
 
 namespace {
 
@@ -158,24 +156,18 @@ int main(int argc, char** argv) {
     if (*check) return tp::sceneCheck(files, o.assetsDir);
     if (*sim) return tp::runSim(o, simOptions);
 
-#ifdef TP_WITH_WINDOW
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!o.headless && !display) {
       spdlog::info("no display: running headless");
       o.headless = true;
     }
-#else
-    o.headless = true;
-#endif
     tp::AppSession session(o);
     std::string error;
     if (!session.start(&error)) {
       std::cerr << error << "\n";
       return 2;
     }
-#ifdef TP_WITH_WINDOW
     if (!o.headless) return tp::runWindow(session, session.options());
-#endif
     return tp::runHeadless(session);
   } catch (const std::exception& e) {
     std::cerr << "internal failure: " << e.what() << "\n";

@@ -16,10 +16,8 @@
 #include "app/autopilot_world.h"
 #include "app/sim_customers.h"
 #include "app/sim_report.h"
-#ifdef TP_WITH_SERVICES
 #include "services/file_analytics.h"
 #include "services/services.h"
-#endif
 
 namespace tp {
 
@@ -34,7 +32,6 @@ struct Tally {
   std::string firstKind;  // the kind of the first catch of this run
 };
 
-#ifdef TP_WITH_SERVICES
 // The analytics back end of a balance run: the usual file in the data folder, and a tally of the
 // events the report needs. The game sends as always; nothing it does changes.
 class TallyAnalytics final : public AnalyticsService {
@@ -69,7 +66,6 @@ class TallyAnalytics final : public AnalyticsService {
   FileAnalytics file_;
   Tally& tally_;
 };
-#endif
 
 bool writeText(const fs::path& file, const std::string& text) {
   std::error_code ec;
@@ -227,9 +223,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
       if (temporary) fs::remove_all(run.dataDir);
       return 2;
     }
-#ifdef TP_WITH_SERVICES
     Services::useAnalytics(std::make_shared<TallyAnalytics>(run.dataDir / "analytics.jsonl", tally));
-#endif
     if (!temporary) writeText(stateFile, report.toJson().dump(1));  // this run counts even if killed
     const Autopilot* pilot = session.autopilot();
     Observer observer(report, tally, offset);
@@ -279,11 +273,9 @@ int runSim(RunOptions run, const SimOptions& sim) {
     }
   }
 
-#ifdef TP_WITH_SERVICES
   // The last events (sent while the world was taken down) reach the file while the folder is
   // still there, and nothing refers to this run's tally any more.
   Services::useAnalytics(nullptr);
-#endif
   const std::string json = report.toJson().dump(1);
   if (!temporary) writeText(stateFile, json);
   if (!sim.report.empty() && !writeText(sim.report, json + "\n")) code = code ? code : 1;

@@ -7,14 +7,11 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
-#ifdef TP_WITH_CUSTOMERS
 #include "customers/customer_buyer.h"
-#endif
 
 namespace tp {
 
-void CustomerWatch::look([[maybe_unused]] World& world, [[maybe_unused]] double t) {
-#ifdef TP_WITH_CUSTOMERS
+void CustomerWatch::look(World& world, double t) {
   for (auto& [key, track] : tracks_) track.active = false;
   stuckNow_ = 0;
   for (Customer_Buyer* b : world.findComponents<Customer_Buyer>()) {
@@ -41,7 +38,6 @@ void CustomerWatch::look([[maybe_unused]] World& world, [[maybe_unused]] double 
   // a buyer back in its pool starts a fresh visit next time it is handed out
   for (auto it = tracks_.begin(); it != tracks_.end();) it = it->second.active ? std::next(it) : tracks_.erase(it);
   mostStuck_ = std::max(mostStuck_, stuckNow_);
-#endif
 }
 
 }  // namespace tp

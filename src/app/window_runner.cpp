@@ -17,15 +17,11 @@
 #include "app/ad_overlay.h"
 #include "app/app_session.h"
 #include "app/autopilot.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_system.h"
-#ifdef TP_WITH_UI
 #include "platform/ui/fonts.h"
-#endif
-#ifdef TP_WITH_DEVICE
-#include "platform/device/device.h"
-#endif
 
 namespace tp {
 namespace {
@@ -36,18 +32,7 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // The same atlas layout the UI module makes (platform/ui/fonts.h), so every module finds its faces:
 // [0] ImGui's own small font (debug panels), [1] DejaVu Sans, [2] DejaVu Sans Bold, baked large.
 void loadFonts() {
-#ifdef TP_WITH_UI
   ui::loadFonts();
-#else
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->AddFontDefault();
-  std::error_code ec;
-  for (const char* file : {kFontRegular, kFontBold}) {
-    if (std::filesystem::exists(file, ec) && io.Fonts->AddFontFromFileTTF(file, 48.0f)) continue;
-    spdlog::warn("window: {} missing; text uses ImGui's built-in font (install fonts-dejavu-core)", file);
-    break;
-  }
-#endif
 }
 
 // Writes the back buffer of the frame just drawn (before the swap), top row first.
@@ -254,14 +239,12 @@ int runWindow(AppSession& session, const RunOptions& options) {
   // the display's refresh holds the refresh (or the option's rate when the display does not say).
   auto frameBudget = [&options, &window] {
     int fps = options.targetFps;
-#ifdef TP_WITH_DEVICE
     if (const int asked = Device::targetFrameRate(); asked > 0) {
       SDL_DisplayMode mode;
       const int display = SDL_GetWindowDisplayIndex(window.sdl());
       const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
       fps = std::min(asked, refresh > 0 ? refresh : options.targetFps);
     }
-#endif
     return fps > 0 ? 1.0 / fps : 0.0;
   };
   bool minimised = false, running = true;

@@ -12,7 +12,7 @@
 
 namespace tp {
 
-class Fish;
+class Item;
 
 class IItemContainer {
  public:
@@ -20,9 +20,10 @@ class IItemContainer {
 
   /// A point 1.2 m above the carrier, where flying items leave from.
   virtual Vec3 BasePos() const = 0;
-  /// Takes one item of `type`: false (and TargetFish left null) when the count is 0; otherwise the
-  /// count drops by one and TargetFish is the fish to fly (taken from the pack or newly made).
-  virtual bool GetItems(ItemType type, Ref<Fish>& TargetFish) = 0;
+  /// Takes one item of `type`: false (and TargetItem left null) when the count is 0; otherwise the
+  /// count drops by one and TargetItem is the item to fly (taken from the pack or newly made), or
+  /// null when the carrier has no pack to show it. A building that takes fish casts it itself.
+  virtual bool GetItems(ItemType type, Ref<Item>& TargetItem) = 0;
   /// Every type the carrier has counted, including those at 0, in the carrier's own order.
   virtual std::vector<ItemType> GetContainingTypes() const = 0;
   /// The type has been counted (its count may be 0).

@@ -5,12 +5,12 @@
 #include <spdlog/spdlog.h>
 
 #include "core/item_type_data.h"
+#include "customers/cashier.h"
 #include "customers/customer_manager.h"
 #include "customers/tip.h"
 #include "customers/upgrade_values.h"
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
-#include "economy/cashier.h"
 #include "fish/aquarium.h"
 #include "fish/fish.h"
 #include "platform/anim/animator.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "customers/customer.h"
-#include "customers/stand_point.h"
+#include "fish/stand_point.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"

@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "core/level_load.h"
+#include "customers/cashier.h"
 #include "customers/watch_queue.h"
-#include "economy/cashier.h"
 #include "fish/aquarium.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
@@ -44,6 +44,24 @@ void CustomerManager::onDestroy() {
 void CustomerManager::ResetCounters() {
   ++ResetEpoch;
   FishCount = FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
+}
+
+void CustomerManager::FollowAquariums() {
+  static const bool following = [] {
+    static int owner;  // identifies the class-wide handlers below
+    Aquarium::OnFilled.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance) registry->AddAquarium(a);
+    });
+    Aquarium::OnEmptied.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance) registry->RemoveAquarium(a);
+    });
+    Aquarium::OnUnlocked.add(&owner, [](Aquarium& a) {
+      if (CustomerManager* registry = Instance) registry->AddUnlocked(a);
+      IncreaseBuyerLimit();
+    });
+    return true;
+  }();
+  (void)following;
 }
 
 int CustomerManager::AvailableFishCount() { return FishCount - FishRequestCount; }

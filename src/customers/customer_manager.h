@@ -1,20 +1,21 @@
 #pragma once
 // CustomerManager: the per-scene customer registry. It owns the lists of unlocked and filled
-// aquariums (kept up to date by the aquariums), the watchers' stand points, and the scene's exit,
-// special stand and cashier. The class-wide counters decide whether more customers may come; the
-// aquariums, buyers and spawner move them, and the scene-change broadcast sets them all to 0.
+// aquariums (kept from the aquariums' OnFilled, OnEmptied and OnUnlocked), the watchers' stand
+// points, and the scene's exit, special stand and cashier. The class-wide counters decide whether
+// more customers may come; buyers and the spawner move them, every unlocked tank lets 3 more buyers
+// in, and the scene-change broadcast sets them all to 0.
 
 #include <deque>
 #include <vector>
 
-#include "customers/stand_point.h"
+#include "fish/aquarium.h"
+#include "fish/stand_point.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
 
-class Aquarium;
 class Cashier;
 class SceneObject;
 class WatchQueue;
@@ -25,7 +26,7 @@ class CustomerManager : public Component {
   static inline CustomerManager* Instance = nullptr;
 
   // ---- class-wide counters (reset to 0 by LevelLoad::OnSceneChange) ----
-  static inline int FishCount = 0;         ///< fish in all aquariums of the scene
+  static inline int& FishCount = Aquarium::FishInTanks;  ///< fish in all aquariums (the tanks' own tally)
   static inline int FishRequestCount = 0;  ///< fish reserved by buyers still choosing
   static inline int CurrentBuyerCount = 0; ///< buyers that have not paid yet
   static inline int BuyerTotalLimit = 0;   ///< most buyers at once (+3 per unlocked aquarium)
@@ -74,6 +75,10 @@ class CustomerManager : public Component {
 
   /// All six counters to 0 (the scene-change broadcast's handler).
   static void ResetCounters();
+  /// Starts following the aquariums' announcements: a filled, emptied or unlocked tank goes to the
+  /// lists of the current registry (if any), and an unlocked one raises BuyerTotalLimit. Once per
+  /// process; the module's registration calls it.
+  static void FollowAquariums();
 
   static void describe(Schema<CustomerManager>& s);
   void onCreate() override;

@@ -5,15 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/camera_focus_manager.h"
 #include "core/level_load.h"
 #include "core/timer.h"
-#include "customers/camera_focus_manager.h"
+#include "core/tutorial_link.h"
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_manager.h"
 #include "customers/upgrade_values.h"
 #include "customers/watch_queue.h"
-#include "economy/tutorial_link.h"
+#include "economy/cash_stack.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
@@ -32,7 +33,7 @@ void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
   s.field("CashTemplate", &CustomerSpawner::CashTemplate);
   s.field("SpawnRate", &CustomerSpawner::SpawnRate).above(0);
   s.field("TimePerStand", &CustomerSpawner::TimePerStand).min(0);
-  s.field("_SpawnPoint", &CustomerSpawner::_SpawnPoint);
+  s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
   s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
   s.method("CustomerRush", &CustomerSpawner::CustomerRush);
   s.method("VIPtutorial", &CustomerSpawner::VIPtutorial);
@@ -42,7 +43,7 @@ void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
 // ---- derived ----
 
 Vec3 CustomerSpawner::SpawnPoint() const {
-  const Vec3 base = _SpawnPoint ? _SpawnPoint->position() : object().position();
+  const Vec3 base = SpawnPoint_ ? SpawnPoint_->position() : object().position();
   return base + kForward * Random::range(-kSpawnSpread, kSpawnSpread);
 }
 
@@ -56,6 +57,7 @@ Vec3 CustomerSpawner::BasePoint() const { return object().position(); }
 
 void CustomerSpawner::onCreate() {
   Instance = this;
+  CashStack::SceneCashTemplate = &CashTemplate;
   IsFirstSpecial = Prefs::getInt(kSpecialSaveKey, 1) == 1;
   scheduleSpawn();
 }
@@ -69,7 +71,10 @@ void CustomerSpawner::onDestroy() {
   if (levelSubscribed_)
     if (PlayerController* p = PlayerController::Instance) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
   levelSubscribed_ = false;
-  if (Instance == this) Instance = nullptr;
+  if (Instance == this) {
+    Instance = nullptr;
+    CashStack::SceneCashTemplate = nullptr;
+  }
 }
 
 // ---- the regular cycle ----

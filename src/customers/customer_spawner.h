@@ -47,7 +47,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   TemplateRef CashTemplate;        ///< cash note handed to every customer for its payment
   Vec2 SpawnRate{4, 6};            ///< seconds, [min, max] of the base spawn interval
   float TimePerStand = 0.5f;       ///< seconds taken off the interval per available fish, >= 0
-  Ref<SceneObject> _SpawnPoint;    ///< where customers appear; none: the spawner's own object
+  Ref<SceneObject> SpawnPoint_;    ///< where customers appear; none: the spawner's own object
   Ref<tp::Timer> SpecialTimer;     ///< the special customer's countdown; none: no special customers
 
   // ---- run-time ----
@@ -72,7 +72,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   static constexpr float kSpecialFinishDelay = 0.2f;
 
   // ---- derived ----
-  /// _SpawnPoint's position moved along the world forward axis by a random [-1.5, 1.5] m.
+  /// SpawnPoint_'s position moved along the world forward axis by a random [-1.5, 1.5] m.
   Vec3 SpawnPoint() const;
   /// A random [SpawnRate.x, SpawnRate.y] minus TimePerStand per available fish; may be <= 0
   /// (the next spawn then comes on the next frame).

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "customers/stand_point.h"
+#include "fish/stand_point.h"
 #include "platform/scene/component.h"
 #include "platform/scene/type_registry.h"
 

@@ -1,11 +1,10 @@
 #include "customers/customers_module.h"
 
+#include "customers/cashier.h"
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_spawner.h"
-#include "customers/customer_stand_point_circle.h"
-#include "customers/customer_stand_point_predefined.h"
 #include "customers/customer_stand_point_watch.h"
 #include "customers/door_manager.h"
 #include "customers/entrance_event.h"
@@ -26,8 +25,6 @@ void registerCustomersTypes(TypeRegistry& r) {
   // one line per component type of the folder:
   r.add<CustomerEventHost>("Customer");  // what AnimEventManager on a customer body looks for
   r.add<Customer_Buyer>("Customer_Buyer");
-  r.add<CustomerStandPoint_Circle>("CustomerStandPoint_Circle");
-  r.add<CustomerStandPoint_Predefined>("CustomerStandPoint_Predefined");
   r.add<CustomerStandPoint_Watch>("CustomerStandPoint_Watch");
   r.add<CustomerManager>("CustomerManager");
   r.add<CustomerSpawner>("CustomerSpawner");
@@ -35,7 +32,9 @@ void registerCustomersTypes(TypeRegistry& r) {
   r.add<EntranceZone>("EntranceZone");
   r.add<EntranceEvent>("EntranceEvent");
   r.add<DoorManager>("DoorManager");
+  r.add<Cashier>("Cashier");
   r.add<WatchQueue>("WatchQueue");  // stand-in until the watchers land
+  CustomerManager::FollowAquariums();
 }
 
 }  // namespace tp

@@ -153,10 +153,10 @@ void CashArea::onDestroy() {
   }
 }
 
-void CashArea::StartDepletion(IItemContainer* container, bool Deplete) {
+void CashArea::StartDepletion(IItemContainer* container, bool Deplete_) {
   if (container != GetCurrentContainer()) return;
   stopRoutine(CurrentDepletion);
-  if (Deplete && !Closed) CurrentDepletion = startRoutine(this->Deplete());
+  if (Deplete_ && !Closed) CurrentDepletion = startRoutine(Deplete());
 }
 
 // ---- paying ----

@@ -79,7 +79,7 @@ class CashArea : public Component {
   // ---- operations ----
   /// The player's OnDeplete while inside: true (the player stands still) starts paying, false
   /// (the player moves) stops it. Notes already flying still land and count.
-  void StartDepletion(IItemContainer* container, bool Deplete);
+  void StartDepletion(IItemContainer* container, bool Deplete_);
   /// A note has landed: it is switched off and its value counts; the last one finishes the area.
   void GetMoney(Cash& cash);
   /// Completion: the target's JustUnlocked, the area off, its connected areas on. Once only.

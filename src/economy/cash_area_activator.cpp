@@ -10,7 +10,7 @@ void CashAreaActivator::describe(Schema<CashAreaActivator>& s) {
   s.field("Target", &CashAreaActivator::Target)
       .field("FocusDelay", &CashAreaActivator::FocusDelay)
       .field("FinishDelay", &CashAreaActivator::FinishDelay)
-      .field("_EventName", &CashAreaActivator::_EventName)
+      .field("_EventName", &CashAreaActivator::EventName_)
       .field("CustomAnim", &CashAreaActivator::CustomAnim);
   s.method("Focus", &CashAreaActivator::Focus)
       .method("Activate", &CashAreaActivator::Activate)

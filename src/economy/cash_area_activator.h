@@ -22,7 +22,7 @@ class CashAreaActivator : public Component, public ITutorialTarget {
   Ref<SceneObject> Target;     ///< the object revealed
   float FocusDelay = 0;        ///< seconds from being targeted to the camera move
   float FinishDelay = 2;       ///< seconds from the camera move to the end of the step
-  std::string _EventName;      ///< the step's name in analytics
+  std::string EventName_;      ///< the step's name in analytics
   Ref<ClipPlayer> CustomAnim;  ///< its default clip plays when the target shows; may be unset
 
   static constexpr float kFocusSeconds = 2.0f;
@@ -37,7 +37,7 @@ class CashAreaActivator : public Component, public ITutorialTarget {
   // ---- ITutorialTarget ----
   TutorialType Type() const override { return TutorialType::None; }
   Vec3 BasePoint() const override;
-  std::string EventName() const override { return _EventName; }
+  std::string EventName() const override { return EventName_; }
   Vec2 PointerAreaSize() const override { return Vec2(1, 1); }
   Event<>& OnTutorialStart() override { return onTutorialStart_; }
   Event<>& OnTutorialComplete() override { return onTutorialComplete_; }

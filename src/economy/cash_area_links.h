@@ -13,8 +13,8 @@
 
 #include <functional>
 
-#include "customers/camera_focus_manager.h"
-#include "economy/tutorial_link.h"
+#include "core/camera_focus_manager.h"
+#include "core/tutorial_link.h"
 #include "platform/scene/event.h"
 
 namespace tp {

@@ -6,11 +6,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/player_link.h"
 #include "economy/cash_area_links.h"
 #include "economy/currency_manager.h"
-#include "economy/player_link.h"
-#include "player/player_controller.h"
 #include "platform/scene/scene_object.h"
+#include "player/player_controller.h"
 
 namespace tp {
 
@@ -21,7 +21,7 @@ void CashArea_Tutorial::describe(Schema<CashArea_Tutorial>& s) {
       .field("CameraFocus", &CashArea_Tutorial::CameraFocus)
       .field("OverrideCashTutorial", &CashArea_Tutorial::OverrideCashTutorial)
       .field("OverrideAmount", &CashArea_Tutorial::OverrideAmount)
-      .field("_EventName", &CashArea_Tutorial::_EventName)
+      .field("_EventName", &CashArea_Tutorial::EventName_)
       .field("PermanantArrow", &CashArea_Tutorial::PermanantArrow)
       .field("MinLevel", &CashArea_Tutorial::MinLevel)
       .field("ArrowDelay", &CashArea_Tutorial::ArrowDelay);

@@ -20,7 +20,7 @@ class CashArea_Tutorial : public CashArea, public ITutorialTarget {
   bool CameraFocus = false;           ///< the camera moves to the area when it is revealed
   bool OverrideCashTutorial = false;  ///< reveal at OverrideAmount instead of the remaining price
   int OverrideAmount = 0;
-  std::string _EventName;             ///< the step's name in analytics
+  std::string EventName_;             ///< the step's name in analytics
   bool PermanantArrow = false;        ///< reveal at once and keep the pointer on whatever the cash
   int MinLevel = 0;                   ///< fishing level the step waits for before it begins
   float ArrowDelay = 0;               ///< seconds after the reveal before the pointer may show
@@ -47,7 +47,7 @@ class CashArea_Tutorial : public CashArea, public ITutorialTarget {
   // ---- ITutorialTarget ----
   TutorialType Type() const override { return TutorialType::LineArrow; }
   Vec3 BasePoint() const override;
-  std::string EventName() const override { return _EventName; }
+  std::string EventName() const override { return EventName_; }
   Vec2 PointerAreaSize() const override { return Size; }
   Event<>& OnTutorialStart() override { return onTutorialStart_; }
   Event<>& OnTutorialComplete() override { return onTutorialComplete_; }

@@ -7,7 +7,6 @@
 
 #include "core/item_type.h"
 #include "core/level_load.h"
-#include "customers/customer_spawner.h"
 #include "economy/cash.h"
 #include "economy/currency_manager.h"
 #include "economy/interstitial_link.h"
@@ -81,8 +80,8 @@ void CashStack::restore() {
     return;
   }
   TemplateRef tpl;
-  if (CustomerSpawner::Instance && CustomerSpawner::Instance->CashTemplate)
-    tpl = CustomerSpawner::Instance->CashTemplate;
+  if (SceneCashTemplate && *SceneCashTemplate)
+    tpl = *SceneCashTemplate;
   else if (CashTemplate)
     tpl = CashTemplate;
   if (!tpl) {

@@ -50,6 +50,10 @@ class CashStack : public Component {
   int CashAmount = 0;        ///< sum of the Value of the notes on the pile
   int promptcashAmount = 0;  ///< the total the pop-up shows when it is created
 
+  /// The scene's standard note, the one customers pay with: the customer spawner points it at its
+  /// own CashTemplate while it lives (null otherwise). A saved pile is rebuilt from it first.
+  static inline const TemplateRef* SceneCashTemplate = nullptr;
+
   static constexpr std::string_view CashKey = "SavedCash";
   static constexpr float kPopupDelay = 0.5f;   ///< seconds after collecting starts until the pop-up
   static constexpr int kVibrateMs = 30;

@@ -23,13 +23,13 @@ Resource_Tab* Currency::liveTab() const {
 
 void Currency::refreshTab() {
   if (Resource_Tab* t = liveTab()) {
-    t->UpdateNum(_Amount);
+    t->UpdateNum(Amount_);
     t->Pop();
   }
 }
 
 void Currency::Add(int AddAmount) {
-  _Amount += AddAmount;
+  Amount_ += AddAmount;
   if (!liveTab()) {
     CreateTab();
     Save();
@@ -39,8 +39,8 @@ void Currency::Add(int AddAmount) {
 }
 
 bool Currency::Spend(int SpendAmount) {
-  if (_Amount < SpendAmount) return false;
-  _Amount -= SpendAmount;
+  if (Amount_ < SpendAmount) return false;
+  Amount_ -= SpendAmount;
   refreshTab();
   OnCurrencyUpdate();
   return true;
@@ -51,23 +51,23 @@ void Currency::CreateTab() {
   tab_ = t;
   if (!t) return;
   t->object().setSiblingIndex(TabIndex);
-  t->UpdateNum(_Amount);
+  t->UpdateNum(Amount_);
 }
 
 void Currency::Load() {
   const std::string key = SaveKey();
   if (Prefs::hasKey(key)) {
-    _Amount = Prefs::getInt(key, StartAmount);
+    Amount_ = Prefs::getInt(key, StartAmount);
     CreateTab();
   } else {
-    _Amount = StartAmount;
+    Amount_ = StartAmount;
     if (StartAmount > 0) CreateTab();
   }
 }
 
 void Currency::Save() const {
   const std::string key = SaveKey();
-  if (Prefs::hasKey(key) || _Amount > 0) Prefs::setInt(key, _Amount);
+  if (Prefs::hasKey(key) || Amount_ > 0) Prefs::setInt(key, Amount_);
 }
 
 }  // namespace tp

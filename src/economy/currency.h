@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/item_type.h"
-#include "economy/resource_tab.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "ui/resource_tab.h"
 
 namespace tp {
 
@@ -31,12 +31,12 @@ class Currency {
 
   static void describe(Fields<Currency>& f);
 
-  int Amount() const { return _Amount; }
+  int Amount() const { return Amount_; }
   /// "Currency_" followed by the type's name, e.g. "Currency_Cash".
   std::string SaveKey() const;
   Resource_Tab* Tab() const { return liveTab(); }
 
-  bool HasCurrency(int amount) const { return _Amount >= amount; }
+  bool HasCurrency(int amount) const { return Amount_ >= amount; }
   /// Credits; the first credit of a currency without a tab creates it and saves at once.
   void Add(int AddAmount);
   /// False, changing nothing, when the amount is short. Never creates a tab.
@@ -55,7 +55,7 @@ class Currency {
   Resource_Tab* liveTab() const;
   void refreshTab();
 
-  int _Amount = 0;
+  int Amount_ = 0;
   Ref<Resource_Tab> tab_;
   Ref<SceneObject> holder_;
 };

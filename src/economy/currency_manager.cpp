@@ -7,14 +7,14 @@
 
 #include "core/item_type_data.h"
 #include "core/level_load.h"
-#include "economy/item_icon.h"
-#include "economy/player_link.h"
-#include "economy/ui_item_spawner.h"
+#include "core/player_link.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "services/services.h"
+#include "ui/item_icon.h"
 #include "ui/setting.h"  // Setting::IsVibrating only
+#include "ui/ui_item_spawner.h"
 
 namespace tp {
 

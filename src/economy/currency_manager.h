@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/collectible_ui.h"
 #include "economy/currency.h"
 #include "economy/hoarded.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/type_registry.h"
+#include "ui/collectible_ui.h"
 
 namespace tp {
 

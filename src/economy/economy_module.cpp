@@ -8,15 +8,13 @@
 #include "economy/cash_area_tutorial.h"
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
-#include "economy/cashier.h"
-#include "economy/collectible_ui.h"
 #include "economy/currency_manager.h"
 #include "economy/money_pop_up.h"
 #include "economy/resource_panel.h"
-#include "economy/resource_tab.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
+#include "ui/game_ui_module.h"
 
 namespace tp {
 
@@ -24,15 +22,13 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerCoreTypes(r);
   registerUiTypes(r);
   registerAnimTypes(r);
+  registerGameUiTypes(r);  // the HUD widgets the money displays are made of
   r.add<CurrencyManager>("CurrencyManager");
-  r.add<Resource_Tab>("Resource_Tab");
   r.add<ResourcePanel>("ResourcePanel");
   r.add<MoneyPopUp>("MoneyPopUp");
-  r.add<Collectible_UI>("Collectible_UI");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
   r.add<CashStack_Tutorial>("CashStack_Tutorial");
-  r.add<Cashier>("Cashier");
   r.add<CashArea>("CashArea");
   r.add<CashArea_Tutorial>("CashArea_Tutorial");
   r.add<CashAreaABTest>("CashAreaABTest");

@@ -1,6 +1,6 @@
 #pragma once
-// The money module: currencies and their HUD displays (CurrencyManager, Resource_Tab, ResourcePanel,
-// MoneyPopUp, Collectible_UI).
+// The money module: currencies and their HUD displays (CurrencyManager, ResourcePanel, MoneyPopUp),
+// cash notes and stacks, and the pay-to-unlock areas.
 
 namespace tp {
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "core/item_type.h"
-#include "economy/resource_tab.h"
 #include "platform/scene/component.h"
 #include "platform/scene/type_registry.h"
+#include "ui/resource_tab.h"
 
 namespace tp {
 

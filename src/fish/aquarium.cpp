@@ -16,10 +16,7 @@
 
 #include "core/item_type_data.h"
 #include "core/level_load.h"
-#include "customers/customer_manager.h"
-#include "customers/customer_stand_point.h"
-#include "customers/stand_point.h"
-#include "economy/item_icon.h"
+#include "fish/customer_stand_point.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
 #include "fish/tank_calculator.h"
@@ -29,10 +26,11 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/image.h"
 #include "platform/time/random.h"
+#include "platform/ui/image.h"
 #include "player/player_controller.h"
 #include "services/services.h"
+#include "ui/item_icon.h"
 #include "ui/setting.h"
 #include "ui/ui_manager.h"
 
@@ -125,9 +123,9 @@ void Aquarium::onEnable() {
 void Aquarium::onDisable() {
   if (!started_ || CurrentFishs.empty()) return;
   parked_ += FishCount();
-  CustomerManager::FishCount -= FishCount();
+  FishInTanks -= FishCount();
   CurrentFishs.clear();
-  if (CustomerManager* registry = CustomerManager::Instance) registry->RemoveAquarium(*this);
+  OnEmptied(*this);
 }
 
 void Aquarium::onDestroy() {
@@ -142,9 +140,8 @@ void Aquarium::AddFish(Fish& fish) {
   fish.SetTank(Tank.get());
   fish.ActivateCol(false);
   CurrentFishs.emplace_back(&fish);
-  if (CurrentFishs.size() == 1)
-    if (CustomerManager* registry = CustomerManager::Instance) registry->AddAquarium(*this);
-  ++CustomerManager::FishCount;
+  if (CurrentFishs.size() == 1) OnFilled(*this);
+  ++FishInTanks;
 }
 
 bool Aquarium::HasFish() const {
@@ -160,10 +157,9 @@ Fish* Aquarium::GetFish() {
   while (!fish && !CurrentFishs.empty()) {
     fish = CurrentFishs.front().get();
     CurrentFishs.erase(CurrentFishs.begin());
-    --CustomerManager::FishCount;
+    --FishInTanks;
   }
-  if (CurrentFishs.empty())
-    if (CustomerManager* registry = CustomerManager::Instance) registry->RemoveAquarium(*this);
+  if (CurrentFishs.empty()) OnEmptied(*this);
   return fish;
 }
 
@@ -193,11 +189,13 @@ void Aquarium::collectEnter(Collider& other) {
 TimedRoutine Aquarium::collect(int Count) {
   for (int i = 0; i < Count && FishCount() < MaxCount; ++i) {
     Carrier* carrier = CurrentContainer.get();
-    Ref<Fish> taken;
+    Ref<Item> taken;
     if (!carrier || !carrier->GetItems(FishType, taken)) break;
     Setting::Vibrate(kPourVibrationMs);
-    // A carrier without a pack hands over the count alone: the tank makes the fish where it stands.
-    Fish* made = taken ? taken.get() : madeAt(carrier->BasePos());
+    // A carrier without a pack hands over the count alone (and a pack's item that is no fish is no
+    // use here): the tank makes the fish where the carrier stands.
+    Fish* made = dynamic_cast<Fish*>(taken.get());
+    if (!made) made = madeAt(carrier->BasePos());
     if (!made) continue;
     Fish& fish = *made;
     AddFish(fish);
@@ -260,8 +258,7 @@ void Aquarium::Unlock(bool Active) {
   // A tank is registered once per scene, however often it is told it is unlocked.
   if (Aquariums && std::ranges::any_of(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; }))
     return;
-  if (CustomerManager* registry = CustomerManager::Instance) registry->AddUnlocked(*this);
-  CustomerManager::IncreaseBuyerLimit();
+  OnUnlocked(*this);
   if (!Aquariums) {
     Aquariums.emplace();
     LevelLoad::OnSceneChange.add(&aquariumsOwner, [] { Aquariums.reset(); });

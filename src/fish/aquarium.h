@@ -2,8 +2,9 @@
 // Aquarium: a display tank for one kind of fish, bought through a pay-to-unlock area (ISpendable).
 // A carrier walking into its collection zone pours fish of the kind in, one every DepleteRate
 // seconds, until the tank is full or the carrier has none left; buyers take fish out. The aquarium
-// owns its fish list (oldest first) and the saved count "<WorldKey>Aquarium_<Kind>"; the customer
-// registry (CustomerManager) owns the lists of filled and unlocked tanks and is told as they change.
+// owns its fish list (oldest first) and the saved count "<WorldKey>Aquarium_<Kind>", and keeps the
+// tally of fish in all tanks. It announces a tank filling, emptying and being unlocked (OnFilled,
+// OnEmptied, OnUnlocked); the customer registry keeps its lists of tanks from them.
 
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/item_type.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
@@ -65,6 +67,15 @@ class Aquarium : public Component, public ISpendable {
   /// none again after the scene-change broadcast.
   static inline std::optional<std::vector<Ref<Aquarium>>> Aquariums;
 
+  /// Fish in all the tanks of the scene (those switched off not counted); set to 0 by the
+  /// customer registry's scene-change reset.
+  static inline int FishInTanks = 0;
+  /// A tank got its first fish / lost its last one (taken out, or switched off).
+  static inline Event<Aquarium&> OnFilled;
+  static inline Event<Aquarium&> OnEmptied;
+  /// A tank was unlocked, once per tank and scene.
+  static inline Event<Aquarium&> OnUnlocked;
+
   // ---- constants of the pouring ----
   static constexpr int kPourVibrationMs = 12;     ///< one buzz per poured fish
   static constexpr float kFlightSizeIncrease = 0.3f;
@@ -76,7 +87,7 @@ class Aquarium : public Component, public ISpendable {
 
   // ---- fish in and out ----
   /// Puts the fish in this tank: swims in Tank, can no longer be caught, appended to CurrentFishs.
-  /// The first fish makes the tank "filled" for the customer registry; adds 1 to its FishCount.
+  /// The first fish raises OnFilled; adds 1 to FishInTanks.
   void AddFish(Fish& fish);
   bool HasFish() const;
   /// Removes and returns the oldest fish; the last one makes the tank unfilled. Only when HasFish().

@@ -68,7 +68,7 @@ SceneObject& Fish::GetTransform() { return object(); }
 // ---- placing ----
 
 void Fish::SetTank(TankCalculator* tank) {
-  CanJump = _CanJump && tank && tank->IsJumpAllowed;
+  CanJump = CanJump_ && tank && tank->IsJumpAllowed;
   Tank = tank;
   cancelInvoke();
   if (tank) RandomiseDirection();
@@ -377,7 +377,7 @@ void Fish::describe(Schema<Fish>& s) {
       .field("Level_txt", &Fish::Level_txt)
       .field("FishOutline", &Fish::FishOutline)
       .field("DropOutline", &Fish::DropOutline)
-      .field("_CanJump", &Fish::_CanJump)
+      .field("_CanJump", &Fish::CanJump_)
       .field("Range", &Fish::Range)
       .field("Duration", &Fish::Duration)
       .field("JumpSpeedMultiplier", &Fish::JumpSpeedMultiplier)

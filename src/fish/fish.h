@@ -52,7 +52,7 @@ class Fish : public Item, public IHookable {
   Ref<WorldLabel> Level_txt;      ///< shows FishLevel
   Ref<Outline> FishOutline;       ///< on while hooked, and 3 s after landing in a tank with DropOutline
   bool DropOutline = false;
-  bool _CanJump = false;          ///< may jump at all (the tank must allow it too)
+  bool CanJump_ = false;          ///< may jump at all (the tank must allow it too)
   float Range = 2;                ///< metres: jumps only if the point this far ahead is in the tank
   float Duration = 0.8f;          ///< seconds a jump lasts
   float JumpSpeedMultiplier = 1.6f;  ///< speed factor during a jump

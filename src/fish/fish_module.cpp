@@ -1,17 +1,19 @@
 #include "fish/fish_module.h"
 
 #include "core/core_module.h"
-#include "items/items_module.h"
-#include "platform/anim/anim_module.h"
-#include "platform/render/render_module.h"
 #include "fish/aquarium.h"
 #include "fish/aquarium_tutorial.h"
 #include "fish/blend_shape_set.h"
+#include "fish/customer_stand_point_circle.h"
+#include "fish/customer_stand_point_predefined.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
 #include "fish/fish_spawner_tutorial.h"
 #include "fish/tank_calculator_cube.h"
 #include "fish/tank_calculator_cylinder.h"
+#include "items/items_module.h"
+#include "platform/anim/anim_module.h"
+#include "platform/render/render_module.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
@@ -28,6 +30,8 @@ void registerFishTypes(TypeRegistry& r) {
   r.add<FishSpawner_Tutorial>("FishSpawner_Tutorial");
   r.add<Aquarium>("Aquarium");
   r.add<Aquarium_Tutorial>("Aquarium_Tutorial");
+  r.add<CustomerStandPoint_Circle>("CustomerStandPoint_Circle");
+  r.add<CustomerStandPoint_Predefined>("CustomerStandPoint_Predefined");
   StateBehaviours::add<BlendShapeSet>("BlendShapeSet");
 }
 

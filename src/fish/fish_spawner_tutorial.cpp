@@ -137,7 +137,7 @@ void FishSpawner_Tutorial::describe(Schema<FishSpawner_Tutorial>& s) {
       .field("SfX", &FishSpawner_Tutorial::SfX)
       .field("TutType", &FishSpawner_Tutorial::TutType)
       .field("ForceJump", &FishSpawner_Tutorial::ForceJump)
-      .field("_EventName", &FishSpawner_Tutorial::_EventName);
+      .field("_EventName", &FishSpawner_Tutorial::EventName_);
 }
 
 }  // namespace tp

@@ -20,7 +20,7 @@ class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
   std::string SfX;                ///< clip each tutorial fish plays while it swims; "" for none
   TutorialType TutType = TutorialType::Full;
   bool ForceJump = false;         ///< tutorial fish jump even where the tank forbids it
-  std::string _EventName;         ///< step name for analytics
+  std::string EventName_;         ///< step name for analytics
 
   // ---- run-time ----
   std::vector<Ref<Fish>> SpawnedFishes;  ///< not yet caught, in spawn order
@@ -34,7 +34,7 @@ class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
   // ---- ITutorialTarget ----
   TutorialType Type() const override { return TutType; }
   Vec3 BasePoint() const override;
-  std::string EventName() const override { return _EventName; }
+  std::string EventName() const override { return EventName_; }
   Vec2 PointerAreaSize() const override { return Vec2(1, 1); }
   Event<>& OnTutorialStart() override { return onTutorialStart_; }
   Event<>& OnTutorialComplete() override { return onTutorialComplete_; }

@@ -7,7 +7,6 @@
 #include <spdlog/spdlog.h>
 
 #include "items/carrier_pack.h"
-#include "items/fish_of.h"
 #include "items/item.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_zone.h"
@@ -99,11 +98,11 @@ void Carrier::AddToInventory(ItemType Type, int Count) {
   UpdateInventory(Type);
 }
 
-bool Carrier::GetItems(ItemType type, Ref<Fish>& TargetFish) {
-  TargetFish.reset();
+bool Carrier::GetItems(ItemType type, Ref<Item>& TargetItem) {
+  TargetItem.reset();
   if (ItemCount(type) <= 0) return false;
   AddToInventory(type, -1);
-  if (CarrierPack* pack = CurrentPack.get()) TargetFish = fishOf(pack->GetFish(type));
+  if (CarrierPack* pack = CurrentPack.get()) TargetItem = pack->GetFish(type);
   return true;
 }
 

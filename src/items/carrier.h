@@ -77,7 +77,7 @@ class Carrier : public Component, public IItemContainer {
 
   // ---- IItemContainer ----
   Vec3 BasePos() const override;
-  bool GetItems(ItemType type, Ref<Fish>& TargetFish) override;
+  bool GetItems(ItemType type, Ref<Item>& TargetItem) override;
   std::vector<ItemType> GetContainingTypes() const override;
   bool HasItemType(ItemType type) const override { return Items.contains(type); }
   int ItemCount(ItemType type) const override;

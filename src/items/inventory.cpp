@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/item_type_data.h"
-#include "economy/item_icon.h"
-#include "economy/player_link.h"
-#include "economy/ui_item_spawner.h"
+#include "core/player_link.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/time.h"
+#include "ui/item_icon.h"
+#include "ui/ui_item_spawner.h"
 
 namespace tp {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/item_type.h"
-#include "economy/resource_tab.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/type_registry.h"
+#include "ui/resource_tab.h"
 
 namespace tp {
 

@@ -1,9 +1,9 @@
 #include "items/inventory_popup.h"
 
 #include "core/item_type_data.h"
-#include "economy/item_icon.h"
-#include "economy/player_link.h"
+#include "core/player_link.h"
 #include "platform/scene/scene_object.h"
+#include "ui/item_icon.h"
 
 namespace tp {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/player_link.h"
+#include "core/player_link.h"
 
 namespace tp {
 

@@ -1,17 +1,23 @@
 #include "items/items_module.h"
 
-#include "economy/economy_module.h"
+#include "core/core_module.h"
 #include "items/inventory.h"
 #include "items/inventory_popup.h"
 #include "items/inventory_space.h"
 #include "items/item.h"
+#include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_module.h"
+#include "ui/game_ui_module.h"
 
 namespace tp {
 
 void registerItemsTypes(TypeRegistry& r) {
-  registerEconomyTypes(r);
+  registerCoreTypes(r);
+  registerUiTypes(r);
+  registerAnimTypes(r);
+  registerGameUiTypes(r);  // Resource_Tab and Collectible_UI, which the inventory displays use
   registerPhysicsTypes(r);
   r.add<Item>("Item");
   r.add<Inventory>("Inventory");

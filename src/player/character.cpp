@@ -27,7 +27,7 @@ void Character::describe(Schema<Character>& s) {
   s.field("DiveEnd_sfx", &Character::DiveEnd_sfx);
   s.field("SwimStuff", &Character::SwimStuff);
   s.field("Graphics", &Character::Graphics);
-  s.field("_MoveSpeed", &Character::_MoveSpeed);
+  s.field("_MoveSpeed", &Character::MoveSpeed_);
   s.field("SwimSpeedMultiplier", &Character::SwimSpeedMultiplier);
   s.field("RotationSpeed", &Character::RotationSpeed);
   s.field("SwimPs", &Character::SwimPs);
@@ -99,8 +99,8 @@ void Character::SetCanMove(bool canMove, bool canGetInput) {
 }
 
 float Character::MoveSpeed() const {
-  if (CurrentState != GroundState::Ground) return _MoveSpeed * SwimSpeedMultiplier * SwimSpeedMult;
-  return _MoveSpeed * WalkSpeedMult;
+  if (CurrentState != GroundState::Ground) return MoveSpeed_ * SwimSpeedMultiplier * SwimSpeedMult;
+  return MoveSpeed_ * WalkSpeedMult;
 }
 
 // ---- dives ----

@@ -47,7 +47,7 @@ class Character : public Component {
   HyperAudioEvent DiveEnd_sfx;        ///< hitting the water after a dive
   std::vector<Wearables> SwimStuff;   ///< swim gear sets
   Ref<SceneObject> Graphics;          ///< the visible figure, turned towards the move direction
-  float _MoveSpeed = 5;               ///< metres per second on ground before multipliers; set by upgrades
+  float MoveSpeed_ = 5;               ///< metres per second on ground before multipliers; set by upgrades
   float SwimSpeedMultiplier = 0.5f;   ///< speed factor off the ground (0.5, or 0.65 with a full load)
   float RotationSpeed = 10;           ///< turning rate of the figure, radians-ish per second
   Ref<ParticleSystem> SwimPs;         ///< swim wake, looping while in water
@@ -105,10 +105,10 @@ class Character : public Component {
   /// Every touch start and end: halts the figure (if it accepts input) until the next steering call.
   void SetMove(bool Move);
   void SetCanMove(bool CanMove, bool CanGetInput);
-  /// The effective speed: off the ground _MoveSpeed x SwimSpeedMultiplier x SwimSpeedMult, on it
-  /// _MoveSpeed x WalkSpeedMult.
+  /// The effective speed: off the ground MoveSpeed_ x SwimSpeedMultiplier x SwimSpeedMult, on it
+  /// MoveSpeed_ x WalkSpeedMult.
   float MoveSpeed() const;
-  void SetSpeed(float WalkSpeed) { _MoveSpeed = WalkSpeed; }
+  void SetSpeed(float WalkSpeed) { MoveSpeed_ = WalkSpeed; }
 
   // ---- dives ----
   /// Unlocks a dive style; a new one is forced for the next dive.

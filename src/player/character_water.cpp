@@ -29,7 +29,7 @@ constexpr float kSplashSize = 2.5f;
 
 void Character::CheckWearable(bool isWater) {
   for (Wearables& set : SwimStuff) {
-    const bool show = isWater && set.MinSwimSpeed <= _MoveSpeed;
+    const bool show = isWater && set.MinSwimSpeed <= MoveSpeed_;
     if (isWater && !show) continue;  // in water a set too fast for us is left as it is (hidden)
     for (auto& gear : set.Objects)
       if (AnimationPlayer* a = gear.get()) a->Activate(show);
@@ -77,7 +77,7 @@ void Character::Dive() {
   if (Rigidbody* rb = body_.get()) rb->addVelocityChange(Vec3(0, kDiveKick, 0));
   CanMove = true;
   CanGetInput = false;  // steering is locked in the air
-  Speed = _MoveSpeed;
+  Speed = MoveSpeed_;
   DiveStartpos = object().position();
   Diving = true;
 }

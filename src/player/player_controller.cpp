@@ -4,7 +4,7 @@
 
 #include "core/item_type_data.h"
 #include "core/level_load.h"
-#include "economy/player_link.h"
+#include "core/player_link.h"
 #include "items/carrier_module.h"
 #include "items/carrier_pack.h"
 #include "items/item.h"

@@ -11,7 +11,7 @@
 namespace tp {
 
 struct Wearables {
-  float MinSwimSpeed = 0;                     ///< metres per second of _MoveSpeed needed to wear the set
+  float MinSwimSpeed = 0;                     ///< metres per second of MoveSpeed_ needed to wear the set
   std::vector<Ref<AnimationPlayer>> Objects;  ///< the gear, each an animated sign
 
   static void describe(Fields<Wearables>& f) {

@@ -5,16 +5,18 @@
 #include "ui/alpha_setter.h"
 #include "ui/anim_effect.h"
 #include "ui/animation_player.h"
+#include "ui/collectible_ui.h"
 #include "ui/expand_controller.h"
 #include "ui/hp_bar.h"
 #include "ui/hyper_audio_manager.h"
 #include "ui/loading_bar.h"
 #include "ui/panel_scaler.h"
+#include "ui/resource_tab.h"
 #include "ui/scene_music.h"
 #include "ui/setting.h"
 #include "ui/sfx_player.h"
-#include "ui/sound_player.h"
 #include "ui/shared_ui_settings.h"
+#include "ui/sound_player.h"
 #include "ui/text_panel.h"
 #include "ui/toast_helper.h"
 #include "ui/ui_manager.h"
@@ -39,6 +41,8 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<SharedUI::SFXSettingBtn>("SharedUI.SFXSettingBtn");
   r.add<SharedUI::VibrationSettingBtn>("SharedUI.VibrationSettingBtn");
   r.add<LoadingBar>("LoadingBar");
+  r.add<Resource_Tab>("Resource_Tab");
+  r.add<Collectible_UI>("Collectible_UI");
   Assets::registerDataCheck("sound_events", &HyperAudioEvent::checkTable);
 }
 

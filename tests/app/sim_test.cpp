@@ -1,6 +1,6 @@
 // The balance run end to end: `tidepool sim` on fresh and reused data folders — its report and plot,
 // the same seed giving the same report, the stuck detector on a world with nothing to do, carrying
-// on after a clean stop and after a kill, and (once world 1 has its aquariums) reaching level 2.
+// on after a clean stop and after a kill, and reaching level 2.
 
 #include <gtest/gtest.h>
 
@@ -172,8 +172,9 @@ TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {
 // fishing level 2, and no buyer ever stands still for a minute on its way to a tank, the queue or
 // the exit (queueing and waiting at an empty tank are allowed).
 TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
-  if (readText(TP_ASSETS_DIR "/scenes/01_sunny_bay.json").find("\"Aquarium\"") == std::string::npos)
-    GTEST_SKIP() << "world 1 has no aquariums yet: nothing to buy, so no level to reach";
+  // A world 1 without a tank has nothing to buy and no level to reach: that is a broken scene.
+  ASSERT_NE(readText(TP_ASSETS_DIR "/scenes/01_sunny_bay.json").find("\"Aquarium\""), std::string::npos)
+      << "assets/scenes/01_sunny_bay.json holds no Aquarium";
   const fs::path data = freshDir("level2");
   const fs::path report = data.string() + ".json";
   const auto r = run("sim --minutes 12 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);

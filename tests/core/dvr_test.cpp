@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <set>
+#include <string>
 
 #include "core/dvr.h"
 #include "core_fixture.h"
@@ -11,15 +12,24 @@ namespace {
 
 using test::CoreTest;
 
-TEST_F(CoreTest, DvrWithNoRemoteValuesHoldsEveryDefault) {
+TEST_F(CoreTest, DvrEveryRemoteKeyReplacesTheDefaultOfItsOwnField) {
+  // A distinct remote value per key: a name wired to another field's member, or two names sharing
+  // one member, shows up as a field holding somebody else's value.
   ASSERT_EQ(DVR::Fields().size(), 63u);
   std::set<std::string_view> names;
-  const DVRValues defaults;
+  int64_t value = 1'000'001;
   for (const DVRField& f : DVR::Fields()) {
     names.insert(f.name);
-    EXPECT_EQ(DVR::Values().*f.member, defaults.*f.member) << f.name;
+    remote->Set("I_" + std::string(f.name), value++);
   }
-  EXPECT_EQ(names.size(), 63u);  // every member listed once
+  EXPECT_EQ(names.size(), 63u);
+  value = 1'000'001;
+  for (const DVRField& f : DVR::Fields()) EXPECT_EQ(DVR::Values().*f.member, value++) << f.name;
+}
+
+TEST_F(CoreTest, DvrWithNoRemoteValuesKeepsTheBuiltInValues) {
+  remote->Set("I_CARP_PRICE", 1);  // one tuned value leaves the others at their defaults
+  EXPECT_EQ(DVR::Values().CARP_PRICE, 1);
   EXPECT_EQ(DVR::Values().IS_TIMER, 90);
   EXPECT_EQ(DVR::Values().AQUARIUM_PRICE_TWENTY_EIGHT, 120000);
   EXPECT_EQ(DVR::Values().PROWNTWO_PRICE, 570);
@@ -46,6 +56,21 @@ TEST_F(CoreTest, DvrAquariumPriceByFishLevel) {
   const Case cases[] = {{0, 1000}, {-3, 1000}, {29, 1000}, {1, 100}, {2, 300}, {5, 123},
                         {8, 2900}, {13, 100}, {21, 100}, {27, 70000}, {28, 120000}};
   for (const Case& c : cases) EXPECT_EQ(DVR::AquariumPrice(c.level), c.price) << "level " << c.level;
+}
+
+TEST_F(CoreTest, DvrAquariumPriceReadsTheTunedPriceOfItsLevelAndAThousandOutsideOneToTwentyEight) {
+  const char* const words[] = {"ONE",        "TWO",          "THREE",        "FOUR",        "FIVE",
+                               "SIX",        "SEVEN",        "EIGHT",        "NINE",        "TEN",
+                               "ELEVEN",     "TWELVE",       "THIRTEEN",     "FOURTEEN",    "FIFTEEN",
+                               "SIXTEEN",    "SEVENTEEN",    "EIGHTEEN",     "NINETEEN",    "TWENTY",
+                               "TWENTY_ONE", "TWENTY_TWO",   "TWENTY_THREE", "TWENTY_FOUR", "TWENTY_FIVE",
+                               "TWENTY_SIX", "TWENTY_SEVEN", "TWENTY_EIGHT"};
+  for (int level = 1; level <= 28; ++level)
+    remote->Set(std::string("I_AQUARIUM_PRICE_") + words[level - 1], 10 * level + 1);
+  for (int level = 1; level <= 28; ++level)
+    EXPECT_EQ(DVR::AquariumPrice(level), 10 * level + 1) << "level " << level;
+  for (int level : {0, -1, 29, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_EQ(DVR::AquariumPrice(level), 1000) << "level " << level;
 }
 
 TEST_F(CoreTest, DvrSegmentPriceByWorldAndPosition) {

@@ -11,11 +11,11 @@
 #include "core/core_module.h"
 #include "core/item_type_data.h"
 #include "core/level_load.h"
+#include "customers/cashier.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_manager.h"
 #include "customers/customers_module.h"
 #include "economy/cash_stack.h"
-#include "economy/cashier.h"
 #include "fish/aquarium.h"
 #include "fish/fish.h"
 #include "fish/fish_module.h"
@@ -29,8 +29,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_module.h"
 #include "player/player_module.h"
-#include "ui/game_ui_module.h"
 #include "support/test_world.h"
+#include "ui/game_ui_module.h"
 
 namespace tp::test {
 

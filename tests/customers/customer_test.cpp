@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buyer_scene.h"
-#include "customers/customer_stand_point.h"
+#include "fish/customer_stand_point.h"
 #include "platform/nav/nav_agent.h"
 
 namespace tp::test {

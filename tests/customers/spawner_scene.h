@@ -9,11 +9,11 @@
 
 #include "core/core_module.h"
 #include "core/level_load.h"
+#include "core/tutorial_link.h"
 #include "customers/customer_manager.h"
 #include "customers/customers_module.h"
 #include "customers/tip.h"
 #include "economy/currency_manager.h"
-#include "economy/tutorial_link.h"
 #include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"

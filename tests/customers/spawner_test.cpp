@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/player_link.h"
 #include "core/timer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_spawner.h"
 #include "customers/upgrade_values.h"
 #include "customers/watch_queue.h"
+#include "economy/cash_stack.h"
 #include "fish/aquarium.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "platform/time/wall_clock.h"
 #include "player/player_controller.h"
-#include "economy/player_link.h"
 #include "spawner_scene.h"
 
 namespace tp::test {
@@ -107,6 +108,15 @@ class SpawnerTest : public CustomersScene {
   }
   void stepSeconds(float s) { tw.step(static_cast<int>(s * 60 + 0.5f)); }
 };
+
+TEST_F(SpawnerTest, TheSpawnerPublishesItsNoteToTheCashPilesWhileItLives) {
+  CustomerSpawner& s = open(0, 0);
+  ASSERT_TRUE(s.CashTemplate) << "the fixture's spawner has a note";
+  EXPECT_EQ(CashStack::SceneCashTemplate, &s.CashTemplate);
+  tw->destroy(&s.object());
+  tw.step();
+  EXPECT_EQ(CashStack::SceneCashTemplate, nullptr);
+}
 
 TEST_F(SpawnerTest, TheIntervalShrinksByTimePerStandForEveryAvailableFish) {
   struct Case {

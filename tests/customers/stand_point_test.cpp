@@ -10,11 +10,11 @@
 
 #include "core/core_module.h"
 #include "customers/customer_manager.h"
-#include "customers/customer_stand_point_circle.h"
-#include "customers/customer_stand_point_predefined.h"
 #include "customers/customer_stand_point_watch.h"
 #include "customers/customers_module.h"
 #include "fish/aquarium.h"
+#include "fish/customer_stand_point_circle.h"
+#include "fish/customer_stand_point_predefined.h"
 #include "platform/scene/scene_object.h"
 #include "support/test_world.h"
 

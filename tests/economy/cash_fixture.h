@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "customers/customers_module.h"
+#include "core/tutorial_link.h"
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
+#include "economy/economy_module.h"
 #include "economy/money_pop_up.h"
-#include "economy/tutorial_link.h"
 #include "economy_fixture.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
@@ -28,7 +28,7 @@ class CashTest : public EconomyTest {
     registerRenderTypes(r);
     registerPhysicsTypes(r);
     registerPlayerTypes(r);
-    registerCustomersTypes(r);
+    registerEconomyTypes(r);
     installPhysics(tw.world());
     TutorialManager::Reset();
   }

@@ -3,7 +3,6 @@
 // first world's pile as a tutorial step.
 
 #include "cash_fixture.h"
-#include "customers/customer_spawner.h"
 #include "economy/cash_stack_tutorial.h"
 #include "economy/interstitial_link.h"
 #include "items/grid_space.h"
@@ -63,20 +62,16 @@ TEST_F(CashTest, TheSavedTotalComesBackAsStandardNotesWithoutLosingTheRemainder)
   }
 }
 
-TEST_F(CashTest, TheCustomerSpawnersNoteComesFirstAndWithoutAnyNoteTheSavedTotalWaits) {
+TEST_F(CashTest, TheScenesNoteComesFirstAndWithoutAnyNoteTheSavedTotalWaits) {
   enter(1);
   Json fifty = tw->assets().findTemplate("Cash")->spec;
   fifty["components"][0]["Value"] = 50;
-  const Template* fiftyTpl = tw->assets().addTemplate("Fifty", fifty);
-  SceneObject* host = tw->createObject("Spawner");
-  host->setActive(false);  // only its CashTemplate is read here
-  CustomerSpawner* spawner = host->addComponent<CustomerSpawner>();
-  spawner->CashTemplate = TemplateRef{fiftyTpl, "Fifty"};
-  CustomerSpawner::Instance = spawner;
+  const TemplateRef sceneNote{tw->assets().addTemplate("Fifty", fifty), "Fifty"};
+  CashStack::SceneCashTemplate = &sceneNote;  // what the customer spawner publishes
   Prefs::setInt("World_1SavedCash", 120);
   CashStack* s = pile(Vec3(0), {{"CashTemplate", "template:Cash"}});
   tw.step();
-  CustomerSpawner::Instance = nullptr;
+  CashStack::SceneCashTemplate = nullptr;
   ASSERT_EQ(s->NoteCount(), 2);
   EXPECT_EQ(s->NoteAt(0)->Value, 50);
   EXPECT_EQ(s->NoteAt(1)->Value, 70);

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "economy_fixture.h"
-#include "economy/collectible_ui.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
+#include "ui/collectible_ui.h"
 
 namespace tp::test {
 namespace {

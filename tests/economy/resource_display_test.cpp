@@ -1,10 +1,10 @@
 // Resource tabs and panels: the tick of a paid price, a panel mirroring the caller's amounts.
 
-#include "economy_fixture.h"
 #include "economy/resource_panel.h"
-#include "economy/resource_tab.h"
+#include "economy_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "ui/resource_tab.h"
 
 namespace tp::test {
 namespace {

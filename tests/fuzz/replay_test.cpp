@@ -1,4 +1,6 @@
-// Every input a fuzz target ever failed on, replayed: each must now load (or be refused) quietly.
+// Every input a fuzz target ever failed on, replayed: each must now load, or be refused with the
+// loader's own message, without crashing. A target's folder that is missing or empty, or an input
+// that cannot be read whole, replays nothing and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,14 +16,19 @@ namespace fs = std::filesystem;
 
 void replayAll(const char* target, void (*load)(const uint8_t*, size_t)) {
   const fs::path dir = fs::path(TP_FIXTURES_DIR) / "fuzz" / target;
+  ASSERT_TRUE(fs::is_directory(dir)) << dir.string() << " is missing: the target's inputs belong there";
   int n = 0;
   for (auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SCOPED_TRACE(entry.path().string());
+    ASSERT_TRUE(in.good() || in.eof()) << "cannot read the input";
+    ASSERT_EQ(bytes.size(), entry.file_size()) << "the input was read short";
     load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ++n;
   }
+  EXPECT_GT(n, 0) << dir.string() << " holds no input: nothing was replayed";
   ::testing::Test::RecordProperty("inputs", n);
 }
 

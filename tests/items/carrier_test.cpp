@@ -211,7 +211,7 @@ TEST_F(CarrierTest, AConsumableIsPickedEvenWhenFullAndNeverCounted) {
 
 TEST_F(CarrierTest, GetItemsTakesOneAndRefusesAnEmptyKind) {
   carrier->AddToInventory(ItemType::Koi, 1);
-  Ref<Fish> out;
+  Ref<Item> out;
   EXPECT_TRUE(carrier->GetItems(ItemType::Koi, out));
   EXPECT_FALSE(carrier->GetItems(ItemType::Koi, out));
   EXPECT_FALSE(out);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_module.h"
-#include "economy/player_link.h"
+#include "core/player_link.h"
 #include "items/inventory.h"
 #include "items/inventory_popup.h"
 #include "items/inventory_space.h"
@@ -44,7 +44,7 @@ class LoadOwner : public Component, public IItemContainer {
   }
 
   Vec3 BasePos() const override { return object().position() + Vec3(0, 1.2f, 0); }
-  bool GetItems(ItemType, Ref<Fish>&) override { return false; }
+  bool GetItems(ItemType, Ref<Item>&) override { return false; }
   std::vector<ItemType> GetContainingTypes() const override { return {}; }
   bool HasItemType(ItemType t) const override { return counts.contains(t); }
   int ItemCount(ItemType t) const override {

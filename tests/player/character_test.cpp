@@ -53,7 +53,7 @@ class Walker : public PlayerTest {
     c->Graphics = graphics;
     c->PlayerObject = body;
     c->GroundMask = w().assets().mask({"Ground", "Water"});
-    c->_MoveSpeed = 4;
+    c->MoveSpeed_ = 4;
     c->OnStateChange.add(this, [this](GroundState s) { states.push_back(s); });
     c->OnDive.add(this, [this] { ++dives; });
     return c;
@@ -211,7 +211,7 @@ TEST_P(Gear, FastEnoughSwimmersWearTheirGearInWater) {
   auto* sign = ring->addComponent<AnimationPlayer>();
   ring->setActive(false);
   c->SwimStuff.push_back({GetParam().minSwimSpeed, {sign}});
-  c->_MoveSpeed = GetParam().moveSpeed;
+  c->MoveSpeed_ = GetParam().moveSpeed;
   step(3);
   c->object().setPosition({5, kWaterTop, 0});
   step(3);

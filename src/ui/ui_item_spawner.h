@@ -4,7 +4,7 @@
 // This is the conversion the UI manager's SpawnUIItem performs; the UI manager forwards to it, and
 // the currency manager and the inventory call it directly with the HUD canvas they sit on.
 
-#include "economy/collectible_ui.h"
+#include "ui/collectible_ui.h"
 
 namespace tp {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "customers/customer_stand_point.h"
+#include "fish/customer_stand_point.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "economy/item_icon.h"
+#include "ui/item_icon.h"
 
 #include "platform/scene/assets.h"
 #include "platform/scene/world.h"

@@ -1,8 +1,9 @@
 #pragma once
 // PlayerLink: what the money and the HUD's load displays read of the player controller — its
 // fishing level, its load and its three load events. The player controller (player/) is a carrier
-// and builds on items and economy, so neither can name it; it hands itself over here from its
-// onCreate with Attach and the link forgets it by itself once the controller is destroyed.
+// and builds on items, so the inventory displays below it cannot name it; it hands itself over
+// here from its onCreate with Attach and the link forgets it by itself once the controller is
+// destroyed.
 // Nobody attached (a scene without a player, or before the player lands): level 0, load 0 of 0,
 // no events — the displays then show nothing and analytics report level 0.
 

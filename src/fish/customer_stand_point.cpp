@@ -1,4 +1,4 @@
-#include "customers/customer_stand_point.h"
+#include "fish/customer_stand_point.h"
 
 #include <spdlog/spdlog.h>
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "customers/stand_point.h"
+#include "fish/stand_point.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"

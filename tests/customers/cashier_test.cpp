@@ -2,10 +2,11 @@
 // paying at once while the player stands there, queue places by index, the first world's guide
 // line, and the till as the tutorial step "Cashier1".
 
-#include "cash_fixture.h"
+#include "customers/cashier.h"
 #include "customers/customer_manager.h"
+#include "customers/customers_module.h"
 #include "customers/entrance_zone.h"
-#include "economy/cashier.h"
+#include "economy/cash_fixture.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -15,6 +16,7 @@ namespace {
 class CashierTest : public CashTest {
  protected:
   CashierTest() {
+    registerCustomersTypes(TypeRegistry::global());
     enter(1);
     SceneObject* root = tw->createObject("Cashier");
     head = tw->createObject("Head", root);

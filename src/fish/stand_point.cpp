@@ -1,4 +1,4 @@
-#include "customers/stand_point.h"
+#include "fish/stand_point.h"
 
 #include "fish/aquarium.h"
 #include "platform/scene/scene_object.h"

@@ -4,7 +4,7 @@
 // the world vertical by a whole number of degrees (360 div StandCount), so 7 points stand 51°
 // apart and leave a small gap, as the tank art expects.
 
-#include "customers/customer_stand_point.h"
+#include "fish/customer_stand_point.h"
 
 namespace tp {
 

@@ -32,7 +32,7 @@ class Collectible_UI : public PooledObject, public IFlyingIcon {
   Curve MoveCurve;              ///< flight progress 0..1 -> path parameter (may overshoot); default linear
 
   // ---- this flight ----
-  float _MoveTime = 0;          ///< MoveTime + the delay given to Create, seconds
+  float MoveTime_ = 0;          ///< MoveTime + the delay given to Create, seconds
   Vec3 StartPos{0}, MidPos{0}, EndPos{0};  ///< quadratic path, HUD points
   Callback CallBack;            ///< fired on arrival
   float time = 0;               ///< seconds flown

@@ -1,4 +1,4 @@
-#include "economy/ui_item_spawner.h"
+#include "ui/ui_item_spawner.h"
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"

@@ -1,4 +1,4 @@
-#include "customers/camera_focus_manager.h"
+#include "core/camera_focus_manager.h"
 
 #include <spdlog/spdlog.h>
 

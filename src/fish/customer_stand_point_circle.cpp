@@ -1,4 +1,4 @@
-#include "customers/customer_stand_point_circle.h"
+#include "fish/customer_stand_point_circle.h"
 
 #include "fish/aquarium.h"
 

@@ -1,4 +1,4 @@
-#include "economy/cashier.h"
+#include "customers/cashier.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,8 +6,8 @@
 #include "customers/customer_manager.h"
 #include "customers/entrance_zone.h"
 #include "economy/cash_stack.h"
-#include "economy/player_link.h"
-#include "economy/tutorial_link.h"
+#include "core/player_link.h"
+#include "core/tutorial_link.h"
 #include "platform/render/line_renderer.h"
 #include "platform/scene/scene_object.h"
 

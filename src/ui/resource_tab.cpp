@@ -1,10 +1,10 @@
-#include "economy/resource_tab.h"
+#include "ui/resource_tab.h"
 
 #include <string>
 
 #include "core/item_type_data.h"
-#include "economy/collectible_ui.h"
-#include "economy/item_icon.h"
+#include "ui/collectible_ui.h"
+#include "ui/item_icon.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {

@@ -1,4 +1,4 @@
-#include "economy/collectible_ui.h"
+#include "ui/collectible_ui.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void Collectible_UI::begin(const Vec3& start, const Vec3& end, int amount, Callb
   Amount = amount;
   type = t;
   time = 0;
-  _MoveTime = MoveTime + delay;  // 0 or less lands on the first frame
+  MoveTime_ = MoveTime + delay;  // 0 or less lands on the first frame
 }
 
 // Bend sideways: the path's direction turned a quarter about the axis pointing into the screen.
@@ -94,7 +94,7 @@ void Collectible_UI::SetIcon(const std::string& picture) {
 void Collectible_UI::tick() {
   if (!Move) return;
   time += Time::delta;
-  const float t = _MoveTime > 0 ? std::clamp(time / _MoveTime, 0.0f, 1.0f) : 1.0f;
+  const float t = MoveTime_ > 0 ? std::clamp(time / MoveTime_, 0.0f, 1.0f) : 1.0f;
   const float u = MoveCurve.evaluate(t);  // not clamped: an overshooting curve swings past the tab
   const Vec3 a = StartPos + (MidPos - StartPos) * u;
   const Vec3 b = MidPos + (EndPos - MidPos) * u;

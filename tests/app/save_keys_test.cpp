@@ -1,0 +1,60 @@
+// The saved game's key set: eight minutes of a fixed-seed balance run on a fresh data folder save
+// exactly these keys with these types. A renamed member, folder or component must not rename a key;
+// a new key is a deliberate change to this list (and to every player's saves).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
+  const fs::path data = fs::temp_directory_path() / ("tp_save_keys_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const tp::test::RunResult r = tp::test::runBinary(
+      TP_BINARY,
+      "sim --minutes 8 --seed 1 --data-dir " + data.string() + " --assets " TP_ASSETS_DIR " --log-level warn",
+      true);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.is_object()) << "prefs dump failed for " << data;
+
+  // The cash piles are keyed by their scene object's id, as authored in 01_sunny_bay.json.
+  const std::map<std::string, std::string> expected = {
+      {"Currency_Cash", "int"},
+      {"Currency_Gem", "int"},
+      {"PlayTime_Min_", "int"},
+      {"PlayTime_Sec_", "float"},
+      {"QuitTime_", "string"},
+      {"SWimTime_Min", "int"},
+      {"SwimTime_Sec", "float"},
+      {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
+      {"World_1Aquarium_ClownFish", "int"},
+      {"World_1Aquarium_Lobster", "int"},
+      {"World_1Aquarium_SeaHorse", "int"},
+      {"World_1Aquarium_Turtle", "int"},
+      {"World_1CashCheck", "int"},
+      {"World_1Player_Storage_ClownFish", "int"},
+      {"World_1Player_Storage_Lobster", "int"},
+      {"World_1Player_Storage_SeaHorse", "int"},
+      {"World_1Player_Storage_Turtle", "int"},
+      {"World_1SavedCash", "int"},
+      {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
+      {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
+      {"World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", "int"},
+      {"player_Level_", "int"},
+  };
+  std::map<std::string, std::string> saved;
+  for (const auto& [key, entry] : store.items()) saved[key] = entry.value("type", "?");
+  EXPECT_EQ(saved, expected) << store.dump(1);
+  fs::remove_all(data);
+}
+
+}  // namespace
