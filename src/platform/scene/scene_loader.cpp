@@ -55,6 +55,11 @@ Component* componentByName(SceneObject& o, std::string_view typeName, const Type
   return nullptr;
 }
 
+std::map<std::string, SceneSettingCheck, std::less<>>& settingChecks() {
+  static std::map<std::string, SceneSettingCheck, std::less<>> checks;
+  return checks;
+}
+
 }  // namespace
 
 struct SceneBuilder::Pending {
@@ -359,8 +364,14 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
   }
   if (doc.contains("settings")) {
     PathGuard g(ctx_, "settings");
-    if (!doc["settings"].is_object()) ctx_.expected("an object", doc["settings"]);
-    info.settings = doc["settings"];
+    const Json& settings = doc["settings"];
+    if (!settings.is_object()) ctx_.expected("an object", settings);
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+      if (auto check = settingChecks().find(it.key()); check != settingChecks().end()) {
+        PathGuard gk(ctx_, it.key());
+        check->second(it.value(), ctx_);
+      }
+    info.settings = settings;
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) {
     PathGuard g(ctx_, "objects");
@@ -426,6 +437,8 @@ void SceneBuilder::checkTemplate(const Json& doc) {
   scopes = nullptr;
   world_.discardDormantSince(firstSeq);
 }
+
+void registerSceneSetting(std::string key, SceneSettingCheck check) { settingChecks()[std::move(key)] = std::move(check); }
 
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) world.discardDormant(r);

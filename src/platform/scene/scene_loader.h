@@ -12,6 +12,7 @@
 // a single hook has run; the caller discards the dormant objects, so nothing loads half-way.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -64,6 +65,13 @@ class SceneBuilder {
   std::vector<std::pair<const SceneObject*, std::string>> guidPlaces_;  // in build order
   int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
 };
+
+/// A module's check of one key of a scene's "settings" (its own, such as {"nav": {...}}): throws
+/// LoadError through `ctx`, which stands at /settings/<key>, when the value is not what the module
+/// would read. Scene loads and `scene check` run it, so a wrong type is refused before the game
+/// notices. Keys no module registered are left to whoever reads them.
+using SceneSettingCheck = std::function<void(const Json& value, LoadContext& ctx)>;
+void registerSceneSetting(std::string key, SceneSettingCheck check);
 
 /// Frees dormant roots after a failed build (no hooks ran on them).
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots);

@@ -166,7 +166,7 @@ TEST(NavBuildSettings, SceneOverridesApplyOrFallBack) {
       {R"({"agentRadius": 0.25, "cellSize": 0.1})", 0.25f, 0.1f},
       {R"({"agentRadius": "wide"})", defaults.agentRadius, defaults.cellSize},  // wrong type: all defaults
       {R"({"agentRadus": 0.3})", defaults.agentRadius, defaults.cellSize},      // misspelt key: all defaults
-      {R"({"cellSize": -1})", defaults.agentRadius, 0.02f},                    // out of range: clamped
+      {R"({"cellSize": -1})", defaults.agentRadius, defaults.cellSize},        // out of range: refused, all defaults
   };
   for (const Case& c : cases) {
     const NavBuildSettings s = defaults.overridden(nlohmann::json::parse(c.json), "test.json");
