@@ -17,7 +17,8 @@ build="${TP_FUZZ_BUILD:-build/fuzz}"
 targets=(scene input codecs remote_config notifications)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
   -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
 # only the fuzz targets and what they link
 cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
