@@ -16,6 +16,7 @@
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
 #include "fish/aquarium.h"
+#include "fish/fish_spawner.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
@@ -63,7 +64,7 @@ struct Promenade {
     CustomerManager::BuyerTotalLimit = 30;
     for (int i = 0; i < 5; ++i) w->frame(1.0f / 60);  // the tanks start and fill from their saves
 
-    CustomerSpawner* spawner = CustomerSpawner::Instance;
+    CustomerSpawner* spawner = CustomerSpawner::Instance();
     spawner->cancelInvoke();  // the benchmark brings its own 30 buyers
     const Vec3 door = spawner->SpawnPoint_->position();
     for (int i = 0; i < 30; ++i) {

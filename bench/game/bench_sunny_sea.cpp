@@ -52,7 +52,7 @@ struct SunnySea {
     if (!w->loadSceneNow(1)) std::abort();
     for (int i = 0; i < 10; ++i) w->frame(1.0f / 60);  // the spawners hear the level and fill the sea
     if (UIManager* ui = UIManager::Instance()) ui->DeactiveStartMenu(true);
-    player = PlayerController::Instance;
+    player = PlayerController::Instance();
     if (!player) std::abort();
     topUp();
     player->getComponent<Rigidbody>()->teleport(Vec3(0, 0, 21));

@@ -152,7 +152,7 @@ void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
     return;
   }
   Vec2 centre = pressPoint_;
-  if (const InputManager* im = InputManager::Instance.get())
+  if (const InputManager* im = InputManager::Instance())
     if (const JoyPad* pad = im->Pad.get()) centre = Vec2(pad->Pos());
   const Vec2 at = centre + drag * dragRadius();
   if (!fingerMoved_ || glm::length(at - fingerAt_) > 0.5f) emit(out, PointerEvent::Kind::Move, at);
@@ -175,7 +175,7 @@ void Autopilot::emit(std::vector<PointerEvent>& out, PointerEvent::Kind kind, Ve
 float Autopilot::dragRadius() const {
   // Inside the joystick's rim (so its base stays put) and past the drag threshold.
   float threshold = 0, rim = 0;
-  if (const InputManager* im = InputManager::Instance.get()) {
+  if (const InputManager* im = InputManager::Instance()) {
     threshold = std::sqrt(std::max(0.0f, im->DragMinDelta)) * im->ScreenMultiplier;
     if (const JoyPad* pad = im->Pad.get()) rim = pad->HandleRange;
   }

@@ -30,7 +30,7 @@ bool startMenuShown(World& w) {
 
 PlayerView player() {
   PlayerView v;
-  PlayerController* p = PlayerController::Instance;
+  PlayerController* p = PlayerController::Instance();
   if (!p || !p->isActiveAndEnabled()) return v;
   v.present = true;
   v.position = p->object().position();
@@ -49,7 +49,7 @@ PlayerView player() {
 }
 
 int cash() {
-  if (const CurrencyManager* m = CurrencyManager::Instance) return m->GetAmount(ItemType::Cash);
+  if (const CurrencyManager* m = CurrencyManager::Instance()) return m->GetAmount(ItemType::Cash);
   return 0;
 }
 
@@ -65,7 +65,7 @@ bool worthCatching(ItemType kind) {
       any = true;
       if (a->FishType == kind) room += std::max(0, a->FreeSpace());
     }
-  const PlayerController* p = PlayerController::Instance;
+  const PlayerController* p = PlayerController::Instance();
   return !any || room > (p ? p->ItemCount(kind) : 0);
 }
 }  // namespace
@@ -88,7 +88,7 @@ void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
 
 void aquariumsWithRoom(std::vector<PlanTarget>& out) {
   out.clear();
-  const PlayerController* p = PlayerController::Instance;
+  const PlayerController* p = PlayerController::Instance();
   if (!p || !Aquarium::Aquariums) return;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums) {
     Aquarium* a = ref.get();
@@ -145,12 +145,19 @@ int areaLeft(const SceneObject& area) {
 
 void areas(std::vector<AreaView>& out) {
   out.clear();
-  for (CashArea* a : World::current()->findComponents<CashArea>(true))
+  const std::vector<CashArea*> all = World::current()->findComponents<CashArea>(true);
+  for (CashArea* a : all)
     out.push_back({.key = a->Key(),
                    .name = a->object().name(),
                    .price = a->CashAmount,
                    .left = a->GetCalculateAmount(),
-                   .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0});
+                   .open = a->isActiveAndEnabled() && !a->IsClosed() && a->GetCalculateAmount() > 0,
+                   .shownBy = {}});
+  for (const CashArea* a : all)
+    for (const Ref<SceneObject>& next : a->ConnectedAreas)
+      if (const SceneObject* n = next.get())
+        for (size_t i = 0; i < all.size(); ++i)
+          if (&all[i]->object() == n) out[i].shownBy = a->object().name();
 }
 
 int buyersServed() {

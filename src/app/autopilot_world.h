@@ -66,6 +66,7 @@ struct AreaView {
   int price = 0;        ///< the full price
   int left = 0;         ///< still to pay
   bool open = false;    ///< shown and not finished: it can be paid into
+  std::string shownBy;  ///< the area whose completion shows this one; "" when none does
 };
 void areas(std::vector<AreaView>& out);
 /// Buyers served at the scene's tills so far (the heads of their queues); drops on a scene change.

@@ -8,6 +8,7 @@
 
 #include "app/app_session.h"
 #include "app/autopilot.h"
+#include "app/window_runner.h"
 #include "platform/time/time.h"
 
 namespace tp {
@@ -16,8 +17,18 @@ int runHeadless(AppSession& session) {
   const RunOptions& o = session.options();
   const float dt = o.dt > 0 ? o.dt : 1.0f / 60;
   double nextReport = 1.0;
+  bool shotFailed = false;
   for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    session.frame(dt);
+    // the last frame of a counted run may be kept as a picture, drawn offscreen
+    if (!o.screenshot.empty() && frame + 1 == o.frames) {
+      std::string error;
+      if (!drawFrameOffscreen(session, dt, o.windowWidth, o.windowHeight, o.screenshot, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        shotFailed = true;
+      }
+    } else {
+      session.frame(dt);
+    }
     if (o.progress && Time::realtime + 1e-9 >= nextReport) {
       nextReport += 1.0;
       World& w = session.world();
@@ -34,7 +45,7 @@ int runHeadless(AppSession& session) {
     std::fprintf(stderr, "the run ended but its final save failed; exit code 1\n");
     return 1;
   }
-  return 0;
+  return shotFailed ? 1 : 0;
 }
 
 }  // namespace tp

@@ -13,7 +13,9 @@
 
 #include "app/app_session.h"
 #include "app/headless_runner.h"
+#include "app/option_modes.h"
 #include "app/sim.h"
+#include "app/sim_runs.h"
 #include "app/tools.h"
 #include "app/window_runner.h"
 
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.inputFile, "Scripted pointer input (JSON)")->check(CLI::ExistingFile);
   app.add_option("--clock", o.clock, "Start of the headless wall clock, YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
-  app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (window only)");
+  app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (window runs with --frames)");
   app.add_option("--window", window, "Window size WxH (default 540x960)");
   app.add_flag("--autoplay", o.autoplay, "Let the autopilot play");
   app.add_flag("--progress", o.progress, "Print a progress line every simulated second (headless)");
@@ -120,6 +122,10 @@ int main(int argc, char** argv) {
   sim->add_option("--assets", o.assetsDir, "Folder of the game's assets");
   sim->add_option("--report", simOptions.report, "Write the report as JSON here");
   sim->add_option("--plot", simOptions.plot, "Draw cash and level over time as SVG here");
+  sim->add_option("--max-gap", simOptions.maxGap, "Fail (exit 3) when nothing is bought for this many simulated minutes")
+      ->check(CLI::PositiveNumber);
+  sim->add_option("--runs", simOptions.runs, "Play N runs with seeds S...S+N-1 side by side; report medians and spreads")
+      ->check(CLI::Range(1, 1000));
   sim->fallthrough();  // the game's own options (--log-level, --ads, --remote-config …) work after "sim" too
 
   try {
@@ -149,18 +155,41 @@ int main(int argc, char** argv) {
     o.windowHeight = h;
   }
 
+  // The way this run goes, and whether every option given can take effect in it.
+  bool noDisplay = false;
+  tp::RunMode mode = tp::RunMode::Headless;
+  if (*prefs) {
+    mode = tp::RunMode::Prefs;
+  } else if (*scene) {
+    mode = tp::RunMode::SceneCheck;
+  } else if (*sim) {
+    mode = tp::RunMode::Sim;
+  } else {
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    noDisplay = !o.headless && !display;
+    if (noDisplay) spdlog::info("no display: running headless");
+    if (display && !o.headless) mode = tp::RunMode::Window;
+    o.headless = mode == tp::RunMode::Headless;
+  }
+  std::vector<std::string> given;
+  for (const std::string& name : tp::modalOptions())
+    if (app.get_option(name)->count() > 0) given.push_back(name);
+  if (const auto refused = tp::refusedOption(mode, given, noDisplay)) {
+    std::cerr << refused->option << ": " << refused->why << "\n";
+    return 2;
+  }
+  if (!o.screenshot.empty() && o.frames == 0) {
+    std::cerr << "--screenshot: --frames 0 plays no frame to write; give at least 1\n";
+    return 2;
+  }
+
   try {
     if (*dump) return tp::prefsDump(toolDataDir);
     if (*set) return tp::prefsSet(toolDataDir, key, type, value);
     if (*del) return tp::prefsDelete(toolDataDir, key);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
-    if (*sim) return tp::runSim(o, simOptions);
+    if (*sim) return simOptions.runs > 1 ? tp::runSimBatch(o, simOptions) : tp::runSim(o, simOptions);
 
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!o.headless && !display) {
-      spdlog::info("no display: running headless");
-      o.headless = true;
-    }
     tp::AppSession session(o);
     std::string error;
     if (!session.start(&error)) {

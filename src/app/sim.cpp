@@ -15,6 +15,8 @@
 #include "app/autopilot.h"
 #include "app/autopilot_world.h"
 #include "app/sim_customers.h"
+#include "app/sim_pace.h"
+#include "app/sim_plot.h"
 #include "app/sim_report.h"
 #include "services/file_analytics.h"
 #include "services/services.h"
@@ -28,7 +30,7 @@ namespace {
 // What the run counts from the game's own analytics events: catches and cash spent.
 struct Tally {
   int caught = 0;
-  int spent = 0;
+  int64_t spent = 0;
   std::string firstKind;  // the kind of the first catch of this run
 };
 
@@ -46,7 +48,7 @@ class TallyAnalytics final : public AnalyticsService {
       if (e.name.starts_with("Fish_Catch:")) {
         if (tally_.caught++ == 0) tally_.firstKind = e.name.substr(e.name.rfind(':') + 1);
       } else if (e.name.starts_with("Money_Spent:") && e.value) {
-        tally_.spent += static_cast<int>(std::lround(*e.value));
+        tally_.spent += std::llround(*e.value);
       }
     }
     switch (e.kind) {  // the file stamps the same game time again: it is still this moment
@@ -84,7 +86,7 @@ bool writeText(const fs::path& file, const std::string& text) {
 class Observer {
  public:
   Observer(SimReport& report, const Tally& tally, double offset)
-      : report_(report), tally_(tally), offset_(offset) {
+      : report_(report), tally_(tally), offset_(offset), pace_(report.pace, report.worlds), lastLook_(offset) {
     if (!report.series.empty()) {
       const SimSample& last = report.series.back();
       caughtBase_ = last.fishCaught;
@@ -95,8 +97,8 @@ class Observer {
     firstCatchDone_ = report.has("first_catch");
   }
 
-  // Milestones and the progress measure; true when something moved on since the last look.
-  bool look(double t) {
+  // Milestones, the pace and the progress measure; true when something moved on since the last look.
+  bool look(double t, const World& world) {
     const PlayerView p = autopilot_world::player();
     const double at = offset_ + t;
     if (p.present) {
@@ -110,6 +112,8 @@ class Observer {
       firstCatchDone_ = true;
     }
     autopilot_world::areas(areas_);
+    bool bought = tally_.spent > lastSpent_;
+    lastSpent_ = tally_.spent;
     int leftSum = 0;
     for (const autopilot_world::AreaView& a : areas_) {
       leftSum += a.left;
@@ -117,20 +121,36 @@ class Observer {
       if (a.open) {
         if (it == open_.end()) open_.emplace(a.key, a);
       } else if (it != open_.end()) {
-        if (a.left <= 0)
+        if (a.left <= 0) {
           report_.milestones.push_back({.t = at, .kind = "area_paid", .name = a.name, .value = a.price});
+          bought = true;  // also one paid for by an advert, with no cash spent
+        }
         open_.erase(it);
       }
     }
     const int served = autopilot_world::buyersServed();
     if (served > lastServed_) paid_ += served - lastServed_;
     lastServed_ = served;  // a new scene starts its tills again from 0
+    pace_.look({.t = at,
+                .dt = at - lastLook_,
+                .scene = world.sceneNumber(),
+                .world = world.scene().name,
+                .cash = autopilot_world::cash(),
+                .spent = tally_.spent,
+                .purchase = bought,
+                .areas = &areas_});
+    lastLook_ = at;
 
-    const std::vector<long> key = {level_, autopilot_world::cash() + tally_.spent, tally_.caught, leftSum, paid_,
+    const std::vector<int64_t> key = {level_, autopilot_world::cash() + tally_.spent, tally_.caught, leftSum, paid_,
                                    autopilot_world::fishInTanks(), autopilot_world::unlockedAquariums()};
     const bool moved = key != key_;
     key_ = key;
     return moved;
+  }
+
+  // What the cheapest thing not bought is, and why it was not.
+  std::string whyNothingBought(const World& world) const {
+    return nothingToBuy(areas_, autopilot_world::cash(), world.scene().name);
   }
 
   SimSample sample(double t) const {
@@ -148,19 +168,44 @@ class Observer {
   SimReport& report_;
   const Tally& tally_;
   double offset_;
-  int caughtBase_ = 0, spentBase_ = 0, paidBase_ = 0;
+  PaceWatch pace_;
+  double lastLook_ = 0;
+  int64_t lastSpent_ = 0;
+  int caughtBase_ = 0, paidBase_ = 0;
+  int64_t spentBase_ = 0;
   int level_ = 0;
   bool seenPlayer_ = false, firstCatchDone_ = false;
   int paid_ = 0, lastServed_ = 0;
   std::map<std::string, autopilot_world::AreaView> open_;
   std::vector<autopilot_world::AreaView> areas_;
-  std::vector<long> key_;
+  std::vector<int64_t> key_;
 };
 
-std::string progressLine(const SimSample& s, const Autopilot* pilot) {
-  return fmt::format("[{:5.1f} min] level {}  cash {}  aquariums {}  caught {}  paid {}  in tanks {}  | {}", s.t / 60,
-                     s.level, s.cash, s.aquariums, s.fishCaught, s.customersPaid, s.fishInTanks,
+std::string progressLine(const SimSample& s, double gap, const Autopilot* pilot) {
+  return fmt::format("[{:5.1f} min] level {}  cash {}  aquariums {}  caught {}  paid {}  in tanks {}  gap {:.1f} min  | {}",
+                     s.t / 60, s.level, s.cash, s.aquariums, s.fishCaught, s.customersPaid, s.fishInTanks, gap / 60,
                      pilot ? pilot->doing() : std::string("no autopilot"));
+}
+
+// The pace of the whole run in one line: what a designer reads first.
+std::string paceLine(const SimReport& r) {
+  const SimPace& p = r.pace;
+  const PurchaseGaps::Gap longest = p.gaps.longest(r.elapsed);
+  return fmt::format("pace: {} purchase(s), longest gap {:.1f} min (from {:.1f} min), spent {} of {} earned ({:.0f}%), "
+                     "idle-rich {:.1f} min",
+                     p.gaps.purchases(), longest.length() / 60, longest.from / 60, p.spent, p.earned,
+                     p.earned > 0 ? 100.0 * static_cast<double>(p.spent) / static_cast<double>(p.earned) : 0.0,
+                     p.idleRich / 60);
+}
+
+// Nothing has been bought for `maxGap` minutes (when one is asked for) by `now`.
+bool gapTooLong(const SimReport& r, double maxGap, double now) {
+  return maxGap > 0 && r.pace.gaps.since(now) >= maxGap * 60;
+}
+
+std::string gapMessage(const SimReport& r, double maxGap, const std::string& why) {
+  return fmt::format("nothing to buy for {:g} minutes (no purchase since {:.1f} min): {}", maxGap,
+                     r.pace.gaps.lastPurchase() / 60, why);
 }
 
 // A fresh, private folder for a run without --data-dir.
@@ -210,6 +255,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   report.dt = dt;
   report.result = "running";
   report.stuck.clear();
+  report.gap.clear();
   const double offset = report.elapsed;
 
   int code = 0;
@@ -238,7 +284,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
       t = static_cast<double>(f) * dt;
       const bool last = f == frames || session.quitRequested();
       if (f % perSecond != 0 && !last) continue;
-      if (observer.look(t)) lastProgress = t;
+      if (observer.look(t, session.world())) lastProgress = t;
       customers.look(session.world(), offset + t);
       if (customers.mostStuck() > report.stuckCustomers) {
         report.stuckCustomers = customers.mostStuck();
@@ -252,7 +298,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
         report.elapsed = offset + t;
         // the folder's report first: a run killed right after its line still finds the minute
         if (!temporary) writeText(stateFile, report.toJson().dump(1));
-        std::printf("%s\n", progressLine(report.series.back(), pilot).c_str());
+        std::printf("%s\n", progressLine(report.series.back(), report.pace.gaps.since(offset + t), pilot).c_str());
         std::fflush(stdout);
       }
       if (t - lastProgress >= sim.stuckAfter) {
@@ -262,11 +308,17 @@ int runSim(RunOptions run, const SimOptions& sim) {
         code = 3;
         break;
       }
+      if (gapTooLong(report, sim.maxGap, offset + t)) {
+        report.gap = gapMessage(report, sim.maxGap, observer.whyNothingBought(session.world()));
+        std::printf("purchase gap at %.1f min: %s\n", (offset + t) / 60, report.gap.c_str());
+        code = 3;
+        break;
+      }
       if (last) break;
     }
     if (report.series.empty() || report.series.back().t < offset + t - 1e-6) report.series.push_back(observer.sample(t));
     report.elapsed = offset + t;
-    report.result = code == 3 ? "stuck" : "done";
+    report.result = code != 3 ? "done" : report.gap.empty() ? "stuck" : "gap";
     if (!session.quit()) {  // the run's progress did not reach the disk: a failure, whatever else went well
       std::fprintf(stderr, "the balance run ended but its final save failed\n");
       if (code == 0) code = 1;
@@ -280,6 +332,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   if (!temporary) writeText(stateFile, json);
   if (!sim.report.empty() && !writeText(sim.report, json + "\n")) code = code ? code : 1;
   if (!sim.plot.empty() && !writeText(sim.plot, plotSvg(report))) code = code ? code : 1;
+  std::printf("%s\n", paceLine(report).c_str());
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),
               report.elapsed / 60, report.series.back().level, report.milestones.size());
   if (temporary) {

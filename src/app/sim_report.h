@@ -1,10 +1,11 @@
 #pragma once
 // SimReport: what a balance run (`tidepool sim`) found — the milestones (first catch, every area
 // paid with its time and price, every fishing level reached) and one sample per simulated minute
-// (cash, level, fish in tanks, customers served …), over every run on the same data folder. The
-// run owns the report; it is written as JSON (toJson / fromJson, also the resume file in the data
-// folder) and drawn as a hand-written SVG plot (plotSvg). Times are simulated seconds since the
-// data folder's first run, so a resumed run carries on where the last one stopped.
+// (cash, level, fish in tanks, customers served …), and the pace of spending per world and over the
+// whole run (sim_pace.h), over every run on the same data folder. The run owns the report; it is
+// written as JSON (toJson / fromJson, also the resume file in the data folder) and drawn as a
+// hand-written SVG plot (sim_plot.h). Times are simulated seconds since the data folder's first
+// run, so a resumed run carries on where the last one stopped.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/sim_pace.h"
 
 namespace tp {
 
@@ -25,8 +28,8 @@ struct SimMilestone {
 struct SimSample {
   double t = 0;           ///< simulated seconds
   int level = 0;          ///< the fishing level
-  int cash = 0;           ///< cash held
-  int spent = 0;          ///< cash spent so far (areas), over every run
+  int64_t cash = 0;       ///< cash held
+  int64_t spent = 0;      ///< cash spent so far (areas), over every run
   int aquariums = 0;      ///< aquariums unlocked
   int fishInTanks = 0;    ///< fish swimming in the aquariums
   int fishCaught = 0;     ///< catches so far, over every run
@@ -38,21 +41,21 @@ struct SimReport {
   float dt = 1.0f / 60;        ///< seconds per frame
   double elapsed = 0;          ///< simulated seconds over every run
   int runs = 0;                ///< runs on this data folder (1 for a fresh one)
-  std::string result = "running";  ///< "done", "stuck" or "running" (a run that did not finish)
+  /// "done", "stuck", "gap" (nothing bought for --max-gap minutes) or "running" (did not finish)
+  std::string result = "running";
   std::string stuck;           ///< what the autopilot was trying to do when stuck
+  std::string gap;             ///< with result "gap": how long, since when, and why nothing was bought
   int stuckCustomers = 0;      ///< most buyers ever stuck at once on their way (should stay 0)
   std::string stuckCustomer;   ///< the first stuck buyer: where and doing what
   std::vector<SimMilestone> milestones;
   std::vector<SimSample> series;  ///< one per simulated minute
+  SimPace pace;                   ///< the whole run's spending and purchase gaps
+  std::vector<SimPace> worlds;    ///< the same per world, in the order they were first played
 
   bool has(const std::string& kind) const;
   nlohmann::json toJson() const;
   /// Null with a message naming what is wrong for a document that is not a report.
   static std::optional<SimReport> fromJson(const nlohmann::json& doc, std::string* error);
 };
-
-/// Cash (left axis) and fishing level (right axis) over time, milestones as marked lines, as a
-/// self-contained SVG document.
-std::string plotSvg(const SimReport& r);
 
 }  // namespace tp

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/ad_overlay.h"
@@ -48,6 +49,30 @@ bool writeScreenshot(const std::filesystem::path& file, int w, int h) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   return stbi_write_png(file.string().c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+// The start of a drawn frame: the screen size for the UI, ImGui's new frame, and a clean sky when
+// the build has no 3-D module. Returns the drawable size in pixels.
+std::pair<int, int> beginFrame(SDL_Window* window, bool has3d) {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (!has3d) {
+    glViewport(0, 0, dw, dh);
+    glClearColor(0.53f, 0.81f, 0.92f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  return {dw, dh};
+}
+
+// The end of a drawn frame: ImGui's commands on top of the 3-D the world drew.
+void endFrame(int dw, int dh) {
+  ImGui::Render();
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 class Window {
@@ -286,22 +311,10 @@ int runWindow(AppSession& session, const RunOptions& options) {
     }
 
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window.sdl(), &dw, &dh);
-    Input::setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    if (!render) {  // no 3-D module in this build: at least a clean sky
-      glViewport(0, 0, dw, dh);
-      glClearColor(0.53f, 0.81f, 0.92f, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
-    ImGui::Render();
-    glViewport(0, 0, dw, dh);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    endFrame(dw, dh);
     ++frames;
 
     // 3. the last frame of a counted run may be kept as a picture
@@ -329,6 +342,40 @@ int runWindow(AppSession& session, const RunOptions& options) {
     session.world().setInputSource(nullptr);
   if (!saved) spdlog::error("window: the game closed but its final save failed; exit code 1");
   return saved ? 0 : 1;
+}
+
+bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, const std::filesystem::path& file,
+                        std::string* error) {
+  // the driver is chosen when the video system starts; a window of the offscreen driver has a
+  // pixel buffer of its own and an EGL context on Mesa's software renderer
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  Window window;
+  const bool opened = window.open(std::max(64, width), std::max(64, height));
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+  if (!opened) {
+    if (error) *error = "--screenshot: no offscreen OpenGL 3.3 context (SDL's offscreen driver on EGL); see the messages above";
+    session.frame(dt);  // the run still plays its last frame
+    return false;
+  }
+  RenderSystem* render = session.world().system<RenderSystem>();
+  if (render) {
+    auto gl = GlRenderer::create();
+    if (!gl) {
+      if (error) *error = "--screenshot: the 3-D renderer could not start offscreen; see the shader messages above";
+      session.frame(dt);
+      return false;
+    }
+    render->attach(std::move(gl));
+  }
+  const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
+  session.frame(dt);
+  endFrame(dw, dh);
+  glFinish();
+  const bool written = writeScreenshot(file, dw, dh);
+  if (render) render->detach();  // GL objects go while the context still exists
+  if (!written && error) *error = "--screenshot: cannot write " + file.string() + "; check the folder is writable";
+  if (written) spdlog::info("headless: screenshot {} ({}x{}, drawn offscreen)", file.string(), dw, dh);
+  return written;
 }
 
 }  // namespace tp

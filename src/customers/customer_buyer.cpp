@@ -125,7 +125,7 @@ void Customer_Buyer::CheckSpot(bool ForceFinish) {
     }
   }
   // Going on looking.
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   const bool filled = !IsPersistant;
   if (!registry || !registry->HasStand(filled)) {
     if (!registry)
@@ -217,7 +217,7 @@ void Customer_Buyer::OnAquariumCollect() {
 }
 
 void Customer_Buyer::GoToCashier() {
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   if (!cashier) {
     spdlog::warn("Customer_Buyer \"{}\": no cashier to pay at (set CustomerManager.BuyCashier); the buyer leaves",
@@ -235,14 +235,14 @@ void Customer_Buyer::GoToCashier() {
 }
 
 void Customer_Buyer::UpdateQueuePos() {
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   if (!cashier || phase_ != Phase::Queueing) return;
   SetDestination(cashier->GetStandPos(CustomerIndex), [this] { WaitForCashier(); });
 }
 
 void Customer_Buyer::WaitForCashier() {
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   if (queueSubscribed_ && cashier) cashier->OnUpdateQueue.remove(this, &Customer_Buyer::UpdateQueuePos);
   queueSubscribed_ = false;
@@ -275,7 +275,7 @@ TimedRoutine Customer_Buyer::money() {
     spdlog::warn("Customer_Buyer \"{}\": no cash note template to pay {} with (the spawner's CashTemplate); "
                  "the money is lost",
                  object().name(), remaining);
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   CashStack* stack = cashier ? cashier->CashierStack.get() : nullptr;
   if (remaining > 0 && !stack)
@@ -287,14 +287,14 @@ TimedRoutine Customer_Buyer::money() {
     if (Cash* c = Cash::Create(CashTemplate, object().position(), stack->GetPos(), value, nullptr))
       stack->AddCash(*c);
     co_await seconds(kNoteGap);
-    stack = cashier && registry == CustomerManager::Instance ? cashier->CashierStack.get() : nullptr;
+    stack = cashier && registry == CustomerManager::Instance() ? cashier->CashierStack.get() : nullptr;
   }
   GoToExit();
 }
 
 void Customer_Buyer::GoToExit() {
   phase_ = Phase::Leaving;
-  CustomerManager* registry = CustomerManager::Instance;
+  CustomerManager* registry = CustomerManager::Instance();
   SceneObject* exit = registry ? registry->ExitPoint.get() : nullptr;
   if (!exit) {
     spdlog::warn("Customer_Buyer \"{}\": no exit point (set CustomerManager.ExitPoint); it vanishes where it is",
@@ -320,7 +320,7 @@ void Customer_Buyer::GoHome() {
 void Customer_Buyer::onDisable() {
   // Switched off mid-visit (by the exit, or by anyone): nothing it held may stay counted.
   if (queueSubscribed_)
-    if (CustomerManager* m = CustomerManager::Instance)
+    if (CustomerManager* m = CustomerManager::Instance())
       if (Cashier* c = m->BuyCashier.get()) c->OnUpdateQueue.remove(this, &Customer_Buyer::UpdateQueuePos);
   queueSubscribed_ = false;
   if (counterEpoch_ == CustomerManager::ResetEpoch) {

@@ -22,12 +22,12 @@ void CustomerManager::describe(Schema<CustomerManager>& s) {
 }
 
 void CustomerManager::onCreate() {
-  Instance = this;
+  instance_ = this;
   LegendaryAquariumLimit = 0;
 }
 
 void CustomerManager::onStart() {
-  Queue = WatchQueue::Instance;
+  Queue = WatchQueue::Instance();
   if (!subscribed_) {
     // Static handler: the counters are class-wide, so a reset is owed even after this registry is gone.
     LevelLoad::OnSceneChange.add(this, std::function<void()>(&CustomerManager::ResetCounters));
@@ -38,7 +38,7 @@ void CustomerManager::onStart() {
 void CustomerManager::onDestroy() {
   if (subscribed_) LevelLoad::OnSceneChange.remove(this);
   subscribed_ = false;
-  if (Instance == this) Instance = nullptr;
+  if (instance_ == this) instance_.reset();
 }
 
 void CustomerManager::ResetCounters() {
@@ -50,13 +50,13 @@ void CustomerManager::FollowAquariums() {
   static const bool following = [] {
     static int owner;  // identifies the class-wide handlers below
     Aquarium::OnFilled.add(&owner, [](Aquarium& a) {
-      if (CustomerManager* registry = Instance) registry->AddAquarium(a);
+      if (CustomerManager* registry = Instance()) registry->AddAquarium(a);
     });
     Aquarium::OnEmptied.add(&owner, [](Aquarium& a) {
-      if (CustomerManager* registry = Instance) registry->RemoveAquarium(a);
+      if (CustomerManager* registry = Instance()) registry->RemoveAquarium(a);
     });
     Aquarium::OnUnlocked.add(&owner, [](Aquarium& a) {
-      if (CustomerManager* registry = Instance) registry->AddUnlocked(a);
+      if (CustomerManager* registry = Instance()) registry->AddUnlocked(a);
       IncreaseBuyerLimit();
     });
     return true;
@@ -70,7 +70,7 @@ bool CustomerManager::CanSpawnBuyer() { return AvailableFishCount() > 0 && Curre
 
 bool CustomerManager::CanSpawnWatcher() const {
   WatchQueue* q = Queue.get();
-  if (!q) q = WatchQueue::Instance;
+  if (!q) q = WatchQueue::Instance();
   return q && q->CanSpawnWatcher();
 }
 

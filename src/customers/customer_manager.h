@@ -23,7 +23,7 @@ class WatchQueue;
 class CustomerManager : public Component {
  public:
   /// The registry of the current scene, set at onCreate; null when the scene has none.
-  static inline CustomerManager* Instance = nullptr;
+  static CustomerManager* Instance() { return instance_.get(); }
 
   // ---- class-wide counters (reset to 0 by LevelLoad::OnSceneChange) ----
   static inline int& FishCount = Aquarium::FishInTanks;  ///< fish in all aquariums (the tanks' own tally)
@@ -44,7 +44,7 @@ class CustomerManager : public Component {
   std::deque<StandPoint> WatchPoints;     ///< the watchers' points, shuffled; head next
   std::vector<Ref<Aquarium>> FilledAquariums;  ///< unlocked tanks holding at least one fish
   std::vector<Ref<Aquarium>> AllAquariums;     ///< every unlocked tank
-  Ref<WatchQueue> Queue;                  ///< WatchQueue::Instance, kept at onStart
+  Ref<WatchQueue> Queue;                  ///< WatchQueue::Instance(), kept at onStart
 
   /// FishCount - FishRequestCount: fish no buyer has reserved yet.
   static int AvailableFishCount();
@@ -88,6 +88,9 @@ class CustomerManager : public Component {
  private:
   std::vector<Ref<Aquarium>>& listOf(bool Filled);
   bool subscribed_ = false;
+
+ private:
+  static inline Ref<CustomerManager> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

@@ -23,7 +23,7 @@
 namespace tp {
 
 void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
-  s.order(-40);  // publishes Instance before the scene's other components start
+  s.order(-40);  // publishes Instance() before the scene's other components start
   s.field("Customer_Buyer", &CustomerSpawner::Customer_Buyer);
   s.field("Customer_Buyer_VIP", &CustomerSpawner::Customer_Buyer_VIP);
   s.field("Customer_Watcher", &CustomerSpawner::Customer_Watcher);
@@ -56,23 +56,23 @@ Vec3 CustomerSpawner::BasePoint() const { return object().position(); }
 // ---- life ----
 
 void CustomerSpawner::onCreate() {
-  Instance = this;
+  instance_ = this;
   CashStack::SceneCashTemplate = &CashTemplate;
   IsFirstSpecial = Prefs::getInt(kSpecialSaveKey, 1) == 1;
   scheduleSpawn();
 }
 
 void CustomerSpawner::onStart() {
-  watchqueue = WatchQueue::Instance;
+  watchqueue = WatchQueue::Instance();
   invoke(&CustomerSpawner::specialStart, kSpecialStartDelay);
 }
 
 void CustomerSpawner::onDestroy() {
   if (levelSubscribed_)
-    if (PlayerController* p = PlayerController::Instance) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
+    if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
   levelSubscribed_ = false;
-  if (Instance == this) {
-    Instance = nullptr;
+  if (instance_ == this) {
+    instance_.reset();
     CashStack::SceneCashTemplate = nullptr;
   }
 }
@@ -86,8 +86,8 @@ void CustomerSpawner::scheduleSpawn() {
 }
 
 bool CustomerSpawner::canSpawnWatcher() const {
-  if (CustomerManager* m = CustomerManager::Instance) return m->CanSpawnWatcher();
-  WatchQueue* q = watchqueue ? watchqueue.get() : WatchQueue::Instance;
+  if (CustomerManager* m = CustomerManager::Instance()) return m->CanSpawnWatcher();
+  WatchQueue* q = watchqueue ? watchqueue.get() : WatchQueue::Instance();
   return q && q->CanSpawnWatcher();
 }
 
@@ -204,7 +204,7 @@ CustomerSpawner::RushMix CustomerSpawner::RushCounts(int total, float share, int
 
 TimedRoutine CustomerSpawner::rush() {
   rushRunning_ = true;
-  WatchQueue* q = watchqueue ? watchqueue.get() : WatchQueue::Instance;
+  WatchQueue* q = watchqueue ? watchqueue.get() : WatchQueue::Instance();
   if (q) q->IsInRush = true;
   const int total = Random::range(20, 25);
   const float share = Random::range(0.7f, 1.0f);
@@ -219,7 +219,7 @@ TimedRoutine CustomerSpawner::rush() {
     }
     co_await seconds(kRushGap);
   }
-  if (WatchQueue* wq = watchqueue ? watchqueue.get() : WatchQueue::Instance) wq->IsInRush = false;
+  if (WatchQueue* wq = watchqueue ? watchqueue.get() : WatchQueue::Instance()) wq->IsInRush = false;
   rushRunning_ = false;
   scheduleSpawn();
 }
@@ -228,22 +228,22 @@ TimedRoutine CustomerSpawner::rush() {
 
 void CustomerSpawner::specialStart() {
   specialStarted_ = true;
-  CustomerManager* m = CustomerManager::Instance;
+  CustomerManager* m = CustomerManager::Instance();
   if (m && m->CanSpawnSpecial()) {
     startCountdown();
     return;
   }
-  if (PlayerController* p = PlayerController::Instance) {
+  if (PlayerController* p = PlayerController::Instance()) {
     if (!levelSubscribed_) p->OnFishingLevelIncrease.add(this, &CustomerSpawner::onFishingLevel);
     levelSubscribed_ = true;
   }
 }
 
 void CustomerSpawner::onFishingLevel(int /*level*/) {
-  CustomerManager* m = CustomerManager::Instance;
+  CustomerManager* m = CustomerManager::Instance();
   if (!m || !m->CanSpawnSpecial()) return;
   startCountdown();
-  if (PlayerController* p = PlayerController::Instance) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
+  if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
   levelSubscribed_ = false;
 }
 
@@ -271,7 +271,7 @@ void CustomerSpawner::startCountdown() {
 void CustomerSpawner::TimerFinished() {
   if (tp::Timer* t = SpecialTimer.get()) t->object().setActive(false);
   if (warnMissing(Customer_Special, warnedSpecial_, "Customer_Special")) return;
-  CustomerManager* m = CustomerManager::Instance;
+  CustomerManager* m = CustomerManager::Instance();
   SceneObject* stand = m ? m->SpecialStand.get() : nullptr;
   if (!stand) {
     spdlog::warn("CustomerSpawner '{}': the scene's CustomerManager has no \"SpecialStand\"; the special customer "

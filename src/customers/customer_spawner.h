@@ -35,7 +35,7 @@ class WatchQueue;
 class CustomerSpawner : public Component, public ITutorialTarget {
  public:
   /// The spawner of the current scene, set at onCreate; null when the scene has none.
-  static inline CustomerSpawner* Instance = nullptr;
+  static CustomerSpawner* Instance() { return instance_.get(); }
 
   // ---- authored ----
   TemplateRef Customer_Buyer;      ///< ordinary buyer; none: no buyer comes (logged once)
@@ -52,7 +52,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
 
   // ---- run-time ----
   int BuyerSpawnCount = 0;         ///< ordinary buyers spawned since the last VIP
-  Ref<WatchQueue> watchqueue;      ///< WatchQueue::Instance, kept at onStart
+  Ref<WatchQueue> watchqueue;      ///< WatchQueue::Instance(), kept at onStart
   bool CanFocus = true;            ///< the first bunch of buyers has not been spawned yet
   Ref<tp::Customer_Buyer> Viptut;  ///< the VIP of the VIP demonstration
   /// "SpecialCustomer_Timer": the first special customer has not finished yet.
@@ -145,6 +145,9 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   bool specialStarted_ = false;  // the special customer's start has run in this scene
   mutable bool warnedBuyer_ = false, warnedVip_ = false, warnedWatcher_ = false, warnedSpecial_ = false,
                warnedTimer_ = false;
+
+ private:
+  static inline Ref<CustomerSpawner> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

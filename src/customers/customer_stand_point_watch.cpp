@@ -13,7 +13,7 @@ void CustomerStandPoint_Watch::describe(Schema<CustomerStandPoint_Watch>& s) {
 }
 
 void CustomerStandPoint_Watch::onStart() {
-  if (CustomerManager* m = CustomerManager::Instance)
+  if (CustomerManager* m = CustomerManager::Instance())
     m->SetWatchStand(Points);
   else
     spdlog::warn("CustomerStandPoint_Watch on \"{}\": the scene has no CustomerManager; its watch points go unused "

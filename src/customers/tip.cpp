@@ -101,7 +101,7 @@ void Tip::onTriggerEnter(Collider& other) {
     SendEvent = false;
     Prefs::setInt(kEventKey, 0);
   }
-  if (CurrencyManager* m = CurrencyManager::Instance)
+  if (CurrencyManager* m = CurrencyManager::Instance())
     m->CollectCurrency(ItemType::Cash, pos, amount, EventName);
   else
     spdlog::warn("Tip '{}': collected {} with no CurrencyManager in the scene; add one to the HUD", object().name(),

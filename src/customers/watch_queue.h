@@ -6,6 +6,7 @@
 // stays false until the legendary tank switches the queue on, which nothing does yet).
 
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
@@ -13,7 +14,7 @@ namespace tp {
 class WatchQueue : public Component {
  public:
   /// The scene's queue, set at onCreate; null when the scene has none.
-  static inline WatchQueue* Instance = nullptr;
+  static WatchQueue* Instance() { return instance_.get(); }
 
   // ---- authored ----
   int MaxIndex = 0;  ///< most watchers queueing at once, >= 0
@@ -30,13 +31,16 @@ class WatchQueue : public Component {
   void SetToRush(bool rush) { IsInRush = rush; }
 
   static void describe(Schema<WatchQueue>& s) {
-    s.order(-50);  // publishes Instance before the spawner and the registry look for it
+    s.order(-50);  // publishes Instance() before the spawner and the registry look for it
     s.field("MaxIndex", &WatchQueue::MaxIndex);
   }
-  void onCreate() override { Instance = this; }
+  void onCreate() override { instance_ = this; }
   void onDestroy() override {
-    if (Instance == this) Instance = nullptr;
+    if (instance_ == this) instance_.reset();
   }
+
+ private:
+  static inline Ref<WatchQueue> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

@@ -142,7 +142,7 @@ void Cash::Collect() {
   if (Collect_ps) ParticlePool::Play(Collect_ps, pos, 1, true);
   const int amount = static_cast<int>(std::trunc(CurrencyManager::MoneyMultiplier() * static_cast<float>(Value)));
   object().setActive(false);  // back to the pool
-  if (CurrencyManager* m = CurrencyManager::Instance)
+  if (CurrencyManager* m = CurrencyManager::Instance())
     m->CollectCurrency(ItemType::Cash, pos, amount, "Cashier");
   else
     spdlog::warn("cash note '{}': collected {} with no CurrencyManager in the scene; add one to the HUD so "

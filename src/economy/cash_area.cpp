@@ -172,7 +172,7 @@ TimedRoutine CashArea::Deplete() {
   int i = 0;
   int needed = std::min(CalculateAmount, CurveValue(0));
   for (;;) {
-    CurrencyManager* money = CurrencyManager::Instance;
+    CurrencyManager* money = CurrencyManager::Instance();
     Carrier* player = CurrentContainer.get();
     if (CalculateAmount > 0 && player && money && money->Has(ItemType::Cash, needed) &&
         money->Spend(ItemType::Cash, needed, SpendName)) {

@@ -39,7 +39,7 @@ void CashArea_Tutorial::OnTutorialTargeted() {
   neededCash_ = OverrideCashTutorial ? OverrideAmount : RemainingPrice();
   if (PlayerLink::FishingLevel() >= MinLevel) {
     StartMoneyCheck();
-  } else if (PlayerController* player = PlayerController::Instance) {
+  } else if (PlayerController* player = PlayerController::Instance()) {
     player->OnFishingLevelIncrease.add(this, &CashArea_Tutorial::LevelCheck);
     levelSource_ = player;
   } else {
@@ -59,7 +59,7 @@ void CashArea_Tutorial::LevelCheck(int level) {
 
 void CashArea_Tutorial::StartMoneyCheck() {
   MoneyCheck();
-  CurrencyManager* money = CurrencyManager::Instance;
+  CurrencyManager* money = CurrencyManager::Instance();
   if (money && money->find(ItemType::Cash) && !moneyWatched_ && !IsClosed()) {
     money->AddForUpdate(ItemType::Cash, this, &CashArea_Tutorial::MoneyCheck);
     moneyWatched_ = true;
@@ -68,7 +68,7 @@ void CashArea_Tutorial::StartMoneyCheck() {
 
 void CashArea_Tutorial::MoneyCheck() {
   if (IsClosed()) return;
-  CurrencyManager* money = CurrencyManager::Instance;
+  CurrencyManager* money = CurrencyManager::Instance();
   auto has = [money](int amount) { return money && money->find(ItemType::Cash) && money->Has(ItemType::Cash, amount); };
   if (!hasStarted_) {
     if (PermanantArrow || has(neededCash_) || object().activeSelf()) FocusCam();
@@ -108,8 +108,8 @@ void CashArea_Tutorial::ActivateArrow() {
 }
 
 void CashArea_Tutorial::stopWatching() {
-  if (moneyWatched_ && CurrencyManager::Instance)
-    CurrencyManager::Instance->RemoveFromUpdate(ItemType::Cash, this, &CashArea_Tutorial::MoneyCheck);
+  if (moneyWatched_ && CurrencyManager::Instance())
+    CurrencyManager::Instance()->RemoveFromUpdate(ItemType::Cash, this, &CashArea_Tutorial::MoneyCheck);
   moneyWatched_ = false;
   if (Component* c = levelSource_.get())
     static_cast<PlayerController*>(c)->OnFishingLevelIncrease.remove(this, &CashArea_Tutorial::LevelCheck);

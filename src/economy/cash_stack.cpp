@@ -144,7 +144,7 @@ TimedRoutine CashStack::DepleteRoutine() {
     Cash* note = top.note.get();
     if (note && note->object().activeSelf()) {
       note->Collect();
-    } else if (CurrencyManager* m = CurrencyManager::Instance) {
+    } else if (CurrencyManager* m = CurrencyManager::Instance()) {
       // The note was switched off under the pile (by a scene tool, say): its money still counts.
       m->CollectCurrency(ItemType::Cash, GetPos(), credited(top.value), "Cashier");
     }

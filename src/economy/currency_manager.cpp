@@ -31,7 +31,7 @@ bool CurrencyManager::CashCheck() { return Prefs::getInt(LevelLoad::WorldKeyed(C
 void CurrencyManager::SetCashCheck(bool v) { Prefs::setInt(LevelLoad::WorldKeyed(CashCheckKey), v ? 1 : 0); }
 
 void CurrencyManager::onCreate() {
-  Instance = this;
+  instance_ = this;
   Currencies.clear();
   moneyMultiplier_ = 1.0f;
 
@@ -63,10 +63,10 @@ void CurrencyManager::onCreate() {
 
   // Captureless releases: the batches never outlive the manager that owns them.
   SpendEvent = Hoarded(MaxInterval, [](int amount, const std::string& name) {
-    if (Instance) Instance->spendRelease(amount, name);
+    if (Instance()) Instance()->spendRelease(amount, name);
   });
   PickUpEvent = Hoarded(MaxInterval, [](int amount, const std::string& name) {
-    if (Instance) Instance->pickUpRelease(amount, name);
+    if (Instance()) Instance()->pickUpRelease(amount, name);
   });
 }
 
@@ -81,7 +81,7 @@ void CurrencyManager::onDestroy() {
   PickUpEvent.ReleaseNow();
   LevelLoad::OnSaveData.remove(this, &CurrencyManager::SaveData);
   LevelLoad::OnSceneChange.remove(this, &CurrencyManager::onSceneChange);
-  if (Instance == this) Instance = nullptr;
+  if (instance_ == this) instance_.reset();
 }
 
 void CurrencyManager::onSceneChange() { moneyMultiplier_ = 1.0f; }
@@ -132,7 +132,7 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
 
   Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end,
                                      [](ItemType t, int a) {
-                                       if (Instance) Instance->OnCollect(t, a);
+                                       if (Instance()) Instance()->OnCollect(t, a);
                                      },
                                      type, Amount);
   if (icon) {

@@ -1,7 +1,7 @@
 #pragma once
 // CurrencyManager: the single owner of the player's money. Every other part of the game earns and
 // spends only through it (Has, Spend, Add, GetAmount, CollectCurrency) and watches amounts through
-// the per-currency change callbacks. It sits on the HUD, one per scene (class-wide Instance, set at
+// the per-currency change callbacks. It sits on the HUD, one per scene (class-wide Instance(), set at
 // onCreate; execution order -100 so others can subscribe in their own onCreate), shows each currency
 // as a tab among its children, flies collected icons to those tabs, and batches spendings and
 // pick-ups into analytics events.
@@ -19,6 +19,7 @@
 #include "economy/hoarded.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 #include "ui/collectible_ui.h"
 
@@ -26,7 +27,7 @@ namespace tp {
 
 class CurrencyManager : public Component {
  public:
-  static inline CurrencyManager* Instance = nullptr;  ///< the living manager; null between scenes
+  static CurrencyManager* Instance() { return instance_.get(); }  ///< the living manager; null between scenes
 
   // ---- authored ----
   std::vector<Currency> Datas;  ///< the currencies, in load order; types unique
@@ -97,6 +98,9 @@ class CurrencyManager : public Component {
   void onSceneChange();
 
   static inline float moneyMultiplier_ = 1.0f;
+
+ private:
+  static inline Ref<CurrencyManager> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

@@ -272,7 +272,7 @@ void Aquarium::JustUnlocked() {
   ItemTypeData* data = table();
   const int kindLevel = data ? data->GetLevel(FishType) : 0;
   Services::analytics().DesignEvent("Aquarium_Open:" + std::to_string(kindLevel), 0.0f);
-  PlayerController* player = PlayerController::Instance;
+  PlayerController* player = PlayerController::Instance();
   const int level = player ? player->FishingLevel : 0;
   if (level > 0) Services::analytics().LevelComplete(level);
   Services::analytics().LevelStart(level);

@@ -44,13 +44,13 @@ void FishSpawner::onCreate() {
   if (!Datas.empty()) Spawners->push_back(this);
   AvailableFish.clear();
   if (!Datas.empty())
-    if (PlayerController* player = PlayerController::Instance)
+    if (PlayerController* player = PlayerController::Instance())
       player->OnFishingLevelIncrease.add(this, &FishSpawner::checkLevel);
 }
 
 void FishSpawner::onDestroy() {
   if (Spawners) std::erase(*Spawners, this);
-  if (PlayerController* player = PlayerController::Instance)
+  if (PlayerController* player = PlayerController::Instance())
     player->OnFishingLevelIncrease.remove(this, &FishSpawner::checkLevel);
 }
 

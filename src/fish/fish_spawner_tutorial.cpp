@@ -17,7 +17,7 @@ namespace tp {
 void FishSpawner_Tutorial::onCreate() { AvailableFish.clear(); }
 
 void FishSpawner_Tutorial::onDestroy() {
-  if (PlayerController* player = PlayerController::Instance) {
+  if (PlayerController* player = PlayerController::Instance()) {
     player->OnFishingLevelIncrease.remove(this, &FishSpawner_Tutorial::CheckLevel);
     player->OnInventoryUpdate.remove(this, &FishSpawner_Tutorial::CheckPlayerInventory);
   }
@@ -40,7 +40,7 @@ Vec3 FishSpawner_Tutorial::BasePoint() const {
 }
 
 void FishSpawner_Tutorial::OnTutorialTargeted() {
-  PlayerController* player = PlayerController::Instance;
+  PlayerController* player = PlayerController::Instance();
   if (!player) return;
   if (player->FishingLevel >= neededLevel())
     startStep();
@@ -50,14 +50,14 @@ void FishSpawner_Tutorial::OnTutorialTargeted() {
 
 void FishSpawner_Tutorial::CheckLevel(int Level) {
   if (Level < neededLevel()) return;
-  if (PlayerController* player = PlayerController::Instance)
+  if (PlayerController* player = PlayerController::Instance())
     player->OnFishingLevelIncrease.remove(this, &FishSpawner_Tutorial::CheckLevel);
   startStep();
 }
 
 void FishSpawner_Tutorial::startStep() {
   if (Datas.empty()) return;  // nothing to catch: the step never starts
-  PlayerController* player = PlayerController::Instance;
+  PlayerController* player = PlayerController::Instance();
   const ItemType first = Datas.front().Type;
   CurrentCollectCount = Prefs::getInt(SaveKey(), 0);
   if (player && player->HasItem(first)) PreCount = player->ItemCount(first);
@@ -119,7 +119,7 @@ void FishSpawner_Tutorial::CheckPlayerInventory(ItemType type, int count) {
   if (count > PreCount) ++CurrentCollectCount;  // one per rise, however large
   PreCount = count;
   if (CurrentCollectCount >= NeededCount) {
-    if (PlayerController* player = PlayerController::Instance)
+    if (PlayerController* player = PlayerController::Instance())
       player->OnInventoryUpdate.remove(this, &FishSpawner_Tutorial::CheckPlayerInventory);
     LevelLoad::OnSaveData.remove(this, &FishSpawner_Tutorial::Save);
     Save();  // the step is done: keep the final count too

@@ -21,7 +21,7 @@ void InputManager::describe(Schema<InputManager>& s) {
 }
 
 void InputManager::onCreate() {
-  Instance = this;
+  instance_ = this;
   Pad = getComponentInChildren<JoyPad>(true);
   const Vec2 screen = Input::screenSize();
   ScreenMultiplier = std::max(1.0f, std::min(screen.x, screen.y));
@@ -37,7 +37,7 @@ void InputManager::onStart() {
 }
 
 void InputManager::onDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (instance_ == this) instance_.reset();
 }
 
 Vec3 InputManager::pointer() const {

@@ -7,7 +7,7 @@
 //
 // The HUD's touch area calls TouchDown/TouchUp (authored bindings), so a press on a button never
 // reaches the joystick. The manager owns the touch state; subscribers own what they do with it.
-// One per scene: Instance is set at onCreate (the type runs early, so others can subscribe then).
+// One per scene: Instance() is set at onCreate (the type runs early, so others can subscribe then).
 
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -21,7 +21,7 @@ class JoyPad;
 
 class InputManager : public Component {
  public:
-  static inline Ref<InputManager> Instance;  ///< the scene's manager, null when there is none
+  static InputManager* Instance() { return instance_.get(); }  ///< the scene's manager, null when there is none
 
   // ---- authored ----
   float HoldInputTimeLimit = 1;    ///< seconds a touch must stay (not dragging) before OnHold(true)
@@ -68,6 +68,9 @@ class InputManager : public Component {
  private:
   Vec3 pointer() const;
   Vec3 screenDelta(const Vec3& from, const Vec3& to) const;
+
+ private:
+  static inline Ref<InputManager> instance_;  // weak: null once the published one is destroyed
 };
 
 }  // namespace tp

@@ -33,7 +33,7 @@ std::string PlayerController::LoadText() const {
 
 void PlayerController::onCreate() {
   Carrier::onCreate();
-  Instance = this;
+  instance_ = this;
   Char = getComponent<Character>();
   FishingLevel = Prefs::getInt(LevelKey, 0);
   PlayerLink::Attach({.Owner = this,
@@ -44,7 +44,7 @@ void PlayerController::onCreate() {
                       .OnCatch = &OnCatch,
                       .OnCatchReach = &OnCatchReach,
                       .OnInventoryUpdate = &OnInventoryUpdate});
-  UIManager::PlayerFishingLevel = [] { return Instance ? Instance->FishingLevel : 0; };
+  UIManager::PlayerFishingLevel = [] { return Instance() ? Instance()->FishingLevel : 0; };
 }
 
 void PlayerController::onStart() {
@@ -68,8 +68,8 @@ void PlayerController::onDestroy() {
   LevelLoad::OnSaveData.remove(this, &PlayerController::SaveData);
   if (UIManager* ui = UIManager::Instance()) ui->OnOpenPanel.remove(this, &PlayerController::OnPanel);
   Plug(false, false);
-  if (Instance == this) {
-    Instance = nullptr;
+  if (instance_ == this) {
+    instance_.reset();
     Char = nullptr;
     UIManager::PlayerFishingLevel = nullptr;
   }
@@ -82,7 +82,7 @@ void PlayerController::Plug(bool In, bool KeepMovement) {
   if (IsPluged == In) return;
   IsPluged = In;
   Character* ch = getComponent<Character>();
-  if (InputManager* input = InputManager::Instance.get()) {
+  if (InputManager* input = InputManager::Instance()) {
     if (In) {
       if (ch) input->OnDrag.add(ch, &Character::SetMove);
       input->OnDrag.add(this, &PlayerController::OnTouch);

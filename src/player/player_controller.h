@@ -8,7 +8,7 @@
 //
 // Saved: "player_Level_" (global int, written at once by IncreaseFishingLevel) and, per world,
 // WorldKey + "Player_Storage_" + kind name (int, on the save broadcast, every kind ever carried).
-// One per scene: Instance and Char are set at onCreate; the type runs early so others can
+// One per scene: Instance() and Char are set at onCreate; the type runs early so others can
 // subscribe to its events in their own onCreate.
 
 #include <string>
@@ -31,7 +31,7 @@ class ParticleSystem;
 
 class PlayerController : public Carrier {
  public:
-  static inline PlayerController* Instance = nullptr;  ///< the scene's player, null when none
+  static PlayerController* Instance() { return instance_.get(); }  ///< the scene's player, null when none
   static inline Character* Char = nullptr;             ///< the Character on the player's object
 
   // ---- authored ----
@@ -111,6 +111,9 @@ class PlayerController : public Carrier {
   void setCatchScale(float s);
   void reapplyShop();
   int capacityBeforeFrenzy_ = StartCapacity;
+
+ private:
+  static inline Ref<PlayerController> instance_;  // weak: null once the published one is destroyed
 };
 
 /// Registers PlayerController and the carrier types it needs (packs, backpack). Idempotent.

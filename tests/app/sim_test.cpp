@@ -1,6 +1,7 @@
 // The balance run end to end: `tidepool sim` on fresh and reused data folders — its report and plot,
-// the same seed giving the same report, the stuck detector on a world with nothing to do, carrying
-// on after a clean stop and after a kill, and reaching level 2.
+// the same seed giving the same report, the stuck detector on a world with nothing to do, the
+// purchase-gap check (--max-gap) on worlds with nothing to buy, carrying on after a clean stop and
+// after a kill, and reaching level 2.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,118 @@ TEST(Sim, AWorldWithNothingToDoIsReportedStuck) {
   EXPECT_EQ(doc["result"], "stuck");
   EXPECT_NE(doc["stuck"].get<std::string>().find("no player"), std::string::npos) << doc["stuck"];
   fs::remove(report);
+}
+
+// A world where nothing is ever affordable: one area priced far beyond any purchase, no player.
+const std::string kUnaffordable = " --assets " TP_FIXTURES_DIR "/sim/unaffordable --log-level error";
+
+TEST(Sim, MaxGapFailsARunWhereNothingIsEverAffordable) {
+  const fs::path report = freshDir("unaffordable").string() + ".json";
+  const auto r = run("sim --minutes 10 --max-gap 2 --report " + report.string() + kUnaffordable);
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("nothing to buy for 2 minutes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Area_Yacht, wants 1000000000 more and the player holds 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("gap 1.0 min"), std::string::npos) << "the progress line shows the gap so far\n" << r.out;
+  EXPECT_NE(r.out.find("pace: 0 purchase(s), longest gap 2.0 min (from 0.0 min), spent 0 of 0 earned"),
+            std::string::npos) << r.out;
+  const json doc = json::parse(readText(report));
+  EXPECT_EQ(doc["result"], "gap");
+  EXPECT_NEAR(doc["elapsed"].get<double>(), 120, 1e-6) << "it stops as soon as the gap is that long";
+  EXPECT_EQ(doc["pace"]["purchases"], 0);
+  EXPECT_NEAR(doc["pace"]["longest_gap_minutes"].get<double>(), 2, 1e-9);
+  EXPECT_EQ(doc["pace"]["idle_rich"], 0) << "the price is never within reach";
+  ASSERT_EQ(doc["worlds"].size(), 1u);
+  EXPECT_EQ(doc["worlds"][0]["name"], "Pier");
+  EXPECT_FALSE(doc["worlds"][0].contains("completed_minute"));
+  fs::remove(report);
+
+  // without the option the same run only reports the gap; it is not a failure
+  const auto free = run("sim --minutes 3" + kUnaffordable);
+  EXPECT_EQ(free.code, 0) << free.out;
+  EXPECT_NE(free.out.find("gap 3.0 min"), std::string::npos) << free.out;
+}
+
+// Today's world 1 (a copy kept as a fixture, played with the game's current templates and data):
+// four tanks and nothing else for sale, so after the last tank the gap only grows.
+fs::path sunnyBayFourTanks(const std::string& name) {
+  const fs::path dir = freshDir(name);
+  fs::create_directories(dir);
+  fs::copy(TP_FIXTURES_DIR "/sim/sunny_bay_four_tanks/scenes", dir / "scenes", fs::copy_options::recursive);
+  for (const char* part : {"templates", "data"})
+    fs::copy(fs::path(TP_ASSETS_DIR) / part, dir / part, fs::copy_options::recursive);
+  return dir;
+}
+
+TEST(Sim, AWorldWithNothingLeftAfterItsLastTankFailsTheGapCheck) {
+  const fs::path assets = sunnyBayFourTanks("four_tanks");
+  const fs::path report = assets.string() + ".json";
+  const auto r = run("sim --minutes 60 --max-gap 10 --seed 1 --assets " + assets.string() +
+                     " --log-level error --report " + report.string());
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("nothing to buy for 10 minutes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nothing is left to buy in Sunny Bay: all 4 of its areas are paid"), std::string::npos) << r.out;
+  const json doc = json::parse(readText(report));
+  EXPECT_EQ(doc["result"], "gap");
+  const json& world = doc["worlds"][0];
+  EXPECT_EQ(world["name"], "Sunny Bay");
+  EXPECT_EQ(world["purchases"], 4);
+  EXPECT_EQ(world["spent"], 100 + 300 + 1000 + 950);
+  ASSERT_TRUE(world.contains("completed_minute")) << world.dump(1);
+  // the gap opens with the last tank and runs to the end of the run
+  EXPECT_NEAR(world["longest_gap"]["from"].get<double>() / 60, world["completed_minute"].get<double>(), 0.1);
+  EXPECT_NEAR(doc["elapsed"].get<double>() - doc["pace"]["last_purchase"].get<double>(), 600, 1.5);
+  EXPECT_GT(doc["pace"]["earned"].get<int64_t>(), doc["pace"]["spent"].get<int64_t>());
+  fs::remove_all(assets);
+  fs::remove(report);
+}
+
+// The worlds as authored must always have something to buy within ten minutes. World 1 does not
+// yet (it sells four tanks and nothing after them): while that is so the run says so and the test
+// skips, and any other cause of a gap — a price out of reach, an autopilot that does not buy — fails.
+TEST(Sim, TheWorldsAsAuthoredAlwaysHaveSomethingToBuy) {
+  const fs::path report = freshDir("authored").string() + ".json";
+  const auto r = run("sim --minutes 60 --max-gap 10 --seed 1 --report " + report.string() + kWorld);
+  const json doc = json::parse(readText(report));
+  fs::remove(report);
+  if (r.code == 3 && doc.value("gap", "").find("nothing is left to buy in Sunny Bay") != std::string::npos)
+    GTEST_SKIP() << doc["gap"].get<std::string>();
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(doc["result"], "done") << doc.value("gap", doc.value("stuck", ""));
+}
+
+// A batch: four seeds side by side, each on its own folder; the same medians every time, and a
+// spread that shows the seeds really differ.
+TEST(Sim, ABatchOfFourRunsGivesTheSameMediansTwice) {
+  json batches[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path data = freshDir("batch" + std::to_string(i));
+    const fs::path report = data.string() + ".json", plot = data.string() + ".svg";
+    const auto r = run("sim --runs 4 --seed 3 --minutes 3 --data-dir " + data.string() + " --report " +
+                       report.string() + " --plot " + plot.string() + kWorld);
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (int seed = 3; seed <= 6; ++seed) {
+      EXPECT_NE(r.out.find("seed " + std::to_string(seed) + " (exit 0): done after 3.0"), std::string::npos) << r.out;
+      EXPECT_TRUE(fs::exists(data / ("seed-" + std::to_string(seed)) / "sim_report.json")) << seed;
+    }
+    batches[i] = json::parse(readText(report));
+    EXPECT_NE(readText(plot).find("median of 4"), std::string::npos);
+    fs::remove_all(data);
+    fs::remove(report);
+    fs::remove(plot);
+  }
+  const json& b = batches[0];
+  EXPECT_EQ(b["runs"], 4);
+  EXPECT_EQ(b["seeds"], json::array({3, 4, 5, 6}));
+  ASSERT_EQ(b["per_run"].size(), 4u);
+  EXPECT_NE(b["per_run"][0]["series"], b["per_run"][1]["series"]) << "each run plays its own seed";
+  ASSERT_FALSE(b["milestones"].empty());
+  for (const json& m : b["milestones"]) {
+    EXPECT_LE(m["minute"]["min"].get<double>(), m["minute"]["median"].get<double>()) << m;
+    EXPECT_LE(m["minute"]["median"].get<double>(), m["minute"]["max"].get<double>()) << m;
+  }
+  EXPECT_EQ(b["milestones"], batches[1]["milestones"]);
+  EXPECT_EQ(b["pace"], batches[1]["pace"]);
+  EXPECT_EQ(b["worlds"], batches[1]["worlds"]);
 }
 
 TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {

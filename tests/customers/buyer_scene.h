@@ -65,7 +65,7 @@ class ShopFloor : public ::testing::Test {
     LevelLoad::WorldKey = "World_1";
     std::string error;
     ASSERT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/customers/shop_floor.json", &error)) << error;
-    registry = CustomerManager::Instance;
+    registry = CustomerManager::Instance();
     ASSERT_NE(registry, nullptr);
     for (Aquarium* a : world().findComponents<Aquarium>())
       (a->FishType == ItemType::ClownFish ? clown : butterfly) = a;

@@ -94,16 +94,16 @@ class SpawnerTest : public CustomersScene {
     CustomerManager::FishCount = fish;
     CustomerManager::BuyerTotalLimit = limit;
     load("spawner.json");
-    EXPECT_NE(CustomerSpawner::Instance, nullptr);
-    return *CustomerSpawner::Instance;
+    EXPECT_NE(CustomerSpawner::Instance(), nullptr);
+    return *CustomerSpawner::Instance();
   }
-  void setQueueActive(bool on) { WatchQueue::Instance->IsQueueActive = on; }
+  void setQueueActive(bool on) { WatchQueue::Instance()->IsQueueActive = on; }
   /// Three unlocked tanks, so special customers may come.
   void unlockThreeTanks() {
     for (int i = 0; i < 3; ++i) {
       SceneObject* o = tw->createObject("Tank" + std::to_string(i));
       o->setActive(false);  // never woken: only counted
-      CustomerManager::Instance->AllAquariums.push_back(o->addComponent<Aquarium>());
+      CustomerManager::Instance()->AllAquariums.push_back(o->addComponent<Aquarium>());
     }
   }
   void stepSeconds(float s) { tw.step(static_cast<int>(s * 60 + 0.5f)); }
@@ -285,7 +285,7 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
     Random::seed(seed);
     CustomerSpawner& s = open(10, 0);  // no room for the regular cycle's buyers: everything seen is the rush's
     s.CustomerRush();
-    EXPECT_TRUE(WatchQueue::Instance->IsInRush);
+    EXPECT_TRUE(WatchQueue::Instance()->IsInRush);
     EXPECT_FALSE(s.isInvoking(&CustomerSpawner::Spawn)) << "the regular cycle waits";
     stepSeconds(5);
     const int total = static_cast<int>(sentLog.size());
@@ -299,7 +299,7 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
       EXPECT_GE(gap, 0.15 - 1e-4) << "seed " << seed << " #" << i;
       EXPECT_LE(gap, 0.15 + 1.0 / 60 + 1e-4) << "seed " << seed << " #" << i;
     }
-    EXPECT_FALSE(WatchQueue::Instance->IsInRush);
+    EXPECT_FALSE(WatchQueue::Instance()->IsInRush);
     EXPECT_FALSE(s.InRush());
     EXPECT_TRUE(s.isInvoking(&CustomerSpawner::Spawn)) << "the regular cycle is back";
   }

@@ -154,7 +154,7 @@ TEST_F(StandPointTest, AuthoredPointsReadTheirPlaceFacingAndTank) {
   tw.step();
   auto* stands = tw->findComponent<CustomerStandPoint_Predefined>();
   auto* tank = tw->findComponent<Aquarium>(true);
-  ASSERT_TRUE(stands && tank && CustomerManager::Instance);
+  ASSERT_TRUE(stands && tank && CustomerManager::Instance());
   ASSERT_EQ(stands->Points.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     const StandPoint p = stands->GetPoint();
@@ -162,7 +162,7 @@ TEST_F(StandPointTest, AuthoredPointsReadTheirPlaceFacingAndTank) {
     // each faces the middle line x = 0
     EXPECT_LT(glm::length(p.Rotation * Vec3(0, 0, 1) - Vec3(-p.Position.x, 0, 0)), 1e-4f);
   }
-  const StandPoint w = CustomerManager::Instance->GetStand_Watch();
+  const StandPoint w = CustomerManager::Instance()->GetStand_Watch();
   EXPECT_EQ(w.Position, Vec3(0, 0, 9));
   EXPECT_LT(glm::length(w.Rotation * Vec3(0, 0, 1) - Vec3(0, 0, -1)), 1e-4f);
 }

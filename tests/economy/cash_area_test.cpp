@@ -84,7 +84,7 @@ class CashAreaTest : public EconomyTest {
   SceneObject& object(const char* name) { return *tw->findObject(name); }
   SpendProbe& probe(const char* name) { return *object(name).getComponent<SpendProbe>(); }
   AreaProbePlayer& player() { return *object("Player").getComponent<AreaProbePlayer>(); }
-  int cash() { return CurrencyManager::Instance->GetAmount(ItemType::Cash); }
+  int cash() { return CurrencyManager::Instance()->GetAmount(ItemType::Cash); }
   static std::string label(CashArea& a) {
     Resource_Tab* tab = a.UIPanel->Tabs.at(ItemType::Cash).get();
     return tab ? tab->Amount_txt->text : "<no tab>";
@@ -158,7 +158,7 @@ TEST_F(CashAreaTest, NotesShrinkToWhatThePlayerHasAndWaitForMore) {
     load("area.json", c.cash);
     CashArea& a = area();
     EXPECT_EQ(stand(a, 3), c.first) << "cash " << c.cash;
-    CurrencyManager::Instance->Add(ItemType::Cash, c.topUp);
+    CurrencyManager::Instance()->Add(ItemType::Cash, c.topUp);
     EXPECT_EQ(run(a, 3), c.then) << "cash " << c.cash << " + " << c.topUp;
     EXPECT_TRUE(a.IsPaying());
   }
@@ -282,13 +282,13 @@ TEST_F(CashAreaTest, TutorialAreaShowsWhenAffordablePointsAndCompletes) {
   EXPECT_FALSE(step.object().activeSelf()) << "60 of 100: not yet";
   EXPECT_EQ(started, 0);
 
-  CurrencyManager::Instance->Add(ItemType::Cash, 40);
+  CurrencyManager::Instance()->Add(ItemType::Cash, 40);
   EXPECT_TRUE(step.object().activeSelf());
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(TutorialManager::IsPointerActive);
-  CurrencyManager::Instance->Spend(ItemType::Cash, 1, "");
+  CurrencyManager::Instance()->Spend(ItemType::Cash, 1, "");
   EXPECT_FALSE(TutorialManager::IsPointerActive) << "99 cannot pay the rest";
-  CurrencyManager::Instance->Add(ItemType::Cash, 1);
+  CurrencyManager::Instance()->Add(ItemType::Cash, 1);
 
   tw.step(5);
   EXPECT_EQ(probe("Tank").Calls, Calls{"Unlock(false)"});

@@ -45,8 +45,8 @@ TEST_F(EconomyTest, EachWorldTopsUpItsFirstVisitOnce) {
   // Coming back to a visited world with less than the top-up keeps what the player has.
   tw.prefs().deleteAll();
   enter(1);
-  ASSERT_TRUE(CurrencyManager::Instance->Spend(ItemType::Cash, 70, "Upgrade"));
-  CurrencyManager::Instance->SaveData();
+  ASSERT_TRUE(CurrencyManager::Instance()->Spend(ItemType::Cash, 70, "Upgrade"));
+  CurrencyManager::Instance()->SaveData();
   EXPECT_EQ(enter(1).GetAmount(ItemType::Cash), 30);
 }
 

@@ -55,8 +55,8 @@ class EconomyTest : public ::testing::Test {
     LevelLoad::WorldKey = "World_" + std::to_string(level);
     std::string error;
     EXPECT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/economy/hud.json", &error)) << error;
-    EXPECT_NE(CurrencyManager::Instance, nullptr);
-    return *CurrencyManager::Instance;
+    EXPECT_NE(CurrencyManager::Instance(), nullptr);
+    return *CurrencyManager::Instance();
   }
   void attachPlayer(int level) {
     SceneObject* o = tw->createObject("Player");

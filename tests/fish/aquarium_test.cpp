@@ -112,7 +112,7 @@ class AquariumTest : public FishScene {
   }
 
   static bool filled(Aquarium* a) {
-    auto& list = CustomerManager::Instance->FilledAquariums;
+    auto& list = CustomerManager::Instance()->FilledAquariums;
     return std::ranges::any_of(list, [a](const Ref<Aquarium>& r) { return r.get() == a; });
   }
 
@@ -283,7 +283,7 @@ TEST_F(AquariumTest, AnEmptiedTankLeavesTheFilledListAndTheNextFishPouredPutsItB
   enter(a, porter({{ItemType::ClownFish, 1}}));
   EXPECT_TRUE(filled(a));
   EXPECT_EQ(CustomerManager::FishCount, 1);
-  EXPECT_EQ(CustomerManager::Instance->FilledAquariums.size(), 1u);
+  EXPECT_EQ(CustomerManager::Instance()->FilledAquariums.size(), 1u);
   EXPECT_EQ(woken, 0) << "the fish is still flying";
   tw.step(60);
   EXPECT_EQ(woken, 1);
@@ -332,7 +332,7 @@ TEST_F(AquariumTest, UnlockingRegistersTheTankOnceAndTheSceneChangeForgetsTheLis
   ASSERT_TRUE(Aquarium::Aquariums);
   ASSERT_EQ(Aquarium::Aquariums->size(), 1u);
   EXPECT_EQ((*Aquarium::Aquariums)[0].get(), a);
-  ASSERT_EQ(CustomerManager::Instance->AllAquariums.size(), 1u);
+  ASSERT_EQ(CustomerManager::Instance()->AllAquariums.size(), 1u);
 
   LevelLoad::OnSceneChange();
   EXPECT_FALSE(Aquarium::Aquariums);

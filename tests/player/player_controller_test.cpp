@@ -65,7 +65,7 @@ class PlayerControllerTest : public ::testing::Test {
 
 TEST_F(PlayerControllerTest, TheFishingLevelIsOneGlobalKeyAnnouncedOnEveryRiseAndAtStart) {
   PlayerController* p = spawn();
-  EXPECT_EQ(PlayerController::Instance, p);
+  EXPECT_EQ(PlayerController::Instance(), p);
   EXPECT_TRUE(levels.empty()) << "level 0 is not announced at start";
   p->IncreaseFishingLevel(1);
   p->IncreaseFishingLevel(2);

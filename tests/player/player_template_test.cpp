@@ -43,7 +43,7 @@ TEST(PlayerTemplate, CarrierPartsAreWired) {
   tw.step();
   auto* p = o->getComponent<PlayerController>();
   ASSERT_TRUE(p);
-  EXPECT_EQ(PlayerController::Instance, p);
+  EXPECT_EQ(PlayerController::Instance(), p);
   EXPECT_TRUE(p->CatchZone);
   EXPECT_EQ(p->CatchCol->localScale(), Vec3(5));
   EXPECT_TRUE(p->FishCol_sprite);

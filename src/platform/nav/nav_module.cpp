@@ -10,9 +10,7 @@
 
 namespace tp {
 
-#ifdef TP_NAV_WITH_PHYSICS
 void addColliderGeometry(NavSystem& nav);  // nav_collider_source.cpp
-#endif
 
 void registerNavTypes(TypeRegistry& r) {
   r.add<NavAgent>("NavAgent");
@@ -29,9 +27,7 @@ NavSystem& installNav(World& w) { return installNav(w, NavSystemConfig{}); }
 NavSystem& installNav(World& w, const NavSystemConfig& config) {
   if (NavSystem* existing = w.system<NavSystem>()) return *existing;
   NavSystem& nav = w.addSystem<NavSystem>(w, config);
-#ifdef TP_NAV_WITH_PHYSICS
   addColliderGeometry(nav);
-#endif
   return nav;
 }
 

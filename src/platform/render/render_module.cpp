@@ -14,9 +14,7 @@
 #include "platform/render/world_bar.h"
 #include "platform/render/world_label.h"
 #include "platform/scene/world.h"
-#ifdef TP_RENDER_WITH_ANIM
 #include "platform/anim/anim_properties.h"
-#endif
 
 namespace tp {
 
@@ -37,7 +35,6 @@ void registerRenderTypes(TypeRegistry& r) {
   r.add<WaterSurface>("WaterSurface");
   r.add<WorldLabel>("WorldLabel");
   r.add<WorldBar>("WorldBar");
-#ifdef TP_RENDER_WITH_ANIM
   // What clip tracks may animate: a mesh's colour (hit flashes), a sprite's fade, a bar's fill.
   AnimProperties::bindColor<MeshRenderer>(
       "MeshRenderer.color", [](MeshRenderer& m, const Color& c) { m.material.color = c; },
@@ -46,7 +43,6 @@ void registerRenderTypes(TypeRegistry& r) {
       "SpriteRenderer.alpha", [](SpriteRenderer& s, float a) { s.alpha = a; }, [](SpriteRenderer& s) { return s.alpha; });
   AnimProperties::bindFloat<WorldBar>(
       "WorldBar.fill", [](WorldBar& b, float f) { b.fill = f; }, [](WorldBar& b) { return b.fill; });
-#endif
 }
 
 void installRender(World& w) {

@@ -11,9 +11,7 @@
 #include "platform/ui/touch_area.h"
 #include "platform/ui/ui_system.h"
 
-#ifdef TP_UI_WITH_ANIM
 #include "platform/anim/anim_properties.h"
-#endif
 
 namespace tp {
 
@@ -28,7 +26,6 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
   r.add<GridLayoutGroup>("GridLayoutGroup");
-#ifdef TP_UI_WITH_ANIM
   // What clip tracks may animate: fades, fill bars and colours.
   AnimProperties::bindFloat<CanvasGroup>(
       "CanvasGroup.alpha", [](CanvasGroup& g, float v) { g.setAlpha(v); }, [](CanvasGroup& g) { return g.getAlpha(); });
@@ -38,7 +35,6 @@ void registerUiTypes(TypeRegistry& r) {
       "Image.color", [](Image& i, const Color& c) { i.setColor(c); }, [](Image& i) { return i.getColor(); });
   AnimProperties::bindColor<Text>(
       "Text.color", [](Text& t, const Color& c) { t.setColor(c); }, [](Text& t) { return t.getColor(); });
-#endif
 }
 
 void installUi(World& w) {

@@ -14,9 +14,7 @@
 #include "platform/ui/touch_area.h"
 #include "platform/ui/ui_painter.h"
 
-#ifdef TP_UI_WITH_RENDER
 #include "platform/render/camera.h"
-#endif
 
 namespace tp {
 
@@ -204,14 +202,12 @@ void UiSystem::beforeSceneUnload() { releasePress(); }
 
 std::optional<ScreenPoint> UiSystem::worldToScreen(const Vec3& world) const {
   if (worldToScreen_) return worldToScreen_(world);
-#ifdef TP_UI_WITH_RENDER
   if (const Camera* cam = Camera::main()) {
     const Vec3 s = cam->worldToScreenPoint(world);
     if (s.z <= cam->nearClip) return std::nullopt;  // behind the camera or too close to show
     const float fov = glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f));
     return ScreenPoint{Vec2(s), Input::screenSize().y / (2 * s.z * std::tan(fov * 0.5f))};
   }
-#endif
   return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 // Colliders marked navWalkable / navObstacle feed the nav mesh like NavSurface / NavObstacle do.
 
-#ifdef TP_NAV_WITH_PHYSICS
 
 #include <gtest/gtest.h>
 
@@ -87,4 +86,3 @@ TEST(NavColliderSource, FlaggedCollidersSwitchedAfterTheBuildReachTheMesh) {
 }  // namespace
 }  // namespace tp
 
-#endif

@@ -2,9 +2,7 @@
 #include "platform/ui/toasts.h"
 #include "ui_test_support.h"
 
-#ifdef TP_UI_WITH_ANIM
 #include "platform/anim/anim_properties.h"
-#endif
 
 namespace tp::test {
 namespace {
@@ -40,7 +38,6 @@ TEST_F(UiTest, TextTakesNumbersAndMethodsByName) {
   EXPECT_EQ(t->text, "Lv 4");
 }
 
-#ifdef TP_UI_WITH_ANIM
 TEST_F(UiTest, ClipTracksReachAlphaFillAndColour) {
   SceneObject* o = world->createObject("Bar");
   auto* img = o->addComponent<Image>();
@@ -63,7 +60,6 @@ TEST_F(UiTest, ClipTracksReachAlphaFillAndColour) {
   EXPECT_EQ(img->color, (Color{1, 0.5f, 0, 1}));
   EXPECT_EQ(text->color, (Color{0, 0, 1, 0.5f}));
 }
-#endif
 
 }  // namespace
 }  // namespace tp::test

@@ -2,10 +2,8 @@
 #include <functional>
 
 #include "support/probe.h"
-#ifdef TP_UI_WITH_RENDER
 #include "platform/render/camera.h"
 #include "platform/render/render_module.h"
-#endif
 #include "ui_test_support.h"
 
 namespace tp::test {
@@ -264,7 +262,6 @@ TEST_F(Routing, WorldPointAtTheScreenCentreIsTheCanvasCentre) {
   EXPECT_EQ(hitAt({270, 480 + 0.55f * ppm}), "none");
 }
 
-#ifdef TP_UI_WITH_RENDER
 TEST_F(Routing, MainCameraProjectsOntoTheCanvasWithoutAHook) {
   registerRenderTypes(TypeRegistry::global());
   SceneObject* eye = world->createObject("Eye");
@@ -278,7 +275,6 @@ TEST_F(Routing, MainCameraProjectsOntoTheCanvasWithoutAHook) {
   EXPECT_NEAR(centre->y, c.size().y / 2, 0.05f);
   EXPECT_FALSE(ui->worldToScreen({3, 8, -20}));  // behind it
 }
-#endif
 
 }  // namespace
 }  // namespace tp::test
