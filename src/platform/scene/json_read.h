@@ -54,7 +54,13 @@ struct JsonRead<bool> {
 template <class T>
 struct JsonRead<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(const Json& j, T& out, LoadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned()) {  // kept apart: above 2^63 it would wrap to a negative long long
+      const auto u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) ctx.expected("an integer in range", j);
+      out = static_cast<T>(u);
+      return;
+    }
+    if (j.is_number_integer()) {
       const auto v = j.get<long long>();
       if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
           (v > 0 && static_cast<unsigned long long>(v) > std::numeric_limits<T>::max()))

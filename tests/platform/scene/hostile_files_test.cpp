@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
             "/objects/0/components/0/shape: expected one of Round (0), Square (1), got 999"},
         Bad{"enumNegative", withBounded("\"shape\": -1"), "/shape: expected one of Round (0), Square (1), got -1"},
         Bad{"enumHuge", withBounded("\"shape\": 18446744073709551615"), "/shape: expected one of Round (0)"},
+        Bad{"priceWrapsNegative", withBounded("\"price\": 18446744073709551615"),
+            "/price: expected an integer in range, got 18446744073709551615"},
         Bad{"negativePrice", withBounded("\"price\": -5"), "/price: expected a whole number >= 0, got -5"},
         Bad{"zeroDuration", withBounded("\"duration\": 0"), "/duration: expected a number > 0, got 0"},
         Bad{"shareAboveOne", withBounded("\"share\": 1.5"), "/share: expected a number from 0 to 1, got 1.5"},
