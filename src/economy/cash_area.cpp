@@ -31,17 +31,17 @@
 namespace tp {
 
 void CashArea::describe(Schema<CashArea>& s) {
-  s.field("CashAmount", &CashArea::CashAmount)
+  s.field("CashAmount", &CashArea::CashAmount).min(0)
       .field("Target", &CashArea::Target)
       .field("CashTemplate", &CashArea::CashTemplate)
-      .field("CashSpawnRate", &CashArea::CashSpawnRate)
+      .field("CashSpawnRate", &CashArea::CashSpawnRate).above(0)
       .field("CollectPoint", &CashArea::CollectPoint)
       .field("UIPanel", &CashArea::UIPanel)
       .field("VPCCurve", &CashArea::VPCCurve)
       .field("Anim", &CashArea::Anim)
       .field("FocusConnected", &CashArea::FocusConnected)
       .field("FocusDuration", &CashArea::FocusDuration)
-      .field("Delay", &CashArea::Delay)
+      .field("Delay", &CashArea::Delay).min(0)
       .field("Guid", &CashArea::Guid)
       .field("ConnectedAreas", &CashArea::ConnectedAreas)
       .field("FillBar", &CashArea::FillBar)
@@ -74,11 +74,6 @@ void CashArea::onCreate() {
     spdlog::error("CashArea \"{}\": object \"{}\" has no 36-character \"guid\", so its payments share the "
                   "save key \"{}\" with other areas; give the object a unique \"guid\" in the scene file",
                   object().name(), owner->name(), Key());
-  }
-  if (CashSpawnRate <= 0) {
-    spdlog::error("CashArea \"{}\": CashSpawnRate {} must be above 0 (seconds between notes); using 0.2",
-                  object().name(), CashSpawnRate);
-    CashSpawnRate = 0.2f;
   }
   if (VPCCurve.empty() || VPCCurve.evaluate(0) < 1) {
     spdlog::warn("CashArea \"{}\": VPCCurve gives notes below 1 cash, which would never pay anything off; "

@@ -32,7 +32,7 @@ CashStack::CashStack() = default;
 void CashStack::describe(Schema<CashStack>& s) {
   s.field("CellsCount", &CashStack::CellsCount)
       .field("Size", &CashStack::Size)
-      .field("DepleteRate", &CashStack::DepleteRate)
+      .field("DepleteRate", &CashStack::DepleteRate).min(0)
       .field("PopUp", &CashStack::PopUp)
       .field("Collect_sfx", &CashStack::Collect_sfx)
       .field("CashTemplate", &CashStack::CashTemplate);
@@ -60,11 +60,6 @@ MoneyPopUp* CashStack::Popup() const {
 void CashStack::onCreate() {
   Space = GridSpace(Vec3(0), CellsCount, Size);
   Cashes.reserve(static_cast<size_t>(std::max(kMinReserve, CellsCount.total())));
-  if (DepleteRate < 0) {
-    spdlog::warn("CashStack on '{}': DepleteRate {} is negative; using 0 (one note per frame)", object().name(),
-                 DepleteRate);
-    DepleteRate = 0;
-  }
 }
 
 void CashStack::onStart() {

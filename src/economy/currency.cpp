@@ -9,7 +9,7 @@ namespace tp {
 
 void Currency::describe(Fields<Currency>& f) {
   f.field("Type", &Currency::Type);
-  f.field("StartAmount", &Currency::StartAmount);
+  f.field("StartAmount", &Currency::StartAmount).min(0);
   f.field("CollectPoint", &Currency::CollectPoint);
   f.field("TabTemplate", &Currency::TabTemplate);
   f.field("TabIndex", &Currency::TabIndex);

@@ -164,7 +164,7 @@ void FishSpawner::describe(Schema<FishSpawner>& s) {
       .field("TargetTank", &FishSpawner::TargetTank)
       .field("Datas", &FishSpawner::Datas)
       .field("Respawn", &FishSpawner::Respawn)
-      .field("RespawnTimer", &FishSpawner::RespawnTimer);
+      .field("RespawnTimer", &FishSpawner::RespawnTimer).min(0);
 }
 
 }  // namespace tp
