@@ -12,14 +12,14 @@
 #include "support/test_world.h"
 
 namespace tp::test {
-enum class Shape { Round, Square };
+enum class PadShape { Round, Square };
 }
 
 template <>
-struct tp::EnumNames<tp::test::Shape> {
-  static const std::vector<std::pair<std::string, tp::test::Shape>>& entries() {
-    using tp::test::Shape;
-    static const std::vector<std::pair<std::string, Shape>> e = {{"Round", Shape::Round}, {"Square", Shape::Square}};
+struct tp::EnumNames<tp::test::PadShape> {
+  static const std::vector<std::pair<std::string, tp::test::PadShape>>& entries() {
+    using tp::test::PadShape;
+    static const std::vector<std::pair<std::string, PadShape>> e = {{"Round", PadShape::Round}, {"Square", PadShape::Square}};
     return e;
   }
 };
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 // A component whose fields declare the ranges a game component would.
 struct Bounded : Component {
-  Shape shape = Shape::Round;
+  PadShape shape = PadShape::Round;
   int price = 0;
   float duration = 1;
   float share = 0;
@@ -223,7 +223,7 @@ TEST(HostileFiles, EveryRangeOfAValidFileLoads) {
   ASSERT_EQ(roots.size(), 1u);
   auto* c = roots[0]->getComponent<Bounded>();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->shape, Shape::Square);
+  EXPECT_EQ(c->shape, PadShape::Square);
   EXPECT_EQ(c->perLevel, (std::vector<int>{0, 100}));
   discardBuilt(w.world(), roots);
 }
