@@ -9,12 +9,6 @@
 
 namespace tp {
 
-void Animator::describe(Schema<Animator>& s) {
-  s.field("controller", &Animator::controller);
-  s.field("speed", &Animator::speed);
-  s.field("unscaledTime", &Animator::unscaledTime);
-}
-
 void Animator::onEnable() {
   if (auto* sys = animSystemOf(world())) {
     sys->add(this);

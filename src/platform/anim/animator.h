@@ -32,7 +32,11 @@ class Animator : public Component {
   float speed = 1;            ///< multiplies every state's speed; 0 freezes, below 0 counts as 0
   bool unscaledTime = false;  ///< true: runs on real time, so it plays on while the game is paused
 
-  static void describe(Schema<Animator>& s);
+  static void describe(Schema<Animator>& s) {
+    s.field("controller", &Animator::controller);
+    s.field("speed", &Animator::speed);
+    s.field("unscaledTime", &Animator::unscaledTime);
+  }
 
   void setController(std::string name);
   const ControllerDef* definition();

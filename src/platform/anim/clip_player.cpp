@@ -9,18 +9,6 @@
 
 namespace tp {
 
-void ClipPlayer::describe(Schema<ClipPlayer>& s) {
-  s.field("clips", &ClipPlayer::clips);
-  s.field("defaultClip", &ClipPlayer::defaultClip);
-  s.field("playOnStart", &ClipPlayer::playOnStart);
-  s.field("speed", &ClipPlayer::speed);
-  s.field("unscaledTime", &ClipPlayer::unscaledTime);
-  s.method("Play", &ClipPlayer::playByName);
-  s.method("PlayDefault", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::play));
-  s.method("Rewind", &ClipPlayer::rewind);
-  s.method("Stop", &ClipPlayer::stop);
-}
-
 void ClipPlayer::onEnable() {
   if (auto* sys = animSystemOf(world())) {
     sys->add(this);

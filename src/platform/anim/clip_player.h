@@ -23,7 +23,17 @@ class ClipPlayer : public Component {
   float speed = 1;                 ///< multiplies time; 0 freezes, below 0 counts as 0
   bool unscaledTime = false;       ///< true: runs on real time, so it plays on while the game is paused
 
-  static void describe(Schema<ClipPlayer>& s);
+  static void describe(Schema<ClipPlayer>& s) {
+    s.field("clips", &ClipPlayer::clips);
+    s.field("defaultClip", &ClipPlayer::defaultClip);
+    s.field("playOnStart", &ClipPlayer::playOnStart);
+    s.field("speed", &ClipPlayer::speed);
+    s.field("unscaledTime", &ClipPlayer::unscaledTime);
+    s.method("Play", &ClipPlayer::playByName);
+    s.method("PlayDefault", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::play));
+    s.method("Rewind", &ClipPlayer::rewind);
+    s.method("Stop", &ClipPlayer::stop);
+  }
 
   /// Restarts `name` from 0 and shows its first frame at once. Unknown names log and stop nothing.
   void play(std::string_view name);

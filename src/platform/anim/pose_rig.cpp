@@ -35,21 +35,6 @@ PoseKind poseKindOf(std::string_view name) {
   return PoseKind::None;
 }
 
-void PoseRig::describe(Schema<PoseRig>& s) {
-  s.field("Pose", &PoseRig::Pose);
-  s.field("SpeedParam", &PoseRig::SpeedParam);
-  s.field("StepRate", &PoseRig::StepRate);
-  s.field("SwingDegrees", &PoseRig::SwingDegrees);
-  s.field("BobHeight", &PoseRig::BobHeight);
-  s.field("Breath", &PoseRig::Breath);
-  s.field("BreathRate", &PoseRig::BreathRate);
-  s.field("LookDegrees", &PoseRig::LookDegrees);
-  s.field("CarryDegrees", &PoseRig::CarryDegrees);
-  s.field("CheerDegrees", &PoseRig::CheerDegrees);
-  s.field("SwimDegrees", &PoseRig::SwimDegrees);
-  s.method("SetPose", &PoseRig::setPose);
-}
-
 void PoseRig::onEnable() {
   if (auto* sys = animSystemOf(world())) {
     sys->add(this);

@@ -39,7 +39,20 @@ class PoseRig : public Component {
   float CheerDegrees = 160;          ///< arms raised by "cheer"
   float SwimDegrees = 75;            ///< body pitch of "swim"
 
-  static void describe(Schema<PoseRig>& s);
+  static void describe(Schema<PoseRig>& s) {
+    s.field("Pose", &PoseRig::Pose);
+    s.field("SpeedParam", &PoseRig::SpeedParam);
+    s.field("StepRate", &PoseRig::StepRate);
+    s.field("SwingDegrees", &PoseRig::SwingDegrees);
+    s.field("BobHeight", &PoseRig::BobHeight);
+    s.field("Breath", &PoseRig::Breath);
+    s.field("BreathRate", &PoseRig::BreathRate);
+    s.field("LookDegrees", &PoseRig::LookDegrees);
+    s.field("CarryDegrees", &PoseRig::CarryDegrees);
+    s.field("CheerDegrees", &PoseRig::CheerDegrees);
+    s.field("SwimDegrees", &PoseRig::SwimDegrees);
+    s.method("SetPose", &PoseRig::setPose);
+  }
 
   void setPose(std::string pose) { Pose = std::move(pose); }
 

@@ -11,16 +11,6 @@ const std::vector<std::pair<std::string, AudioChannel>>& EnumNames<AudioChannel>
   return e;
 }
 
-void AudioSource::describe(Schema<AudioSource>& s) {
-  s.field("Clip", &AudioSource::Clip)
-      .field("Channel", &AudioSource::Channel)
-      .field("Volume", &AudioSource::Volume)
-      .field("Pitch", &AudioSource::Pitch)
-      .field("PlayOnStart", &AudioSource::PlayOnStart)
-      .field("Loop", &AudioSource::Loop);
-  s.method("Play", &AudioSource::Play).method("Stop", &AudioSource::Stop);
-}
-
 void AudioSource::Play() {
   // A source holds one loop at a time: playing again restarts it rather than stacking copies.
   if (Loop && Channel == AudioChannel::Effects) Audio::stop(playing_);

@@ -9,6 +9,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -31,7 +32,15 @@ class AudioSource : public Component {
   bool PlayOnStart = false;
   bool Loop = false;  ///< effects only (music always loops); a looping effect stops with the object
 
-  static void describe(Schema<AudioSource>& s);
+  static void describe(Schema<AudioSource>& s) {
+    s.field("Clip", &AudioSource::Clip)
+        .field("Channel", &AudioSource::Channel)
+        .field("Volume", &AudioSource::Volume)
+        .field("Pitch", &AudioSource::Pitch)
+        .field("PlayOnStart", &AudioSource::PlayOnStart)
+        .field("Loop", &AudioSource::Loop);
+    s.method("Play", &AudioSource::Play).method("Stop", &AudioSource::Stop);
+  }
 
   void Play();
   /// Stops this source's own play; music started by it stops only while it is still that tune.

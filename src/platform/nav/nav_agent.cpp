@@ -8,18 +8,6 @@
 
 namespace tp {
 
-void NavAgent::describe(Schema<NavAgent>& s) {
-  s.field("speed", &NavAgent::speed)
-      .field("acceleration", &NavAgent::acceleration)
-      .field("angularSpeed", &NavAgent::angularSpeed)
-      .field("stoppingDistance", &NavAgent::stoppingDistance)
-      .field("radius", &NavAgent::radius)
-      .field("height", &NavAgent::height)
-      .field("autoBraking", &NavAgent::autoBraking)
-      .field("isStopped", &NavAgent::isStopped);
-  s.method("ResetPath", &NavAgent::resetPath);
-}
-
 void NavAgent::onEnable() {
   system_ = world().system<NavSystem>();
   if (!system_) {

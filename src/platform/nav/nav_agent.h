@@ -13,6 +13,7 @@
 #include "platform/nav/nav_path.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -35,7 +36,17 @@ class NavAgent : public Component {
   /// distance (the crowd's braking would otherwise creep toward the end for ever).
   static constexpr float kArriveDistance = 0.05f;
 
-  static void describe(Schema<NavAgent>& s);
+  static void describe(Schema<NavAgent>& s) {
+    s.field("speed", &NavAgent::speed)
+        .field("acceleration", &NavAgent::acceleration)
+        .field("angularSpeed", &NavAgent::angularSpeed)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("autoBraking", &NavAgent::autoBraking)
+        .field("isStopped", &NavAgent::isStopped);
+    s.method("ResetPath", &NavAgent::resetPath);
+  }
 
   /// Asks for a path to `target` (planned after this frame's ticks). False when the agent is
   /// disabled or inactive or there is no nav mesh; an unreachable target still gives a Partial path.

@@ -7,10 +7,6 @@
 
 namespace tp {
 
-void NavObstacle::describe(Schema<NavObstacle>& s) {
-  s.field("size", &NavObstacle::size).field("center", &NavObstacle::center);
-}
-
 void NavObstacle::collect(NavInputGeometry& out) const { out.addObstacleBox(object().localToWorld(), center, size); }
 
 // An obstacle that appears or goes after the build changes the walkable world.

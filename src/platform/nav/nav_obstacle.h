@@ -6,6 +6,7 @@
 #include "platform/nav/nav_geometry_source.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -17,7 +18,9 @@ class NavObstacle : public Component, public NavGeometrySource {
   Vec3 size{1.0f};     ///< metres in the object's space
   Vec3 center{0.0f};   ///< metres, offset in the object's space
 
-  static void describe(Schema<NavObstacle>& s);
+  static void describe(Schema<NavObstacle>& s) {
+    s.field("size", &NavObstacle::size).field("center", &NavObstacle::center);
+  }
   void collect(NavInputGeometry& out) const override;
 
   void onEnable() override;

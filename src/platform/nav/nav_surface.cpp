@@ -8,8 +8,6 @@
 
 namespace tp {
 
-void NavSurface::describe(Schema<NavSurface>& s) { s.field("size", &NavSurface::size).between(0, kMaxNavExtent).field("center", &NavSurface::center); }
-
 void NavSurface::collect(NavInputGeometry& out) const {
   const Mat4& m = object().localToWorld();
   if (size.y > 0)

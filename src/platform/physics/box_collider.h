@@ -2,6 +2,7 @@
 // BoxCollider: an oriented box around the object's centre (plus `center`), scaled with the object.
 
 #include "platform/physics/collider.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -12,7 +13,10 @@ class BoxCollider : public Collider {
   void setSize(const Vec3& size) { set(size_, size); }
 
   ColliderShape shape() const override;
-  static void describe(Schema<BoxCollider>& s);
+  static void describe(Schema<BoxCollider>& s) {
+    describeCommon(s);
+    s.field("size", &BoxCollider::size_).between(0, kMaxColliderSize);
+  }
 
  private:
   Vec3 size_{1};

@@ -3,6 +3,7 @@
 // character. `height` counts the caps, so a height below 2 x radius is a sphere.
 
 #include "platform/physics/collider.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -19,7 +20,12 @@ class CapsuleCollider : public Collider {
   void setDirection(int direction) { set(direction_, direction); }
 
   ColliderShape shape() const override;
-  static void describe(Schema<CapsuleCollider>& s);
+  static void describe(Schema<CapsuleCollider>& s) {
+    describeCommon(s);
+    s.field("radius", &CapsuleCollider::radius_).between(0, kMaxColliderSize);
+    s.field("height", &CapsuleCollider::height_).between(0, kMaxColliderSize);
+    s.field("direction", &CapsuleCollider::direction_);
+  }
 
  private:
   float radius_ = 0.5f;

@@ -79,12 +79,4 @@ ColliderShape MeshCollider::shape() const {
   return s;
 }
 
-void MeshCollider::describe(Schema<MeshCollider>& s) {
-  describeCommon(s);
-  s.field("vertices", &MeshCollider::vertices);
-  s.field("indices", &MeshCollider::indices);
-  s.field("shape", &MeshCollider::shapeName);
-  s.field("size", &MeshCollider::size).between(0, kMaxColliderSize);
-}
-
 }  // namespace tp

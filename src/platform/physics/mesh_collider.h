@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -26,7 +27,13 @@ class MeshCollider : public Collider {
     ++changes_;
     changed();
   }
-  static void describe(Schema<MeshCollider>& s);
+  static void describe(Schema<MeshCollider>& s) {
+    describeCommon(s);
+    s.field("vertices", &MeshCollider::vertices);
+    s.field("indices", &MeshCollider::indices);
+    s.field("shape", &MeshCollider::shapeName);
+    s.field("size", &MeshCollider::size).between(0, kMaxColliderSize);
+  }
 
  private:
   void rebuild() const;

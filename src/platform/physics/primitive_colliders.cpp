@@ -14,21 +14,11 @@ ColliderShape BoxCollider::shape() const {
   return s;
 }
 
-void BoxCollider::describe(Schema<BoxCollider>& s) {
-  describeCommon(s);
-  s.field("size", &BoxCollider::size_).between(0, kMaxColliderSize);
-}
-
 ColliderShape SphereCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
   s.radius = positive(radius_, "radius");
   return s;
-}
-
-void SphereCollider::describe(Schema<SphereCollider>& s) {
-  describeCommon(s);
-  s.field("radius", &SphereCollider::radius_).between(0, kMaxColliderSize);
 }
 
 ColliderShape CapsuleCollider::shape() const {
@@ -46,13 +36,6 @@ ColliderShape CapsuleCollider::shape() const {
   }
   s.axis = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;
   return s;
-}
-
-void CapsuleCollider::describe(Schema<CapsuleCollider>& s) {
-  describeCommon(s);
-  s.field("radius", &CapsuleCollider::radius_).between(0, kMaxColliderSize);
-  s.field("height", &CapsuleCollider::height_).between(0, kMaxColliderSize);
-  s.field("direction", &CapsuleCollider::direction_);
 }
 
 }  // namespace tp

@@ -64,26 +64,4 @@ void Rigidbody::onDisable() {
   if (system_) system_->removeBody(*this);
 }
 
-void Rigidbody::describe(Schema<Rigidbody>& s) {
-  s.field("isKinematic", &Rigidbody::isKinematic);
-  s.field("useGravity", &Rigidbody::useGravity);
-  s.field("mass", &Rigidbody::mass);
-  s.field("drag", &Rigidbody::drag);
-  s.field("angularDrag", &Rigidbody::angularDrag);
-  s.custom("freezeRotation", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
-    if (j.is_boolean()) {
-      rb.setFreezeRotation(j.get<bool>());
-      return;
-    }
-    if (!j.is_array() || j.size() != 3 || !j[0].is_boolean() || !j[1].is_boolean() || !j[2].is_boolean())
-      ctx.expected("true, false or [x, y, z] of true/false", j);
-    rb.freezeRotation = {j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()};
-  });
-  s.custom("velocity", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
-    Vec3 v;
-    readJson(j, v, ctx);
-    rb.setVelocity(v);
-  });
-}
-
 }  // namespace tp

@@ -3,6 +3,7 @@
 // largest axis.
 
 #include "platform/physics/collider.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -13,7 +14,10 @@ class SphereCollider : public Collider {
   void setRadius(float radius) { set(radius_, radius); }
 
   ColliderShape shape() const override;
-  static void describe(Schema<SphereCollider>& s);
+  static void describe(Schema<SphereCollider>& s) {
+    describeCommon(s);
+    s.field("radius", &SphereCollider::radius_).between(0, kMaxColliderSize);
+  }
 
  private:
   float radius_ = 0.5f;

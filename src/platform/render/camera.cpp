@@ -68,12 +68,4 @@ Ray Camera::screenPointToRay(const Vec3& pixels) const {
   return viewportPointToRay({s.x > 0 ? pixels.x / s.x : 0.5f, s.y > 0 ? pixels.y / s.y : 0.5f, 0});
 }
 
-void Camera::describe(Schema<Camera>& s) {
-  s.field("FieldOfView", &Camera::fieldOfView)
-      .field("Near", &Camera::nearClip)
-      .field("Far", &Camera::farClip)
-      .field("ClearColor", &Camera::clearColor)
-      .field("IsMain", &Camera::isMain);
-}
-
 }  // namespace tp

@@ -43,7 +43,13 @@ class Camera : public Component, public LiveList<Camera> {
   void onEnable() override { join(this); }
   void onDisable() override { leave(this); }
 
-  static void describe(Schema<Camera>& s);
+  static void describe(Schema<Camera>& s) {
+    s.field("FieldOfView", &Camera::fieldOfView)
+        .field("Near", &Camera::nearClip)
+        .field("Far", &Camera::farClip)
+        .field("ClearColor", &Camera::clearColor)
+        .field("IsMain", &Camera::isMain);
+  }
 };
 
 }  // namespace tp

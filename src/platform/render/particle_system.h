@@ -86,7 +86,31 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
   void onDisable() override { leave(this); }
   void tick() override;
 
-  static void describe(Schema<ParticleSystem>& s);
+  static void describe(Schema<ParticleSystem>& s) {
+    s.field("Duration", &ParticleSystem::duration)
+        .field("Looping", &ParticleSystem::looping)
+        .field("PlayOnAwake", &ParticleSystem::playOnAwake)
+        .field("MaxParticles", &ParticleSystem::maxParticles)
+        .between(0, 10000)
+        .field("BurstCount", &ParticleSystem::burstCount)
+        .between(0, 10000)
+        .field("RateOverTime", &ParticleSystem::rateOverTime)
+        .between(0, 10000)
+        .field("StartLifetime", &ParticleSystem::startLifetime)
+        .field("StartSpeed", &ParticleSystem::startSpeed)
+        .field("StartSize", &ParticleSystem::startSize)
+        .field("EndSize", &ParticleSystem::endSize)
+        .field("StartColor", &ParticleSystem::startColor)
+        .field("EndColor", &ParticleSystem::endColor)
+        .field("Gravity", &ParticleSystem::gravity)
+        .field("Look", &ParticleSystem::look)
+        .field("Shape", &ParticleSystem::shape)
+        .field("ShapeRadius", &ParticleSystem::shapeRadius)
+        .field("ConeAngle", &ParticleSystem::coneAngle);
+    s.method("Play", &ParticleSystem::playAll)
+        .method("Stop", &ParticleSystem::stopAll)
+        .method("Clear", &ParticleSystem::clearAll);
+  }
 
  private:
   void playSelf();

@@ -8,6 +8,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_call.h"
 
 namespace tp {
@@ -23,7 +24,14 @@ class Button : public Component {
   float pressedDarken = 0.8f;   ///< colour factor while held, 0-1
   Event<> OnClick;
 
-  static void describe(Schema<Button>& s);
+  static void describe(Schema<Button>& s) {
+    s.field("interactable", &Button::interactable);
+    s.field("onClick", &Button::onClick);
+    s.field("pressedScale", &Button::pressedScale);
+    s.field("pressedDarken", &Button::pressedDarken);
+    s.method("SetInteractable", &Button::setInteractable);
+    s.method("Click", &Button::click);
+  }
 
   void setInteractable(bool on) { interactable = on; }
   /// Held down under the finger right now.

@@ -20,17 +20,6 @@ const std::vector<std::pair<std::string, CanvasScaling>>& EnumNames<CanvasScalin
   return e;
 }
 
-void Canvas::describe(Schema<Canvas>& s) {
-  s.field("mode", &Canvas::mode);
-  s.field("referenceResolution", &Canvas::referenceResolution);
-  s.field("scaling", &Canvas::scaling);
-  s.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  s.field("sortingOrder", &Canvas::sortingOrder);
-  s.field("overrideSorting", &Canvas::overrideSorting);
-  s.field("worldSize", &Canvas::worldSize);
-  s.field("unitsPerMetre", &Canvas::unitsPerMetre);
-}
-
 void Canvas::onEnable() { live_.push_back(this); }
 
 void Canvas::onDisable() { std::erase(live_, this); }

@@ -5,6 +5,7 @@
 // facing the camera. The canvas owns only its settings; the UI system derives everything else.
 
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
 
 namespace tp {
@@ -43,7 +44,16 @@ class Canvas : public Component {
   Vec2 worldSize{2, 1};       ///< metres, world canvases only (times the object's scale)
   float unitsPerMetre = 100;  ///< canvas units per metre, world canvases only; > 0
 
-  static void describe(Schema<Canvas>& s);
+  static void describe(Schema<Canvas>& s) {
+    s.field("mode", &Canvas::mode);
+    s.field("referenceResolution", &Canvas::referenceResolution);
+    s.field("scaling", &Canvas::scaling);
+    s.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    s.field("sortingOrder", &Canvas::sortingOrder);
+    s.field("overrideSorting", &Canvas::overrideSorting);
+    s.field("worldSize", &Canvas::worldSize);
+    s.field("unitsPerMetre", &Canvas::unitsPerMetre);
+  }
 
   /// Screen pixels per canvas unit of a screen canvas at the current Input::screenSize()
   /// (0.5 at 540x960 against 1080x1920). A nested canvas reports its root's; world canvases 1.

@@ -6,15 +6,6 @@
 
 namespace tp {
 
-void CanvasGroup::describe(Schema<CanvasGroup>& s) {
-  s.field("alpha", &CanvasGroup::alpha);
-  s.field("interactable", &CanvasGroup::interactable);
-  s.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  s.method("SetAlpha", &CanvasGroup::setAlpha);
-  s.method("SetInteractable", &CanvasGroup::setInteractable);
-  s.method("SetBlocksRaycasts", &CanvasGroup::setBlocksRaycasts);
-}
-
 GroupState GroupState::with(const SceneObject& o) const {
   GroupState g = *this;
   if (const auto* cg = o.getComponent<CanvasGroup>(); cg && cg->enabled()) {

@@ -5,6 +5,7 @@
 // truth; the UI system reads them each frame.
 
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -18,7 +19,14 @@ class CanvasGroup : public Component {
   bool interactable = true;    ///< false: buttons and touch areas below ignore presses (still block)
   bool blocksRaycasts = true;  ///< false: presses pass through the subtree to what lies beneath
 
-  static void describe(Schema<CanvasGroup>& s);
+  static void describe(Schema<CanvasGroup>& s) {
+    s.field("alpha", &CanvasGroup::alpha);
+    s.field("interactable", &CanvasGroup::interactable);
+    s.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    s.method("SetAlpha", &CanvasGroup::setAlpha);
+    s.method("SetInteractable", &CanvasGroup::setInteractable);
+    s.method("SetBlocksRaycasts", &CanvasGroup::setBlocksRaycasts);
+  }
 
   // Plain accessors so animation tracks ("UI alpha") can bind to them.
   float getAlpha() const { return alpha; }

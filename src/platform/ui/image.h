@@ -9,6 +9,7 @@
 
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
 
 namespace tp {
@@ -43,7 +44,21 @@ class Image : public Component {
   bool raycastTarget = true;    ///< takes presses (and blocks what lies beneath)
   bool preserveAspect = false;  ///< icons keep their square shape inside a non-square rect
 
-  static void describe(Schema<Image>& s);
+  static void describe(Schema<Image>& s) {
+    s.field("shape", &Image::shape);
+    s.field("icon", &Image::icon);
+    s.field("color", &Image::color);
+    s.field("cornerRadius", &Image::cornerRadius);
+    s.field("fillMethod", &Image::fillMethod);
+    s.field("fillOrigin", &Image::fillOrigin);
+    s.field("fillClockwise", &Image::fillClockwise);
+    s.field("fillAmount", &Image::fillAmount);
+    s.field("raycastTarget", &Image::raycastTarget);
+    s.field("preserveAspect", &Image::preserveAspect);
+    s.method("SetFillAmount", &Image::setFillAmount);
+    s.method("SetAlpha", &Image::setAlpha);
+    s.method("SetIcon", &Image::setIcon);
+  }
 
   // Plain accessors so animation tracks ("image fill", "colour") can bind to them.
   float getFillAmount() const { return fillAmount; }

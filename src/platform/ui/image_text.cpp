@@ -23,36 +23,6 @@ const std::vector<std::pair<std::string, FillMethod>>& EnumNames<FillMethod>::en
   return e;
 }
 
-void Image::describe(Schema<Image>& s) {
-  s.field("shape", &Image::shape);
-  s.field("icon", &Image::icon);
-  s.field("color", &Image::color);
-  s.field("cornerRadius", &Image::cornerRadius);
-  s.field("fillMethod", &Image::fillMethod);
-  s.field("fillOrigin", &Image::fillOrigin);
-  s.field("fillClockwise", &Image::fillClockwise);
-  s.field("fillAmount", &Image::fillAmount);
-  s.field("raycastTarget", &Image::raycastTarget);
-  s.field("preserveAspect", &Image::preserveAspect);
-  s.method("SetFillAmount", &Image::setFillAmount);
-  s.method("SetAlpha", &Image::setAlpha);
-  s.method("SetIcon", &Image::setIcon);
-}
-
-void Text::describe(Schema<Text>& s) {
-  s.field("text", &Text::text);
-  s.field("fontSize", &Text::fontSize);
-  s.field("color", &Text::color);
-  s.field("alignment", &Text::alignment);
-  s.field("outlineColor", &Text::outlineColor);
-  s.field("outlineWidth", &Text::outlineWidth);
-  s.field("bold", &Text::bold);
-  s.field("raycastTarget", &Text::raycastTarget);
-  s.method("SetText", &Text::setText);
-  s.method("SetNumber", &Text::setNumber);
-  s.method("SetAlpha", &Text::setAlpha);
-}
-
 void Text::setNumber(int n) {
   char buf[16];
   const auto r = std::to_chars(buf, buf + sizeof buf, n);

@@ -51,12 +51,6 @@ void LayoutGroup::put(RectTransform& child, Vec2 min, Vec2 size) {
   child.anchoredPosition = min + size * child.pivot;
 }
 
-void HorizontalLayoutGroup::describe(Schema<HorizontalLayoutGroup>& s) {
-  describeGroup(s);
-  s.field("spacing", &HorizontalLayoutGroup::spacing);
-  s.field("controlChildSize", &HorizontalLayoutGroup::controlChildSize);
-}
-
 void HorizontalLayoutGroup::place(std::vector<Child>& children, const UiRect& inner) {
   if (children.empty()) return;
   const Vec2 align = alignmentPoint(childAlignment);
@@ -71,12 +65,6 @@ void HorizontalLayoutGroup::place(std::vector<Child>& children, const UiRect& in
     put(*c.rect, {x, y}, c.size);
     x += c.size.x + spacing;
   }
-}
-
-void VerticalLayoutGroup::describe(Schema<VerticalLayoutGroup>& s) {
-  describeGroup(s);
-  s.field("spacing", &VerticalLayoutGroup::spacing);
-  s.field("controlChildSize", &VerticalLayoutGroup::controlChildSize);
 }
 
 void VerticalLayoutGroup::place(std::vector<Child>& children, const UiRect& inner) {
@@ -101,14 +89,6 @@ const std::vector<std::pair<std::string, GridConstraint>>& EnumNames<GridConstra
       {"FixedColumnCount", GridConstraint::FixedColumnCount},
       {"FixedRowCount", GridConstraint::FixedRowCount}};
   return e;
-}
-
-void GridLayoutGroup::describe(Schema<GridLayoutGroup>& s) {
-  describeGroup(s);
-  s.field("cellSize", &GridLayoutGroup::cellSize);
-  s.field("spacing", &GridLayoutGroup::spacing);
-  s.field("constraint", &GridLayoutGroup::constraint);
-  s.field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 void GridLayoutGroup::place(std::vector<Child>& children, const UiRect& inner) {

@@ -58,7 +58,11 @@ class HorizontalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;              ///< canvas units between neighbours
   bool controlChildSize = false;  ///< children take the full inner height
-  static void describe(Schema<HorizontalLayoutGroup>& s);
+  static void describe(Schema<HorizontalLayoutGroup>& s) {
+    describeGroup(s);
+    s.field("spacing", &HorizontalLayoutGroup::spacing);
+    s.field("controlChildSize", &HorizontalLayoutGroup::controlChildSize);
+  }
 
  protected:
   void place(std::vector<Child>& children, const UiRect& inner) override;
@@ -68,7 +72,11 @@ class VerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;              ///< canvas units between neighbours; the first child is on top
   bool controlChildSize = false;  ///< children take the full inner width
-  static void describe(Schema<VerticalLayoutGroup>& s);
+  static void describe(Schema<VerticalLayoutGroup>& s) {
+    describeGroup(s);
+    s.field("spacing", &VerticalLayoutGroup::spacing);
+    s.field("controlChildSize", &VerticalLayoutGroup::controlChildSize);
+  }
 
  protected:
   void place(std::vector<Child>& children, const UiRect& inner) override;
@@ -87,7 +95,13 @@ class GridLayoutGroup : public LayoutGroup {
   Vec2 spacing{0, 0};       ///< canvas units between columns (x) and rows (y)
   GridConstraint constraint = GridConstraint::Flexible;  ///< Flexible fits as many columns as the width allows
   int constraintCount = 2;  ///< columns or rows for the fixed constraints; >= 1
-  static void describe(Schema<GridLayoutGroup>& s);
+  static void describe(Schema<GridLayoutGroup>& s) {
+    describeGroup(s);
+    s.field("cellSize", &GridLayoutGroup::cellSize);
+    s.field("spacing", &GridLayoutGroup::spacing);
+    s.field("constraint", &GridLayoutGroup::constraint);
+    s.field("constraintCount", &GridLayoutGroup::constraintCount);
+  }
 
  protected:
   void place(std::vector<Child>& children, const UiRect& inner) override;

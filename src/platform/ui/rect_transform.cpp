@@ -7,23 +7,6 @@
 
 namespace tp {
 
-void RectTransform::describe(Schema<RectTransform>& s) {
-  s.field("anchorMin", &RectTransform::anchorMin);
-  s.field("anchorMax", &RectTransform::anchorMax);
-  s.field("pivot", &RectTransform::pivot);
-  s.field("anchoredPosition", &RectTransform::anchoredPosition);
-  s.field("sizeDelta", &RectTransform::sizeDelta);
-  // Edges are a convenience for stretched panels; they write through to position and size.
-  s.custom("offsetMin", [](RectTransform& r, const Json& j, LoadContext& ctx) {
-    readJson(j, r.authoredMin_, ctx);
-    r.hasAuthoredMin_ = true;
-  });
-  s.custom("offsetMax", [](RectTransform& r, const Json& j, LoadContext& ctx) {
-    readJson(j, r.authoredMax_, ctx);
-    r.hasAuthoredMax_ = true;
-  });
-}
-
 void RectTransform::onCreate() {
   if (hasAuthoredMin_) setOffsetMin(authoredMin_);
   if (hasAuthoredMax_) setOffsetMax(authoredMax_);

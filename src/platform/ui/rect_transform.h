@@ -7,6 +7,7 @@
 // sibling order is the object's child order. The fields own the truth; rects are derived.
 
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
 
 namespace tp {
@@ -30,7 +31,22 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{0, 0};      ///< canvas units from the anchor point to the pivot
   Vec2 sizeDelta{100, 100};         ///< canvas units added to the anchor stretch
 
-  static void describe(Schema<RectTransform>& s);
+  static void describe(Schema<RectTransform>& s) {
+    s.field("anchorMin", &RectTransform::anchorMin);
+    s.field("anchorMax", &RectTransform::anchorMax);
+    s.field("pivot", &RectTransform::pivot);
+    s.field("anchoredPosition", &RectTransform::anchoredPosition);
+    s.field("sizeDelta", &RectTransform::sizeDelta);
+    // Edges are a convenience for stretched panels; they write through to position and size.
+    s.custom("offsetMin", [](RectTransform& r, const Json& j, LoadContext& ctx) {
+      readJson(j, r.authoredMin_, ctx);
+      r.hasAuthoredMin_ = true;
+    });
+    s.custom("offsetMax", [](RectTransform& r, const Json& j, LoadContext& ctx) {
+      readJson(j, r.authoredMax_, ctx);
+      r.hasAuthoredMax_ = true;
+    });
+  }
   /// Applies edge offsets authored as "offsetMin"/"offsetMax" (they depend on the pivot and size,
   /// which the loader may read later, so they wait for onCreate).
   void onCreate() override;

@@ -7,6 +7,7 @@
 
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
 
 namespace tp {
@@ -27,7 +28,19 @@ class Text : public Component {
   /// unless asked to.
   bool raycastTarget = false;
 
-  static void describe(Schema<Text>& s);
+  static void describe(Schema<Text>& s) {
+    s.field("text", &Text::text);
+    s.field("fontSize", &Text::fontSize);
+    s.field("color", &Text::color);
+    s.field("alignment", &Text::alignment);
+    s.field("outlineColor", &Text::outlineColor);
+    s.field("outlineWidth", &Text::outlineWidth);
+    s.field("bold", &Text::bold);
+    s.field("raycastTarget", &Text::raycastTarget);
+    s.method("SetText", &Text::setText);
+    s.method("SetNumber", &Text::setNumber);
+    s.method("SetAlpha", &Text::setAlpha);
+  }
 
   void setText(std::string t) { text = std::move(t); }
   /// Writes the number into the text without a temporary string (counters change every frame).

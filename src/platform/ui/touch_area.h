@@ -9,6 +9,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/math.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui_call.h"
 
 namespace tp {
@@ -26,7 +27,12 @@ class TouchArea : public Component {
   Event<Vec2> OnPointerUp;            ///< screen pixels where it ended
   Event<Vec2> OnDrag;                 ///< screen pixels, each frame the pointer moved while held
 
-  static void describe(Schema<TouchArea>& s);
+  static void describe(Schema<TouchArea>& s) {
+    s.field("interactable", &TouchArea::interactable);
+    s.field("onPointerDown", &TouchArea::onPointerDown);
+    s.field("onPointerUp", &TouchArea::onPointerUp);
+    s.field("onDrag", &TouchArea::onDrag);
+  }
 
   /// Held by a press that began on this area.
   bool held() const { return held_; }
