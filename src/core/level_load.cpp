@@ -15,12 +15,6 @@
 
 namespace tp {
 
-void LevelLoad::describe(Schema<LevelLoad>& s) {
-  s.order(-1000);  // before every manager: worlds read WorldKey while they are created
-  s.method("LoadLevel", &LevelLoad::loadLevelCall);
-  s.method("LoadingFninished", &LevelLoad::loadingFinishedCall);
-}
-
 void LevelLoad::CallSave(bool clear, bool wait) {
   // A purchase whose money is taken completes before anything is written: no save ever holds the
   // money gone without what it bought.

@@ -62,7 +62,11 @@ class LevelLoad : public Component {
   /// that sorts above the HUD). Its colour is kept; only its opacity moves. Found in onCreate.
   Ref<Image> ScreenCover;
 
-  static void describe(Schema<LevelLoad>& s);
+  static void describe(Schema<LevelLoad>& s) {
+    s.order(-1000);  // before every manager: worlds read WorldKey while they are created
+    s.method("LoadLevel", &LevelLoad::loadLevelCall);
+    s.method("LoadingFninished", &LevelLoad::loadingFinishedCall);
+  }
 
   /// The living LevelLoad, or null when the current scene was opened without the loading scene.
   static LevelLoad* instance() { return instance_.get(); }

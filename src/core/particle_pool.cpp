@@ -8,13 +8,6 @@
 
 namespace tp {
 
-void ParticlePool::describe(Schema<ParticlePool>& s) {
-  s.base<PooledObject>();
-  s.field("Particle", &ParticlePool::Particle);
-  s.field("ParticleDuration", &ParticlePool::ParticleDuration);
-  s.method("Finish", &ParticlePool::Finish).method("PlayOneTimeUse", &ParticlePool::PlayOneTimeUse);
-}
-
 void ParticlePool::onCreate() {
   if (!Particle) Particle = getComponentInChildren<ParticleSystem>(true);
 }

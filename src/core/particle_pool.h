@@ -4,6 +4,7 @@
 // it stays switched on while its last particles fade, and switching it off never returns it.
 
 #include "core/pooled_object.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
@@ -11,14 +12,18 @@
 
 namespace tp {
 
-class ParticleSystem;
 
 class ParticlePool : public PooledObject {
  public:
   Ref<ParticleSystem> Particle;  ///< the effect; default the particle system on this object
   float ParticleDuration = 2;    ///< seconds after a timed play until the effect is stopped and returned
 
-  static void describe(Schema<ParticlePool>& s);
+  static void describe(Schema<ParticlePool>& s) {
+    s.base<PooledObject>();
+    s.field("Particle", &ParticlePool::Particle);
+    s.field("ParticleDuration", &ParticlePool::ParticleDuration);
+    s.method("Finish", &ParticlePool::Finish).method("PlayOneTimeUse", &ParticlePool::PlayOneTimeUse);
+  }
 
   /// Called for the template: an instance at local position `pos` (its parent unchanged), scaled
   /// `size`, playing; with `Auto` it returns itself after ParticleDuration. Null for a missing
