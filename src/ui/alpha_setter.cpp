@@ -8,13 +8,6 @@
 
 namespace tp {
 
-void AlphaSetter::describe(Schema<AlphaSetter>& s) {
-  s.field("target", &AlphaSetter::target)
-      .field("SwitchSpeed", &AlphaSetter::SwitchSpeed)
-      .field("MaxAlpha", &AlphaSetter::MaxAlpha);
-  s.method("Activate", &AlphaSetter::Activate);
-}
-
 void AlphaSetter::onStart() {
   if (!target) target = getComponent<SpriteRenderer>();
   if (SpriteRenderer* s = target.get()) BaseColor = s->color;

@@ -21,7 +21,12 @@ class AlphaSetter : public Component {
   float CurrentAlpha = 0;      ///< what the sprite shows now
   float TargetAlpha = 0;       ///< where it is heading
 
-  static void describe(Schema<AlphaSetter>& s);
+  static void describe(Schema<AlphaSetter>& s) {
+    s.field("target", &AlphaSetter::target)
+        .field("SwitchSpeed", &AlphaSetter::SwitchSpeed)
+        .field("MaxAlpha", &AlphaSetter::MaxAlpha);
+    s.method("Activate", &AlphaSetter::Activate);
+  }
 
   /// true fades towards MaxAlpha, false towards 0.
   void Activate(bool Active) { TargetAlpha = Active ? MaxAlpha : 0.0f; }

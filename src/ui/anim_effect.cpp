@@ -7,16 +7,6 @@
 
 namespace tp {
 
-void AnimEffect::describe(Schema<AnimEffect>& s) {
-  s.field("PS", &AnimEffect::PS)
-      .field("AquariumHeight", &AnimEffect::AquariumHeight)
-      .field("Size", &AnimEffect::Size)
-      .field("Sfx", &AnimEffect::Sfx)
-      .field("SFArea", &AnimEffect::SFArea)
-      .field("Target", &AnimEffect::Target);
-  s.method("PlayPS", &AnimEffect::PlayPS).method("PlaySF", &AnimEffect::PlaySF);
-}
-
 void AnimEffect::onCreate() { Target = findPlayer(world(), Target); }
 
 void AnimEffect::PlayPS() {

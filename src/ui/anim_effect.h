@@ -23,7 +23,15 @@ class AnimEffect : public Component {
 
   static constexpr float SeaHeight = -0.9f;  ///< metres: burst height for scenery in the sea
 
-  static void describe(Schema<AnimEffect>& s);
+  static void describe(Schema<AnimEffect>& s) {
+    s.field("PS", &AnimEffect::PS)
+        .field("AquariumHeight", &AnimEffect::AquariumHeight)
+        .field("Size", &AnimEffect::Size)
+        .field("Sfx", &AnimEffect::Sfx)
+        .field("SFArea", &AnimEffect::SFArea)
+        .field("Target", &AnimEffect::Target);
+    s.method("PlayPS", &AnimEffect::PlayPS).method("PlaySF", &AnimEffect::PlaySF);
+  }
 
   void PlayPS();
   void PlaySF();

@@ -7,13 +7,6 @@
 
 namespace tp {
 
-void AnimationPlayer::describe(Schema<AnimationPlayer>& s) {
-  s.field("Prefix", &AnimationPlayer::Prefix).field("Anim", &AnimationPlayer::Anim);
-  s.method("Activate", &AnimationPlayer::Activate)
-      .method("Notif", &AnimationPlayer::Notif)
-      .method("Deactive", &AnimationPlayer::Deactive);
-}
-
 void AnimationPlayer::onCreate() {
   if (!Anim) Anim = getComponent<ClipPlayer>();
 }

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "platform/anim/clip_player.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
 
-class ClipPlayer;
 
 class AnimationPlayer : public Component {
  public:
@@ -24,7 +24,12 @@ class AnimationPlayer : public Component {
 
   static constexpr double kReplayGap = 0.05;  ///< seconds
 
-  static void describe(Schema<AnimationPlayer>& s);
+  static void describe(Schema<AnimationPlayer>& s) {
+    s.field("Prefix", &AnimationPlayer::Prefix).field("Anim", &AnimationPlayer::Anim);
+    s.method("Activate", &AnimationPlayer::Activate)
+        .method("Notif", &AnimationPlayer::Notif)
+        .method("Deactive", &AnimationPlayer::Deactive);
+  }
 
   /// true: switches the object on (the default clip plays from onEnable); false: plays the close clip.
   void Activate(bool Active);

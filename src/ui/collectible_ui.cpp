@@ -12,16 +12,6 @@ namespace tp {
 
 Collectible_UI::Collectible_UI() { MoveCurve = Curve::linear(0, 0, 1, 1); }
 
-void Collectible_UI::describe(Schema<Collectible_UI>& s) {
-  s.base<PooledObject>();
-  s.field("Icon", &Collectible_UI::Icon);
-  s.field("StartDelay", &Collectible_UI::StartDelay);
-  s.field("MoveTime", &Collectible_UI::MoveTime);
-  s.field("CurveRange", &Collectible_UI::CurveRange);
-  s.field("MoveCurve", &Collectible_UI::MoveCurve);
-  s.method("EnableIcon", &Collectible_UI::EnableIcon);
-}
-
 void Collectible_UI::begin(const Vec3& start, const Vec3& end, int amount, Callback cb, ItemType t, float delay) {
   object().setLocalScale(Vec3(1));
   setPoint(start);

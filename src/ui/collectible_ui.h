@@ -13,6 +13,7 @@
 #include "core/pooled_object.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/image.h"
 #include "ui/ui_panels.h"  // IFlyingIcon only: the UI manager drives these icons through it
 
@@ -40,7 +41,15 @@ class Collectible_UI : public PooledObject, public IFlyingIcon {
   ItemType type = ItemType::Cash;
   bool Move = false;            ///< the flight is running
 
-  static void describe(Schema<Collectible_UI>& s);
+  static void describe(Schema<Collectible_UI>& s) {
+    s.base<PooledObject>();
+    s.field("Icon", &Collectible_UI::Icon);
+    s.field("StartDelay", &Collectible_UI::StartDelay);
+    s.field("MoveTime", &Collectible_UI::MoveTime);
+    s.field("CurveRange", &Collectible_UI::CurveRange);
+    s.field("MoveCurve", &Collectible_UI::MoveCurve);
+    s.method("EnableIcon", &Collectible_UI::EnableIcon);
+  }
 
   /// An icon from `tpl` under `parent` at StartPos, flying to EndPos with a random sideways bend.
   static Collectible_UI* Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos, const Vec3& EndPos,

@@ -10,11 +10,6 @@
 
 namespace tp {
 
-void ExpandController::describe(Schema<ExpandController>& s) {
-  s.field("speed", &ExpandController::speed);
-  s.method("OnMainBtn", &ExpandController::OnMainBtn);
-}
-
 void ExpandController::onCreate() {
   // (The engine lays out without aspect-ratio fitters, so there is none to switch off here.)
   view_ = getComponent<RectTransform>();

@@ -19,7 +19,10 @@ class ExpandController : public Component {
   bool isExpanded = false;  ///< folded at start
   float dt = 0;             ///< 0 folded .. 1 unfolded
 
-  static void describe(Schema<ExpandController>& s);
+  static void describe(Schema<ExpandController>& s) {
+    s.field("speed", &ExpandController::speed);
+    s.method("OnMainBtn", &ExpandController::OnMainBtn);
+  }
 
   /// The button: stops a running animation and starts the other way.
   void OnMainBtn();

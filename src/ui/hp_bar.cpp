@@ -8,11 +8,6 @@
 
 namespace tp {
 
-void HPBar::describe(Schema<HPBar>& s) {
-  s.field("FillBar", &HPBar::FillBar);
-  s.method("Activate", &HPBar::Activate).method("SetValue", &HPBar::SetValue);
-}
-
 void HPBar::onCreate() {
   if (FillBar) return;
   for (SceneObject* c : object().children())

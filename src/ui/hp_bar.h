@@ -14,7 +14,10 @@ class HPBar : public Component {
  public:
   Ref<Image> FillBar;  ///< the fill; default: the first Image among the children
 
-  static void describe(Schema<HPBar>& s);
+  static void describe(Schema<HPBar>& s) {
+    s.field("FillBar", &HPBar::FillBar);
+    s.method("Activate", &HPBar::Activate).method("SetValue", &HPBar::SetValue);
+  }
 
   /// Shows or hides the bar (its object).
   void Activate(bool Active);

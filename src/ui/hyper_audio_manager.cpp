@@ -10,10 +10,6 @@
 
 namespace tp {
 
-void HyperAudioManager::describe(Schema<HyperAudioManager>& s) {
-  s.order(-900);  // before the scenes' components, which may play a sound as they start
-}
-
 void HyperAudioManager::onCreate() {
   if (HyperAudioManager* living = Instance(); living && living != this) {
     object().destroy();

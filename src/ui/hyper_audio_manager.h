@@ -21,7 +21,9 @@ class HyperAudioManager : public Component {
   Ref<AudioSource> musicSource;  ///< the music channel, made in onCreate
   Ref<AudioSource> sfxSource;    ///< the effects channel, made in onCreate
 
-  static void describe(Schema<HyperAudioManager>& s);
+  static void describe(Schema<HyperAudioManager>& s) {
+    s.order(-900);  // before the scenes' components, which may play a sound as they start
+  }
 
   /// The living manager, or null.
   static HyperAudioManager* Instance() { return instance_.get(); }

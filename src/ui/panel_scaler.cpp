@@ -8,15 +8,6 @@
 
 namespace tp {
 
-void PanelScaler::describe(Schema<PanelScaler>& s) {
-  s.field("CenterPoint", &PanelScaler::CenterPoint)
-      .field("BoxSize", &PanelScaler::BoxSize)
-      .field("SizeIncreaseAmount", &PanelScaler::SizeIncreaseAmount)
-      .field("LerpPower", &PanelScaler::LerpPower)
-      .field("Target", &PanelScaler::Target);
-  s.method("ResetSize", &PanelScaler::ResetSize);
-}
-
 void PanelScaler::onStart() {
   StartSize = object().localScale().x;
   Target = findPlayer(world(), Target);

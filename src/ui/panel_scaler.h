@@ -19,7 +19,14 @@ class PanelScaler : public Component {
 
   float StartSize = 1;             ///< the local x scale at start
 
-  static void describe(Schema<PanelScaler>& s);
+  static void describe(Schema<PanelScaler>& s) {
+    s.field("CenterPoint", &PanelScaler::CenterPoint)
+        .field("BoxSize", &PanelScaler::BoxSize)
+        .field("SizeIncreaseAmount", &PanelScaler::SizeIncreaseAmount)
+        .field("LerpPower", &PanelScaler::LerpPower)
+        .field("Target", &PanelScaler::Target);
+    s.method("ResetSize", &PanelScaler::ResetSize);
+  }
 
   /// Back to the start size at once.
   void ResetSize();

@@ -22,17 +22,6 @@ void showLabel(Resource_Tab& tab, bool show) {
 
 }  // namespace
 
-void Resource_Tab::describe(Schema<Resource_Tab>& s) {
-  s.base<PooledObject>();
-  s.field("ItemData", &Resource_Tab::ItemData);
-  s.field("Icon_img", &Resource_Tab::Icon_img);
-  s.field("Amount_txt", &Resource_Tab::Amount_txt);
-  s.field("NumPrefix", &Resource_Tab::NumPrefix);
-  s.field("Tickable", &Resource_Tab::Tickable);
-  s.field("Tick", &Resource_Tab::Tick);
-  s.method("Pop", &Resource_Tab::Pop);
-}
-
 void Resource_Tab::ObjectInitiated() { Anim = object().getComponent<ClipPlayer>(); }
 
 Resource_Tab* Resource_Tab::Create(const TemplateRef& tpl, SceneObject* parent, ItemType Type) {

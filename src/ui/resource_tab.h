@@ -11,6 +11,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -29,7 +30,16 @@ class Resource_Tab : public PooledObject {
   // ---- found when the instance is first made ----
   Ref<ClipPlayer> Anim;       ///< plays the tab's default clip on Pop
 
-  static void describe(Schema<Resource_Tab>& s);
+  static void describe(Schema<Resource_Tab>& s) {
+    s.base<PooledObject>();
+    s.field("ItemData", &Resource_Tab::ItemData);
+    s.field("Icon_img", &Resource_Tab::Icon_img);
+    s.field("Amount_txt", &Resource_Tab::Amount_txt);
+    s.field("NumPrefix", &Resource_Tab::NumPrefix);
+    s.field("Tickable", &Resource_Tab::Tickable);
+    s.field("Tick", &Resource_Tab::Tick);
+    s.method("Pop", &Resource_Tab::Pop);
+  }
 
   /// A tab of `tpl` under `parent` (keeping its authored local placement) showing `Type`'s icon;
   /// a tickable one starts with its label shown. Null when the template cannot be pooled.

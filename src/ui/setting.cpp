@@ -10,18 +10,6 @@
 
 namespace tp {
 
-void Setting::describe(Schema<Setting>& s) {
-  s.field("VibrationIcon", &Setting::VibrationIcon)
-      .field("VibrateOff", &Setting::VibrateOff)
-      .field("VibrateOn", &Setting::VibrateOn)
-      .field("Anim", &Setting::Anim)
-      .field("settingScreenObject", &Setting::settingScreenObject)
-      .field("versionText", &Setting::versionText);
-  s.method("OnGearClick", &Setting::OnGearClick)
-      .method("OnVibrateClick", &Setting::OnVibrateClick)
-      .method("SettingScreenActivation", &Setting::SettingScreenActivation);
-}
-
 void Setting::Vibrate(int ms) {
   if (IsVibrating) Device::vibrate(ms);
 }

@@ -14,11 +14,11 @@
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace tp {
 
-class Image;
-class Text;
 class ClipPlayer;
 
 class Setting : public Component {
@@ -35,7 +35,17 @@ class Setting : public Component {
   static inline bool IsVibrating = true;
   static constexpr std::string_view VibrationKey = "Vibrate";
 
-  static void describe(Schema<Setting>& s);
+  static void describe(Schema<Setting>& s) {
+    s.field("VibrationIcon", &Setting::VibrationIcon)
+        .field("VibrateOff", &Setting::VibrateOff)
+        .field("VibrateOn", &Setting::VibrateOn)
+        .field("Anim", &Setting::Anim)
+        .field("settingScreenObject", &Setting::settingScreenObject)
+        .field("versionText", &Setting::versionText);
+    s.method("OnGearClick", &Setting::OnGearClick)
+        .method("OnVibrateClick", &Setting::OnVibrateClick)
+        .method("SettingScreenActivation", &Setting::SettingScreenActivation);
+  }
 
   /// A one-shot vibration of `ms` milliseconds (30 when a cash stack is taken); nothing while
   /// vibration is off.

@@ -37,7 +37,12 @@ class SFXSettingBtn : public Component {
   std::string sfxOnSprite = "speaker";       ///< icon name
   std::string sfxOffSprite = "speaker_off";  ///< icon name
 
-  static void describe(Schema<SFXSettingBtn>& s);
+  static void describe(Schema<SFXSettingBtn>& s) {
+    s.field("image", &SFXSettingBtn::image)
+        .field("sfxOnSprite", &SFXSettingBtn::sfxOnSprite)
+        .field("sfxOffSprite", &SFXSettingBtn::sfxOffSprite);
+    s.method("OnClick", &SFXSettingBtn::OnClick);
+  }
   void onStart() override { refresh(); }
   void OnClick();
 
@@ -52,7 +57,12 @@ class VibrationSettingBtn : public Component {
   std::string vibrateOnSprite = "vibration";       ///< icon name
   std::string vibrateOffSprite = "vibration_off";  ///< icon name
 
-  static void describe(Schema<VibrationSettingBtn>& s);
+  static void describe(Schema<VibrationSettingBtn>& s) {
+    s.field("image", &VibrationSettingBtn::image)
+        .field("vibrateOnSprite", &VibrationSettingBtn::vibrateOnSprite)
+        .field("vibrateOffSprite", &VibrationSettingBtn::vibrateOffSprite);
+    s.method("OnClick", &VibrationSettingBtn::OnClick);
+  }
   void onStart() override { refresh(); }
   void OnClick();
 

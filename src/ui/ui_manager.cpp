@@ -15,31 +15,6 @@
 
 namespace tp {
 
-void UIManager::describe(Schema<UIManager>& s) {
-  s.order(-500);  // publishes Instance before the scene's other components are created
-  s.field("CollectionPanel", &UIManager::CollectionPanel)
-      .field("ShopPanels", &UIManager::ShopPanels)
-      .field("StartMenu", &UIManager::StartMenu)
-      .field("GameMenu", &UIManager::GameMenu)
-      .field("MenuPlayerLevel", &UIManager::MenuPlayerLevel)
-      .field("MenuPlayerLevel_txt", &UIManager::MenuPlayerLevel_txt)
-      .field("IdleRewardPanel", &UIManager::IdleRewardPanel)
-      .field("RateUs", &UIManager::RateUs)
-      .field("SCPanel", &UIManager::SCPanel)
-      .field("TouchInput", &UIManager::TouchInput);
-  s.method("UpdatePlayerLevel", &UIManager::UpdatePlayerLevel)
-      .method("CloseShowCasePanel", &UIManager::CloseShowCasePanel)
-      .method("OpenCollectionPanel", &UIManager::OpenCollectionPanel)
-      .method("CloseCollectionPanel", &UIManager::CloseCollectionPanel)
-      .method("OpenIdleRewardPanel", &UIManager::OpenIdleRewardPanel)
-      .method("OpenUpgradeMenu", &UIManager::OpenUpgradeMenu)
-      .method("CloseUpgradeMenu", &UIManager::CloseUpgradeMenu)
-      .method("OpenRateUs", &UIManager::OpenRateUs)
-      .method("OnPanelClose", &UIManager::OnPanelClose)
-      .method("RefreshShopPanel", &UIManager::RefreshShopPanel)
-      .method("DeactiveStartMenu", &UIManager::DeactiveStartMenu);
-}
-
 void UIManager::SetIsInBoost(bool on) {
   isInBoost_ = on;
   if (!OnBoostChange.empty()) OnBoostChange(on);

@@ -24,16 +24,16 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_area.h"
 #include "ui/ui_panels.h"
 
 namespace tp {
 
 class Camera;
 class Canvas;
-class CanvasGroup;
 class ClipPlayer;
-class Text;
-class TouchArea;
 
 class UIManager : public Component {
  public:
@@ -57,7 +57,30 @@ class UIManager : public Component {
 
   static constexpr float LateStartDelay = 0.05f;  ///< seconds after onStart
 
-  static void describe(Schema<UIManager>& s);
+  static void describe(Schema<UIManager>& s) {
+    s.order(-500);  // publishes Instance before the scene's other components are created
+    s.field("CollectionPanel", &UIManager::CollectionPanel)
+        .field("ShopPanels", &UIManager::ShopPanels)
+        .field("StartMenu", &UIManager::StartMenu)
+        .field("GameMenu", &UIManager::GameMenu)
+        .field("MenuPlayerLevel", &UIManager::MenuPlayerLevel)
+        .field("MenuPlayerLevel_txt", &UIManager::MenuPlayerLevel_txt)
+        .field("IdleRewardPanel", &UIManager::IdleRewardPanel)
+        .field("RateUs", &UIManager::RateUs)
+        .field("SCPanel", &UIManager::SCPanel)
+        .field("TouchInput", &UIManager::TouchInput);
+    s.method("UpdatePlayerLevel", &UIManager::UpdatePlayerLevel)
+        .method("CloseShowCasePanel", &UIManager::CloseShowCasePanel)
+        .method("OpenCollectionPanel", &UIManager::OpenCollectionPanel)
+        .method("CloseCollectionPanel", &UIManager::CloseCollectionPanel)
+        .method("OpenIdleRewardPanel", &UIManager::OpenIdleRewardPanel)
+        .method("OpenUpgradeMenu", &UIManager::OpenUpgradeMenu)
+        .method("CloseUpgradeMenu", &UIManager::CloseUpgradeMenu)
+        .method("OpenRateUs", &UIManager::OpenRateUs)
+        .method("OnPanelClose", &UIManager::OnPanelClose)
+        .method("RefreshShopPanel", &UIManager::RefreshShopPanel)
+        .method("DeactiveStartMenu", &UIManager::DeactiveStartMenu);
+  }
 
   /// The scene's manager, or null.
   static UIManager* Instance() { return instance_.get(); }
