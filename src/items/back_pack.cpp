@@ -37,9 +37,4 @@ void BackPack::Dekinematic() {
   if (Rigidbody* b = rb.get()) b->isKinematic = false;
 }
 
-void BackPack::describe(Schema<BackPack>& s) {
-  s.field("PlayerObject", &BackPack::PlayerObject);
-  s.method("Collect", &BackPack::Collect).method("Dekinematic", &BackPack::Dekinematic);
-}
-
 }  // namespace tp

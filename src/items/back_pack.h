@@ -32,7 +32,10 @@ class BackPack : public Component {
 
   void onCreate() override;
   void onEnable() override;
-  static void describe(Schema<BackPack>& s);
+  static void describe(Schema<BackPack>& s) {
+    s.field("PlayerObject", &BackPack::PlayerObject);
+    s.method("Collect", &BackPack::Collect).method("Dekinematic", &BackPack::Dekinematic);
+  }
 };
 
 }  // namespace tp

@@ -50,11 +50,6 @@ Item* CarrierPack_Bag::GetFish(ItemType Type) {
   return fish;
 }
 
-void CarrierPack_Bag::describe(Schema<CarrierPack_Bag>& s) {
-  describePack(s);
-  s.field("Graphic", &CarrierPack_Bag::Graphic);
-}
-
 // ---- hold ----
 
 void CarrierPack_Ship::PutFish(Item* target) {

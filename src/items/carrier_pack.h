@@ -7,6 +7,7 @@
 // Fish handed out are items of the kind's template from the item table (assets/data/items.json).
 
 #include "core/item_type.h"
+#include "items/back_pack.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -15,7 +16,6 @@
 
 namespace tp {
 
-class BackPack;
 class Item;
 class ItemTypeData;
 
@@ -54,7 +54,10 @@ class CarrierPack_Bag : public CarrierPack {
 
   void onEnable() override;
   void onDisable() override;
-  static void describe(Schema<CarrierPack_Bag>& s);
+  static void describe(Schema<CarrierPack_Bag>& s) {
+    describePack(s);
+    s.field("Graphic", &CarrierPack_Bag::Graphic);
+  }
 
  private:
   void collect();

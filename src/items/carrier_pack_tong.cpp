@@ -74,14 +74,4 @@ Item* CarrierPack_tong::GetFish(ItemType Type) {
   return fish;
 }
 
-void CarrierPack_tong::describe(Schema<CarrierPack_tong>& s) {
-  describePack(s);
-  s.field("LocalPoses", &CarrierPack_tong::LocalPoses)
-      .field("Size", &CarrierPack_tong::Size)
-      .field("Graphic", &CarrierPack_tong::Graphic)
-      .field("SpecialTankSize", &CarrierPack_tong::SpecialTankSize)
-      .field("SpecialTankPos", &CarrierPack_tong::SpecialTankPos)
-      .field("BigFish", &CarrierPack_tong::BigFish);
-}
-
 }  // namespace tp

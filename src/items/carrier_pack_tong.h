@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "items/carrier_pack.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -34,7 +35,15 @@ class CarrierPack_tong : public CarrierPack {
   Vec3 GetStorePos(ItemType Type) override;
 
   void onStart() override;
-  static void describe(Schema<CarrierPack_tong>& s);
+  static void describe(Schema<CarrierPack_tong>& s) {
+    describePack(s);
+    s.field("LocalPoses", &CarrierPack_tong::LocalPoses)
+        .field("Size", &CarrierPack_tong::Size)
+        .field("Graphic", &CarrierPack_tong::Graphic)
+        .field("SpecialTankSize", &CarrierPack_tong::SpecialTankSize)
+        .field("SpecialTankPos", &CarrierPack_tong::SpecialTankPos)
+        .field("BigFish", &CarrierPack_tong::BigFish);
+  }
 
  private:
   int lastSlot() const { return static_cast<int>(LocalPoses.size()) - 1; }

@@ -11,13 +11,6 @@
 
 namespace tp {
 
-void Inventory::describe(Schema<Inventory>& s) {
-  s.field("TabsPref", &Inventory::TabsPref);
-  s.field("Items_pref", &Inventory::Items_pref);
-  s.field("ItemData", &Inventory::ItemData);
-  s.field("Wait", &Inventory::Wait);
-}
-
 void Inventory::onCreate() {
   current_ = this;
   if (auto* e = PlayerLink::OnCatch()) e->add(this, &Inventory::ReserveUI);

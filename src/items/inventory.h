@@ -31,7 +31,12 @@ class Inventory : public Component {
   std::map<ItemType, Ref<Resource_Tab>> Tabs;
   std::map<ItemType, int> InWay;  ///< icons reserved or flying to a tab, per type
 
-  static void describe(Schema<Inventory>& s);
+  static void describe(Schema<Inventory>& s) {
+    s.field("TabsPref", &Inventory::TabsPref);
+    s.field("Items_pref", &Inventory::Items_pref);
+    s.field("ItemData", &Inventory::ItemData);
+    s.field("Wait", &Inventory::Wait);
+  }
 
   /// On every catch: one more icon on its way; it takes off Wait seconds later.
   void ReserveUI(ItemType Type);

@@ -7,12 +7,6 @@
 
 namespace tp {
 
-void InventoryPopup::describe(Schema<InventoryPopup>& s) {
-  s.field("ItemData", &InventoryPopup::ItemData);
-  s.field("ItemIcon", &InventoryPopup::ItemIcon);
-  s.field("Anim", &InventoryPopup::Anim);
-}
-
 void InventoryPopup::onCreate() {
   if (!Anim) Anim = object().getComponentInChildren<ClipPlayer>(true);
   if (auto* e = PlayerLink::OnCatchReach()) e->add(this, &InventoryPopup::Pop);

@@ -17,7 +17,11 @@ class InventoryPopup : public Component {
   Ref<Image> ItemIcon;     ///< the picture above the player (on a world canvas)
   Ref<ClipPlayer> Anim;    ///< its pop clip (the player's default clip); found on this object when unset
 
-  static void describe(Schema<InventoryPopup>& s);
+  static void describe(Schema<InventoryPopup>& s) {
+    s.field("ItemData", &InventoryPopup::ItemData);
+    s.field("ItemIcon", &InventoryPopup::ItemIcon);
+    s.field("Anim", &InventoryPopup::Anim);
+  }
 
   /// Shows `Type`'s icon and restarts the pop clip.
   void Pop(ItemType Type);

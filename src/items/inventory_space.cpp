@@ -6,11 +6,6 @@
 
 namespace tp {
 
-void InventorySpace::describe(Schema<InventorySpace>& s) {
-  s.field("Value_txt", &InventorySpace::Value_txt);
-  s.method("Refresh", &InventorySpace::Refresh);
-}
-
 void InventorySpace::onCreate() {
   if (auto* e = PlayerLink::OnInventoryUpdate()) e->add(this, &InventorySpace::UpdateNum);
 }

@@ -16,7 +16,10 @@ class InventorySpace : public Component {
 
   static constexpr const char* kMaxedText = "Maxed!";
 
-  static void describe(Schema<InventorySpace>& s);
+  static void describe(Schema<InventorySpace>& s) {
+    s.field("Value_txt", &InventorySpace::Value_txt);
+    s.method("Refresh", &InventorySpace::Refresh);
+  }
 
   /// Subscribed to the player's count changes; the arguments are not needed.
   void UpdateNum(ItemType Type, int Count);

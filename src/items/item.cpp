@@ -14,20 +14,6 @@ Item::Item() {
   SizeCurve = Curve::constant(0);
 }
 
-void Item::describe(Schema<Item>& s) {
-  s.base<PooledObject>();
-  s.field("Type", &Item::Type);
-  s.field("PickDuration", &Item::PickDuration);
-  s.field("ArcAmount", &Item::ArcAmount);
-  s.field("IsConsumable", &Item::IsConsumable);
-  s.field("Graphics", &Item::Graphics);
-  s.field("SizeCurve", &Item::SizeCurve);
-  s.field("HeightCurve", &Item::HeightCurve);
-  s.field("OrderIndex", &Item::OrderIndex);
-  s.method("Deactive", &Item::Deactive);
-  s.method("Picked", &Item::Picked);
-}
-
 void Item::ObjectInitiated() {
   Col = object().getComponentInChildren<Collider>(true);
   rb = object().getComponentInChildren<Rigidbody>(true);

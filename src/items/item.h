@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 
 namespace tp {
@@ -47,7 +48,19 @@ class Item : public PooledObject {
   RoutineHandle CurrentGo; ///< the running flight; invalid when none
   int OrderIndex = 0;      ///< slot number given by a grid spawner
 
-  static void describe(Schema<Item>& s);
+  static void describe(Schema<Item>& s) {
+    s.base<PooledObject>();
+    s.field("Type", &Item::Type);
+    s.field("PickDuration", &Item::PickDuration);
+    s.field("ArcAmount", &Item::ArcAmount);
+    s.field("IsConsumable", &Item::IsConsumable);
+    s.field("Graphics", &Item::Graphics);
+    s.field("SizeCurve", &Item::SizeCurve);
+    s.field("HeightCurve", &Item::HeightCurve);
+    s.field("OrderIndex", &Item::OrderIndex);
+    s.method("Deactive", &Item::Deactive);
+    s.method("Picked", &Item::Picked);
+  }
 
   /// Takes an instance of `tpl` from its pool under `Parent` (null: the world) at local position
   /// `Pos` with identity rotation, switched on, with no arrival callback and its collider on, then
