@@ -19,35 +19,6 @@
 
 namespace tp {
 
-void Character::describe(Schema<Character>& s) {
-  s.field("PlayerObject", &Character::PlayerObject);
-  s.field("BackPack_render", &Character::BackPack_render);
-  s.field("Dive_sfx", &Character::Dive_sfx);
-  s.field("WaterEnter_sfx", &Character::WaterEnter_sfx);
-  s.field("DiveEnd_sfx", &Character::DiveEnd_sfx);
-  s.field("SwimStuff", &Character::SwimStuff);
-  s.field("Graphics", &Character::Graphics);
-  s.field("_MoveSpeed", &Character::MoveSpeed_);
-  s.field("SwimSpeedMultiplier", &Character::SwimSpeedMultiplier);
-  s.field("RotationSpeed", &Character::RotationSpeed);
-  s.field("SwimPs", &Character::SwimPs);
-  s.field("WetPs", &Character::WetPs);
-  s.field("DivePs", &Character::DivePs);
-  s.field("SwimTrail", &Character::SwimTrail);
-  s.field("footPrint", &Character::footPrint);
-  s.field("RightFoot_transform", &Character::RightFoot_transform);
-  s.field("LeftFoot_transform", &Character::LeftFoot_transform);
-  s.field("GroundMask", &Character::GroundMask);
-  s.method("SetMove", &Character::SetMove);
-  s.method("SetSpeed", &Character::SetSpeed);
-  s.method("AddDiveStyle", &Character::AddDiveStyle);
-  s.method("TakeNap", &Character::TakeNap);
-  s.method("EnterBeach", &Character::EnterBeach);
-  s.method("FootHit", &Character::FootHit);
-  s.method("Frenzy", &Character::Frenzy);
-  s.method("Bike", &Character::Bike);
-}
-
 void Character::onCreate() {
   if (SceneObject* g = Graphics.get()) {
     Anim = g->getComponentInChildren<Animator>(true);

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -25,10 +27,8 @@ namespace tp {
 
 class Animator;
 class Camera;
-class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
-class TrailRenderer;
 
 /// What the ground test found: the state and the height of what it hit (the body's own height when
 /// nothing was hit).
@@ -89,7 +89,34 @@ class Character : public Component {
   static constexpr float kSeaHeight = -0.9f;     ///< where the dive splash plays
   static constexpr float kAnimAcceleration = 2.5f;  ///< animation speed change per second
 
-  static void describe(Schema<Character>& s);
+  static void describe(Schema<Character>& s) {
+    s.field("PlayerObject", &Character::PlayerObject);
+    s.field("BackPack_render", &Character::BackPack_render);
+    s.field("Dive_sfx", &Character::Dive_sfx);
+    s.field("WaterEnter_sfx", &Character::WaterEnter_sfx);
+    s.field("DiveEnd_sfx", &Character::DiveEnd_sfx);
+    s.field("SwimStuff", &Character::SwimStuff);
+    s.field("Graphics", &Character::Graphics);
+    s.field("_MoveSpeed", &Character::MoveSpeed_);
+    s.field("SwimSpeedMultiplier", &Character::SwimSpeedMultiplier);
+    s.field("RotationSpeed", &Character::RotationSpeed);
+    s.field("SwimPs", &Character::SwimPs);
+    s.field("WetPs", &Character::WetPs);
+    s.field("DivePs", &Character::DivePs);
+    s.field("SwimTrail", &Character::SwimTrail);
+    s.field("footPrint", &Character::footPrint);
+    s.field("RightFoot_transform", &Character::RightFoot_transform);
+    s.field("LeftFoot_transform", &Character::LeftFoot_transform);
+    s.field("GroundMask", &Character::GroundMask);
+    s.method("SetMove", &Character::SetMove);
+    s.method("SetSpeed", &Character::SetSpeed);
+    s.method("AddDiveStyle", &Character::AddDiveStyle);
+    s.method("TakeNap", &Character::TakeNap);
+    s.method("EnterBeach", &Character::EnterBeach);
+    s.method("FootHit", &Character::FootHit);
+    s.method("Frenzy", &Character::Frenzy);
+    s.method("Bike", &Character::Bike);
+  }
   void onCreate() override;
   void onEnable() override;
   void onStart() override;

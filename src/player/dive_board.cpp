@@ -10,11 +10,6 @@
 namespace tp {
 
 
-void DiveBoard::describe(Schema<DiveBoard>& s) {
-  s.field("Anim", &DiveBoard::Anim);
-  s.method("PlayAnim", &DiveBoard::PlayAnim);
-}
-
 void DiveBoard::onCreate() {
   if (!Anim) Anim = getComponentInChildren<ClipPlayer>(true);
 }

@@ -16,7 +16,10 @@ class DiveBoard : public Component {
   Ref<ClipPlayer> Anim;  ///< plays the bounce (its default clip); default the clip player on this object
   bool Ready = false;    ///< a carrier stands on the board and its dive is listened to
 
-  static void describe(Schema<DiveBoard>& s);
+  static void describe(Schema<DiveBoard>& s) {
+    s.field("Anim", &DiveBoard::Anim);
+    s.method("PlayAnim", &DiveBoard::PlayAnim);
+  }
   void onCreate() override;
   void onDestroy() override;
   void onCollisionEnter(Collider& other) override;

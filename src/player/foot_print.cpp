@@ -6,12 +6,6 @@
 
 namespace tp {
 
-void FootPrint::describe(Schema<FootPrint>& s) {
-  s.base<PooledObject>();
-  s.field("Anim", &FootPrint::Anim);
-  s.method("Deactive", &FootPrint::Deactive);
-}
-
 void FootPrint::ObjectInitiated() {
   if (!Anim) Anim = getComponentInChildren<ClipPlayer>(true);
 }

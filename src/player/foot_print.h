@@ -16,7 +16,11 @@ class FootPrint : public PooledObject {
  public:
   Ref<ClipPlayer> Anim;  ///< the fade clip player, cached when the instance is first made
 
-  static void describe(Schema<FootPrint>& s);
+  static void describe(Schema<FootPrint>& s) {
+    s.base<PooledObject>();
+    s.field("Anim", &FootPrint::Anim);
+    s.method("Deactive", &FootPrint::Deactive);
+  }
 
   /// Called for the template: a print at `Pos`, rotated (90, yaw of `Rot`, 0) so it lies flat
   /// looking the way `Rot` looks, playing its clip. Null for a missing template.

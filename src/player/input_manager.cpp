@@ -9,17 +9,6 @@
 
 namespace tp {
 
-void InputManager::describe(Schema<InputManager>& s) {
-  s.order(-100);
-  s.field("HoldInputTimeLimit", &InputManager::HoldInputTimeLimit);
-  s.field("DragMinDelta", &InputManager::DragMinDelta);
-  s.field("DistanceSensitive", &InputManager::DistanceSensitive);
-  s.method("TouchDown", &InputManager::TouchDown);
-  s.method("TouchUp", &InputManager::TouchUp);
-  s.method("ForceTouchDown", &InputManager::ForceTouchDown);
-  s.method("ResetInput", &InputManager::ResetInput);
-}
-
 void InputManager::onCreate() {
   instance_ = this;
   Pad = getComponentInChildren<JoyPad>(true);

@@ -44,7 +44,16 @@ class InputManager : public Component {
   bool HasTrigeredHoldInput = false;  ///< OnHold(true) fired for the current touch
   bool ForceTouch = false;         ///< the touch came from ForceTouchDown; its release is polled
 
-  static void describe(Schema<InputManager>& s);
+  static void describe(Schema<InputManager>& s) {
+    s.order(-100);
+    s.field("HoldInputTimeLimit", &InputManager::HoldInputTimeLimit);
+    s.field("DragMinDelta", &InputManager::DragMinDelta);
+    s.field("DistanceSensitive", &InputManager::DistanceSensitive);
+    s.method("TouchDown", &InputManager::TouchDown);
+    s.method("TouchUp", &InputManager::TouchUp);
+    s.method("ForceTouchDown", &InputManager::ForceTouchDown);
+    s.method("ResetInput", &InputManager::ResetInput);
+  }
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;

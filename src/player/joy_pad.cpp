@@ -9,16 +9,6 @@
 
 namespace tp {
 
-void JoyPad::describe(Schema<JoyPad>& s) {
-  s.field("RectT", &JoyPad::RectT);
-  s.field("Handle", &JoyPad::Handle);
-  s.field("Glow", &JoyPad::Glow);
-  s.field("HandleFollowSpeed", &JoyPad::HandleFollowSpeed);
-  s.field("Follow", &JoyPad::Follow);
-  s.method("SetFollow", &JoyPad::SetFollow);
-  s.method("Reset", &JoyPad::Reset);
-}
-
 void JoyPad::onCreate() {
   if (!RectT) RectT = getComponent<RectTransform>();
   if (!RectT) return;

@@ -9,10 +9,10 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tp {
 
-class RectTransform;
 
 class JoyPad : public Component {
  public:
@@ -25,7 +25,15 @@ class JoyPad : public Component {
   float HandleFollowSpeed = 35;  ///< canvas units per second of the knob and of the following base
   bool Follow = true;            ///< the base follows a finger dragged beyond HandleRange
 
-  static void describe(Schema<JoyPad>& s);
+  static void describe(Schema<JoyPad>& s) {
+    s.field("RectT", &JoyPad::RectT);
+    s.field("Handle", &JoyPad::Handle);
+    s.field("Glow", &JoyPad::Glow);
+    s.field("HandleFollowSpeed", &JoyPad::HandleFollowSpeed);
+    s.field("Follow", &JoyPad::Follow);
+    s.method("SetFollow", &JoyPad::SetFollow);
+    s.method("Reset", &JoyPad::Reset);
+  }
   void onCreate() override;
 
   /// The joystick centre (the base's centre), screen pixels, z = 0.

@@ -243,27 +243,6 @@ void PlayerController::reapplyShop() {
   if (UIManager* ui = UIManager::Instance()) ui->RefreshShopPanel(PlayerShop);
 }
 
-void PlayerController::describe(Schema<PlayerController>& s) {
-  s.order(-100);
-  describeCarrier(s);
-  s.field("TypeData", &PlayerController::TypeData)
-      .field("Maxed_obj", &PlayerController::Maxed_obj)
-      .field("CharOutlines", &PlayerController::CharOutlines)
-      .field("CatchCol", &PlayerController::CatchCol)
-      .field("Bike", &PlayerController::Bike)
-      .field("BikePS", &PlayerController::BikePS)
-      .field("Back_Pack", &PlayerController::Back_Pack)
-      .field("Tong_Pack", &PlayerController::Tong_Pack);
-  s.method("SetPlayerCapcity", &PlayerController::SetPlayerCapcity)
-      .method("IncreaseFishingLevel", &PlayerController::IncreaseFishingLevel)
-      .method("BoardShip", &PlayerController::BoardShip)
-      .method("ActivateTong", &PlayerController::ActivateTong)
-      .method("BikeMode", &PlayerController::BikeMode)
-      .method("FrenzyMode", &PlayerController::FrenzyMode)
-      .method("ActivateOutline", &PlayerController::ActivateOutline)
-      .method("SaveData", &PlayerController::SaveData);
-}
-
 void registerPlayerControllerTypes(TypeRegistry& r) {
   registerCarrierTypes(r);
   r.add<PlayerController>("PlayerController");

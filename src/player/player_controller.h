@@ -16,18 +16,18 @@
 
 #include "core/item_type.h"
 #include "items/carrier.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "ui/animation_player.h"
 
 namespace tp {
 
-class AnimationPlayer;
 class CarrierPack;
 class Character;
-class Outline;
-class ParticleSystem;
 
 class PlayerController : public Carrier {
  public:
@@ -106,7 +106,26 @@ class PlayerController : public Carrier {
   void onDestroy() override;
   void tick() override { Carrier::tick(); }
 
-  static void describe(Schema<PlayerController>& s);
+  static void describe(Schema<PlayerController>& s) {
+    s.order(-100);
+    describeCarrier(s);
+    s.field("TypeData", &PlayerController::TypeData)
+        .field("Maxed_obj", &PlayerController::Maxed_obj)
+        .field("CharOutlines", &PlayerController::CharOutlines)
+        .field("CatchCol", &PlayerController::CatchCol)
+        .field("Bike", &PlayerController::Bike)
+        .field("BikePS", &PlayerController::BikePS)
+        .field("Back_Pack", &PlayerController::Back_Pack)
+        .field("Tong_Pack", &PlayerController::Tong_Pack);
+    s.method("SetPlayerCapcity", &PlayerController::SetPlayerCapcity)
+        .method("IncreaseFishingLevel", &PlayerController::IncreaseFishingLevel)
+        .method("BoardShip", &PlayerController::BoardShip)
+        .method("ActivateTong", &PlayerController::ActivateTong)
+        .method("BikeMode", &PlayerController::BikeMode)
+        .method("FrenzyMode", &PlayerController::FrenzyMode)
+        .method("ActivateOutline", &PlayerController::ActivateOutline)
+        .method("SaveData", &PlayerController::SaveData);
+  }
 
  private:
   void OnPanel(bool Open) { Plug(!Open, false); }

@@ -7,13 +7,6 @@
 
 namespace tp {
 
-void SimpleFollow::describe(Schema<SimpleFollow>& s) {
-  s.field("Target", &SimpleFollow::Target)
-      .field("KeepStartOffset", &SimpleFollow::KeepStartOffset)
-      .field("Offset", &SimpleFollow::Offset)
-      .field("Smoothing", &SimpleFollow::Smoothing);
-}
-
 void SimpleFollow::onStart() {
   if (SceneObject* t = Target.get(); t && KeepStartOffset) Offset = object().position() - t->position();
 }

@@ -17,7 +17,12 @@ class SimpleFollow : public Component {
   Vec3 Offset{0, 17, -13};     ///< metres from the target to this object (when not kept from start)
   float Smoothing = 8;         ///< 1/s: how fast the gap closes; 0 snaps every frame
 
-  static void describe(Schema<SimpleFollow>& s);
+  static void describe(Schema<SimpleFollow>& s) {
+    s.field("Target", &SimpleFollow::Target)
+        .field("KeepStartOffset", &SimpleFollow::KeepStartOffset)
+        .field("Offset", &SimpleFollow::Offset)
+        .field("Smoothing", &SimpleFollow::Smoothing);
+  }
   void onStart() override;
   void lateTick() override;
 };

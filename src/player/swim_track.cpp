@@ -14,8 +14,6 @@
 
 namespace tp {
 
-void SwimTrack::describe(Schema<SwimTrack>& s) { s.method("SaveData", &SwimTrack::SaveData); }
-
 void SwimTrack::onStart() {
   character_ = getComponentInParent<Character>(true);
   if (Character* c = character_.get()) {

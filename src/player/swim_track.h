@@ -27,7 +27,7 @@ class SwimTrack : public Component {
   /// Where the player's fishing level is kept (the controller writes it at once on every change).
   static constexpr std::string_view FishingLevelKey = "player_Level_";
 
-  static void describe(Schema<SwimTrack>& s);
+  static void describe(Schema<SwimTrack>& s) { s.method("SaveData", &SwimTrack::SaveData); }
   void onStart() override;
   void onDestroy() override;
 

@@ -7,11 +7,6 @@
 
 namespace tp {
 
-void TouchIndicator::describe(Schema<TouchIndicator>& s) {
-  s.method("OnHideAnimationFinished", &TouchIndicator::OnHideAnimationFinished);
-  s.method("Hide", &TouchIndicator::Hide);
-}
-
 void TouchIndicator::onCreate() {
   rect_ = getComponent<RectTransform>();
   anim_ = getComponentInChildren<Animator>(true);

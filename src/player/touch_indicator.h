@@ -16,7 +16,10 @@ class RectTransform;
 
 class TouchIndicator : public Component {
  public:
-  static void describe(Schema<TouchIndicator>& s);
+  static void describe(Schema<TouchIndicator>& s) {
+    s.method("OnHideAnimationFinished", &TouchIndicator::OnHideAnimationFinished);
+    s.method("Hide", &TouchIndicator::Hide);
+  }
   void onCreate() override;
   void onStart() override;
 

@@ -6,11 +6,6 @@
 
 namespace tp {
 
-void TouchIndicatorManager::describe(Schema<TouchIndicatorManager>& s) {
-  s.field("Template", &TouchIndicatorManager::Template);
-  s.field("useTouch", &TouchIndicatorManager::useTouch);
-}
-
 void TouchIndicatorManager::tick() {
   // 1. the touch points as fractions of the screen
   points_.clear();

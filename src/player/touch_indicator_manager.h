@@ -21,7 +21,10 @@ class TouchIndicatorManager : public Component {
   bool useTouch = false;  ///< read every touch; otherwise the pointer while its button is held
   std::vector<Ref<TouchIndicator>> touchIndicators;  ///< created markers, in walk order
 
-  static void describe(Schema<TouchIndicatorManager>& s);
+  static void describe(Schema<TouchIndicatorManager>& s) {
+    s.field("Template", &TouchIndicatorManager::Template);
+    s.field("useTouch", &TouchIndicatorManager::useTouch);
+  }
   void tick() override;
 
  private:
