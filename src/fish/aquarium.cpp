@@ -41,24 +41,6 @@ int aquariumsOwner;  // identifies the scene-change handler that forgets Aquariu
 constexpr const char* kCarrierTag = "Carrier";
 }  // namespace
 
-void Aquarium::describe(Schema<Aquarium>& s) {
-  s.field("Tank", &Aquarium::Tank)
-      .field("FishType", &Aquarium::FishType)
-      .field("DepleteRate", &Aquarium::DepleteRate).min(0)
-      .field("MaxCount", &Aquarium::MaxCount).between(0, 1000)
-      .field("ItemData", &Aquarium::ItemData)
-      .field("CollectCol", &Aquarium::CollectCol)
-      .field("PointManager", &Aquarium::PointManager)
-      .field("Icon", &Aquarium::Icon)
-      .field("UnlockPS", &Aquarium::UnlockPS)
-      .field("Open_sfx", &Aquarium::Open_sfx)
-      .field("UnlockAnim", &Aquarium::UnlockAnim);
-  s.method("Unlock", &Aquarium::Unlock)
-      .method("JustUnlocked", &Aquarium::JustUnlocked)
-      .method("SpawnADFish", &Aquarium::SpawnADFish)
-      .method("SaveData", &Aquarium::SaveData);
-}
-
 ItemTypeData* Aquarium::table() const {
   if (ItemTypeData* t = ItemTypeData::For(ItemData)) return t;
   return ItemTypeData::Shared();

@@ -14,6 +14,10 @@
 
 #include "core/i_spendable.h"
 #include "core/item_type.h"
+#include "fish/customer_stand_point.h"
+#include "fish/tank_calculator.h"
+#include "platform/anim/clip_player.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -21,21 +25,17 @@
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
+#include "platform/ui/image.h"
 #include "ui/hyper_audio_event.h"
 
 namespace tp {
 
 class Carrier;
-class ClipPlayer;
 class Collider;
-class CustomerStandPoint;
 class Fish;
 class FishSpawner;
-class Image;
 class Item;
 class ItemTypeData;
-class ParticleSystem;
-class TankCalculator;
 class TriggerZone;
 struct StandPoint;
 struct Template;
@@ -121,7 +121,25 @@ class Aquarium : public Component, public ISpendable {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  static void describe(Schema<Aquarium>& s);
+  static void describe(Schema<Aquarium>& s) {
+    s.field("Tank", &Aquarium::Tank)
+        .field("FishType", &Aquarium::FishType)
+        .field("DepleteRate", &Aquarium::DepleteRate)
+        .min(0)
+        .field("MaxCount", &Aquarium::MaxCount)
+        .between(0, 1000)
+        .field("ItemData", &Aquarium::ItemData)
+        .field("CollectCol", &Aquarium::CollectCol)
+        .field("PointManager", &Aquarium::PointManager)
+        .field("Icon", &Aquarium::Icon)
+        .field("UnlockPS", &Aquarium::UnlockPS)
+        .field("Open_sfx", &Aquarium::Open_sfx)
+        .field("UnlockAnim", &Aquarium::UnlockAnim);
+    s.method("Unlock", &Aquarium::Unlock)
+        .method("JustUnlocked", &Aquarium::JustUnlocked)
+        .method("SpawnADFish", &Aquarium::SpawnADFish)
+        .method("SaveData", &Aquarium::SaveData);
+  }
 
  protected:
   /// The end of every collect routine (also one that poured nothing). Nothing here.

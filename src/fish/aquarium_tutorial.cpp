@@ -9,12 +9,6 @@
 
 namespace tp {
 
-void Aquarium_Tutorial::describe(Schema<Aquarium_Tutorial>& s) {
-  s.base<Aquarium>();
-  s.field("TutorialPoint", &Aquarium_Tutorial::TutorialPoint);
-  s.method("OnTutorialTargeted", &Aquarium_Tutorial::OnTutorialTargeted);
-}
-
 Vec3 Aquarium_Tutorial::BasePoint() const {
   if (const SceneObject* point = TutorialPoint.get()) return point->position();
   return object().position();

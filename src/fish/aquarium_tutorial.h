@@ -8,6 +8,7 @@
 #include "core/i_tutorial_target.h"
 #include "fish/aquarium.h"
 #include "platform/scene/event.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -32,7 +33,11 @@ class Aquarium_Tutorial : public Aquarium, public ITutorialTarget {
   void OnTutorialTargeted() override;
   void TutorialPrepare() override {}
 
-  static void describe(Schema<Aquarium_Tutorial>& s);
+  static void describe(Schema<Aquarium_Tutorial>& s) {
+    s.base<Aquarium>();
+    s.field("TutorialPoint", &Aquarium_Tutorial::TutorialPoint);
+    s.method("OnTutorialTargeted", &Aquarium_Tutorial::OnTutorialTargeted);
+  }
 
  protected:
   void OnFullDeplete() override;

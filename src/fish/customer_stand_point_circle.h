@@ -5,6 +5,7 @@
 // apart and leave a small gap, as the tank art expects.
 
 #include "fish/customer_stand_point.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -13,7 +14,11 @@ class CustomerStandPoint_Circle : public CustomerStandPoint {
   float Radius = 2;    ///< metres from this object; >= 0
   int StandCount = 4;  ///< points on the circle; >= 1 (0 gives the fallback point)
 
-  static void describe(Schema<CustomerStandPoint_Circle>& s);
+  static void describe(Schema<CustomerStandPoint_Circle>& s) {
+    describeBase(s);
+    s.field("Radius", &CustomerStandPoint_Circle::Radius);
+    s.field("StandCount", &CustomerStandPoint_Circle::StandCount).between(0, 1000);
+  }
 
  protected:
   std::vector<StandPoint> MakePoints(Aquarium* host) override;

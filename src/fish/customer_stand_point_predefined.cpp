@@ -4,11 +4,6 @@
 
 namespace tp {
 
-void CustomerStandPoint_Predefined::describe(Schema<CustomerStandPoint_Predefined>& s) {
-  describeBase(s);
-  s.field("Points", &CustomerStandPoint_Predefined::Authored);
-}
-
 std::vector<StandPoint> CustomerStandPoint_Predefined::MakePoints(Aquarium* host) {
   std::vector<StandPoint> out = std::move(Authored);
   Authored.clear();

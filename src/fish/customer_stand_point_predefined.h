@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fish/customer_stand_point.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -13,7 +14,10 @@ class CustomerStandPoint_Predefined : public CustomerStandPoint {
   /// Authored as "Points": the layout; emptied into the queue at onStart.
   std::vector<StandPoint> Authored;
 
-  static void describe(Schema<CustomerStandPoint_Predefined>& s);
+  static void describe(Schema<CustomerStandPoint_Predefined>& s) {
+    describeBase(s);
+    s.field("Points", &CustomerStandPoint_Predefined::Authored);
+  }
 
  protected:
   std::vector<StandPoint> MakePoints(Aquarium* host) override;

@@ -16,20 +16,21 @@
 #include "core/i_hookable.h"
 #include "items/carrier.h"
 #include "items/item.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/world_bar.h"
+#include "platform/render/world_label.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
+#include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 
 namespace tp {
 
 class Animator;
-class MeshRenderer;
-class Outline;
 class SpriteRenderer;
 class TankCalculator;
-class WorldBar;
-class WorldLabel;
 
 class Fish : public Item, public IHookable {
  public:
@@ -121,7 +122,36 @@ class Fish : public Item, public IHookable {
   void onDisable() override;
   void fixedTick() override;
 
-  static void describe(Schema<Fish>& s);
+  static void describe(Schema<Fish>& s) {
+    s.base<Item>();
+    s.field("MaxHealth", &Fish::MaxHealth)
+        .field("FishLevel", &Fish::FishLevel)
+        .field("bar", &Fish::bar)
+        .field("WaterSplashSize", &Fish::WaterSplashSize)
+        .field("Catch_sfx", &Fish::Catch_sfx)
+        .field("WaterHit_sfx", &Fish::WaterHit_sfx)
+        .field("BlendShape_renderer", &Fish::BlendShape_renderer)
+        .field("RandomSizeRange", &Fish::RandomSizeRange)
+        .field("MoveSpeed", &Fish::MoveSpeed)
+        .field("FleeSpeedMultiplier", &Fish::FleeSpeedMultiplier)
+        .field("RotateSpeedRange", &Fish::RotateSpeedRange)
+        .field("RandomiseDelayRange", &Fish::RandomiseDelayRange)
+        .field("Lock", &Fish::Lock)
+        .field("Level_txt", &Fish::Level_txt)
+        .field("FishOutline", &Fish::FishOutline)
+        .field("DropOutline", &Fish::DropOutline)
+        .field("_CanJump", &Fish::CanJump_)
+        .field("Range", &Fish::Range)
+        .field("Duration", &Fish::Duration)
+        .field("JumpSpeedMultiplier", &Fish::JumpSpeedMultiplier)
+        .field("CoolDownRange", &Fish::CoolDownRange)
+        .field("CatchPs", &Fish::CatchPs);
+    s.method("Neutralise", &Fish::Neutralise)
+        .method("SetToIdle", &Fish::SetToIdle)
+        .method("SetForceJump", &Fish::SetForceJump)
+        .method("ForceRandomise", &Fish::ForceRandomise)
+        .method("CalmDown", &Fish::CalmDown);
+  }
 
  private:
   void Catch(Carrier* dealer);

@@ -159,12 +159,4 @@ TimedRoutine FishSpawner::respawnAfterDelay(ItemType type) {
   if (tpl) Spawn(tpl, AvailableFish.count(type) > 0);
 }
 
-void FishSpawner::describe(Schema<FishSpawner>& s) {
-  s.field("ItemData", &FishSpawner::ItemData)
-      .field("TargetTank", &FishSpawner::TargetTank)
-      .field("Datas", &FishSpawner::Datas)
-      .field("Respawn", &FishSpawner::Respawn)
-      .field("RespawnTimer", &FishSpawner::RespawnTimer).min(0);
-}
-
 }  // namespace tp

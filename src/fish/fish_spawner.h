@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "fish/tank_calculator.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -25,7 +26,6 @@ namespace tp {
 class Fish;
 class Item;
 class ItemTypeData;
-class TankCalculator;
 struct Template;
 
 /// One kind a sea spawner keeps alive.
@@ -76,7 +76,14 @@ class FishSpawner : public Component {
 
   void onCreate() override;
   void onDestroy() override;
-  static void describe(Schema<FishSpawner>& s);
+  static void describe(Schema<FishSpawner>& s) {
+    s.field("ItemData", &FishSpawner::ItemData)
+        .field("TargetTank", &FishSpawner::TargetTank)
+        .field("Datas", &FishSpawner::Datas)
+        .field("Respawn", &FishSpawner::Respawn)
+        .field("RespawnTimer", &FishSpawner::RespawnTimer)
+        .min(0);
+  }
 
   /// Forgets the class-wide list (a new run: tests and tools).
   static void ResetForNewRun() { Spawners.reset(); }

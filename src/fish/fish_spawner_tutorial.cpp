@@ -131,13 +131,4 @@ void FishSpawner_Tutorial::Save() {
   if (!Datas.empty()) Prefs::setInt(SaveKey(), CurrentCollectCount);
 }
 
-void FishSpawner_Tutorial::describe(Schema<FishSpawner_Tutorial>& s) {
-  s.base<FishSpawner>();
-  s.field("NeededCount", &FishSpawner_Tutorial::NeededCount)
-      .field("SfX", &FishSpawner_Tutorial::SfX)
-      .field("TutType", &FishSpawner_Tutorial::TutType)
-      .field("ForceJump", &FishSpawner_Tutorial::ForceJump)
-      .field("_EventName", &FishSpawner_Tutorial::EventName_);
-}
-
 }  // namespace tp

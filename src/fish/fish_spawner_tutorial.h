@@ -10,6 +10,7 @@
 
 #include "core/i_tutorial_target.h"
 #include "fish/fish_spawner.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -48,7 +49,14 @@ class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
 
   void onCreate() override;
   void onDestroy() override;
-  static void describe(Schema<FishSpawner_Tutorial>& s);
+  static void describe(Schema<FishSpawner_Tutorial>& s) {
+    s.base<FishSpawner>();
+    s.field("NeededCount", &FishSpawner_Tutorial::NeededCount)
+        .field("SfX", &FishSpawner_Tutorial::SfX)
+        .field("TutType", &FishSpawner_Tutorial::TutType)
+        .field("ForceJump", &FishSpawner_Tutorial::ForceJump)
+        .field("_EventName", &FishSpawner_Tutorial::EventName_);
+  }
 
  private:
   int neededLevel();

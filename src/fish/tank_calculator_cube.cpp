@@ -52,11 +52,4 @@ FishMoveData TankCalculator_Cube::CheckDirection(const Vec3& Pos) const {
   return FishMoveData(glm::normalize(dir), offset, walls == 0);
 }
 
-void TankCalculator_Cube::describe(Schema<TankCalculator_Cube>& s) {
-  describeCommon(s);
-  s.field("Offset", &TankCalculator_Cube::Offset)
-      .field("Size", &TankCalculator_Cube::Size)
-      .field("RandomY", &TankCalculator_Cube::RandomY);
-}
-
 }  // namespace tp

@@ -4,6 +4,7 @@
 // wall (exactly on it counts) are outside and are told to head back in.
 
 #include "fish/tank_calculator.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -28,7 +29,12 @@ class TankCalculator_Cube : public TankCalculator {
   FishMoveData CheckDirection(const Vec3& Pos) const override;
 
   void onCreate() override;
-  static void describe(Schema<TankCalculator_Cube>& s);
+  static void describe(Schema<TankCalculator_Cube>& s) {
+    describeCommon(s);
+    s.field("Offset", &TankCalculator_Cube::Offset)
+        .field("Size", &TankCalculator_Cube::Size)
+        .field("RandomY", &TankCalculator_Cube::RandomY);
+  }
 };
 
 }  // namespace tp

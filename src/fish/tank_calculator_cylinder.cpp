@@ -43,12 +43,4 @@ FishMoveData TankCalculator_Cylinder::CheckDirection(const Vec3& Pos) const {
   return FishMoveData(kForward, 0.0f, true);
 }
 
-void TankCalculator_Cylinder::describe(Schema<TankCalculator_Cylinder>& s) {
-  describeCommon(s);
-  s.field("Offset", &TankCalculator_Cylinder::Offset)
-      .field("Height", &TankCalculator_Cylinder::Height)
-      .field("Radius", &TankCalculator_Cylinder::Radius)
-      .field("RandomY", &TankCalculator_Cylinder::RandomY);
-}
-
 }  // namespace tp

@@ -3,6 +3,7 @@
 // standing on its bottom disc. Its centre is taken at onCreate; a point on the rim counts as inside.
 
 #include "fish/tank_calculator.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -26,7 +27,13 @@ class TankCalculator_Cylinder : public TankCalculator {
   FishMoveData CheckDirection(const Vec3& Pos) const override;
 
   void onCreate() override;
-  static void describe(Schema<TankCalculator_Cylinder>& s);
+  static void describe(Schema<TankCalculator_Cylinder>& s) {
+    describeCommon(s);
+    s.field("Offset", &TankCalculator_Cylinder::Offset)
+        .field("Height", &TankCalculator_Cylinder::Height)
+        .field("Radius", &TankCalculator_Cylinder::Radius)
+        .field("RandomY", &TankCalculator_Cylinder::RandomY);
+  }
 
  private:
   float horizontalDistance2(const Vec3& p) const;
