@@ -72,16 +72,6 @@ Cash::Cash() {
   DropCurve = Curve::linear(0, 0, 1, 1);
 }
 
-void Cash::describe(Schema<Cash>& s) {
-  s.base<PooledObject>();
-  s.field("Value", &Cash::Value)
-      .field("CurveAmount", &Cash::CurveAmount)
-      .field("TrasnferDuration", &Cash::TrasnferDuration)
-      .field("Collect_ps", &Cash::Collect_ps)
-      .field("DropCurve", &Cash::DropCurve);
-  s.method("Collect", &Cash::Collect);
-}
-
 Cash* Cash::Create(const TemplateRef& tpl, const Vec3& Pos, const Vec3& TargetPoint, int Value,
                    std::function<void(Cash&)> CallBack) {
   Cash* note = PooledObject::Get<Cash>(tpl, nullptr, Pos, templateRotation(tpl), true);

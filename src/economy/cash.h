@@ -30,7 +30,15 @@ class Cash : public PooledObject {
   TemplateRef Collect_ps;         ///< ParticlePool effect played where the note is collected; may be unset
   Curve DropCurve;                ///< flight progress 0..1 -> path parameter; default linear; empty = linear
 
-  static void describe(Schema<Cash>& s);
+  static void describe(Schema<Cash>& s) {
+    s.base<PooledObject>();
+    s.field("Value", &Cash::Value)
+        .field("CurveAmount", &Cash::CurveAmount)
+        .field("TrasnferDuration", &Cash::TrasnferDuration)
+        .field("Collect_ps", &Cash::Collect_ps)
+        .field("DropCurve", &Cash::DropCurve);
+    s.method("Collect", &Cash::Collect);
+  }
 
   /// Called for the template: a note from its pool, in world space at `Pos` with the template's
   /// rotation, carrying `Value`. When `TargetPoint` differs from `Pos` it flies there (Goto) and fires

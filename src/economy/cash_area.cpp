@@ -30,27 +30,6 @@
 
 namespace tp {
 
-void CashArea::describe(Schema<CashArea>& s) {
-  s.field("CashAmount", &CashArea::CashAmount).min(0)
-      .field("Target", &CashArea::Target)
-      .field("CashTemplate", &CashArea::CashTemplate)
-      .field("CashSpawnRate", &CashArea::CashSpawnRate).above(0)
-      .field("CollectPoint", &CashArea::CollectPoint)
-      .field("UIPanel", &CashArea::UIPanel)
-      .field("VPCCurve", &CashArea::VPCCurve)
-      .field("Anim", &CashArea::Anim)
-      .field("FocusConnected", &CashArea::FocusConnected)
-      .field("FocusDuration", &CashArea::FocusDuration)
-      .field("Delay", &CashArea::Delay).min(0)
-      .field("Guid", &CashArea::Guid)
-      .field("ConnectedAreas", &CashArea::ConnectedAreas)
-      .field("FillBar", &CashArea::FillBar)
-      .field("Zone", &CashArea::Zone);
-  s.method("WatchedAD", &CashArea::WatchedAD)
-      .method("SaveData", &CashArea::SaveData)
-      .method("ForceValue", &CashArea::ForceValue);
-}
-
 std::string CashArea::Key() const {
   const SceneObject* owner = Guid ? Guid.get() : &object();
   return LevelLoad::WorldKey + owner->guid() + KeySuffix;

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "economy/resource_panel.h"
+#include "platform/physics/trigger_zone.h"
+#include "platform/render/world_bar.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/curve.h"
@@ -35,9 +38,6 @@ class ClipPlayer;
 class Collider;
 class IItemContainer;
 class ISpendable;
-class ResourcePanel;
-class TriggerZone;
-class WorldBar;
 
 class CashArea : public Component {
  public:
@@ -65,7 +65,29 @@ class CashArea : public Component {
   /// Every area's spending is reported under this name, whatever it unlocks.
   static constexpr const char* SpendName = "Aquarium";
 
-  static void describe(Schema<CashArea>& s);
+  static void describe(Schema<CashArea>& s) {
+    s.field("CashAmount", &CashArea::CashAmount)
+        .min(0)
+        .field("Target", &CashArea::Target)
+        .field("CashTemplate", &CashArea::CashTemplate)
+        .field("CashSpawnRate", &CashArea::CashSpawnRate)
+        .above(0)
+        .field("CollectPoint", &CashArea::CollectPoint)
+        .field("UIPanel", &CashArea::UIPanel)
+        .field("VPCCurve", &CashArea::VPCCurve)
+        .field("Anim", &CashArea::Anim)
+        .field("FocusConnected", &CashArea::FocusConnected)
+        .field("FocusDuration", &CashArea::FocusDuration)
+        .field("Delay", &CashArea::Delay)
+        .min(0)
+        .field("Guid", &CashArea::Guid)
+        .field("ConnectedAreas", &CashArea::ConnectedAreas)
+        .field("FillBar", &CashArea::FillBar)
+        .field("Zone", &CashArea::Zone);
+    s.method("WatchedAD", &CashArea::WatchedAD)
+        .method("SaveData", &CashArea::SaveData)
+        .method("ForceValue", &CashArea::ForceValue);
+  }
 
   // ---- reads ----
   /// WorldKey + identifier + "Cash".

@@ -14,13 +14,6 @@
 
 namespace tp {
 
-void CashAreaABTest::describe(Schema<CashAreaABTest>& s) {
-  s.field("TargetAquariums", &CashAreaABTest::TargetAquariums)
-      .field("World2Buy", &CashAreaABTest::World2Buy)
-      .field("ItemData", &CashAreaABTest::ItemData);
-  s.method("UpdateValues", &CashAreaABTest::UpdateValues);
-}
-
 int CashAreaABTest::GetAquariumValue(int index) { return DVR::AquariumPrice(index); }
 
 void CashAreaABTest::onCreate() {

@@ -23,7 +23,12 @@ class CashAreaABTest : public Component {
   Ref<CashArea> World2Buy;                      ///< the area of the door to world 2; may be unset
   AssetRef ItemData;                            ///< gives a fish kind's level; the shared table when unset
 
-  static void describe(Schema<CashAreaABTest>& s);
+  static void describe(Schema<CashAreaABTest>& s) {
+    s.field("TargetAquariums", &CashAreaABTest::TargetAquariums)
+        .field("World2Buy", &CashAreaABTest::World2Buy)
+        .field("ItemData", &CashAreaABTest::ItemData);
+    s.method("UpdateValues", &CashAreaABTest::UpdateValues);
+  }
 
   /// Applies the tuned prices (see the header comment).
   void UpdateValues();

@@ -6,17 +6,6 @@
 
 namespace tp {
 
-void CashAreaActivator::describe(Schema<CashAreaActivator>& s) {
-  s.field("Target", &CashAreaActivator::Target)
-      .field("FocusDelay", &CashAreaActivator::FocusDelay)
-      .field("FinishDelay", &CashAreaActivator::FinishDelay)
-      .field("_EventName", &CashAreaActivator::EventName_)
-      .field("CustomAnim", &CashAreaActivator::CustomAnim);
-  s.method("Focus", &CashAreaActivator::Focus)
-      .method("Activate", &CashAreaActivator::Activate)
-      .method("Finish", &CashAreaActivator::Finish);
-}
-
 Vec3 CashAreaActivator::BasePoint() const { return Target ? Target->position() : object().position(); }
 
 void CashAreaActivator::TutorialPrepare() {
@@ -47,8 +36,6 @@ void CashAreaActivator::Activate() {
 void CashAreaActivator::Finish() { onTutorialComplete_(); }
 
 // ---- waiting for the scripted camera animation ----
-
-void CashAreaActivator_Event::describe(Schema<CashAreaActivator_Event>& s) { s.base<CashAreaActivator>(); }
 
 void CashAreaActivator_Event::OnTutorialTargeted() {
   if (waiting_) return;

@@ -28,7 +28,16 @@ class CashAreaActivator : public Component, public ITutorialTarget {
   static constexpr float kFocusSeconds = 2.0f;
   static constexpr float kFocusAfterPanels = 0.2f;
 
-  static void describe(Schema<CashAreaActivator>& s);
+  static void describe(Schema<CashAreaActivator>& s) {
+    s.field("Target", &CashAreaActivator::Target)
+        .field("FocusDelay", &CashAreaActivator::FocusDelay)
+        .field("FinishDelay", &CashAreaActivator::FinishDelay)
+        .field("_EventName", &CashAreaActivator::EventName_)
+        .field("CustomAnim", &CashAreaActivator::CustomAnim);
+    s.method("Focus", &CashAreaActivator::Focus)
+        .method("Activate", &CashAreaActivator::Activate)
+        .method("Finish", &CashAreaActivator::Finish);
+  }
 
   void Focus();
   void Activate();
@@ -51,7 +60,7 @@ class CashAreaActivator : public Component, public ITutorialTarget {
 
 class CashAreaActivator_Event : public CashAreaActivator {
  public:
-  static void describe(Schema<CashAreaActivator_Event>& s);
+  static void describe(Schema<CashAreaActivator_Event>& s) { s.base<CashAreaActivator>(); }
 
   void OnTutorialTargeted() override;
   void onDestroy() override;

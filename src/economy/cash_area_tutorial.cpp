@@ -14,20 +14,6 @@
 
 namespace tp {
 
-void CashArea_Tutorial::describe(Schema<CashArea_Tutorial>& s) {
-  s.base<CashArea>();
-  s.field("TutorialPoint", &CashArea_Tutorial::TutorialPoint)
-      .field("Size", &CashArea_Tutorial::Size)
-      .field("CameraFocus", &CashArea_Tutorial::CameraFocus)
-      .field("OverrideCashTutorial", &CashArea_Tutorial::OverrideCashTutorial)
-      .field("OverrideAmount", &CashArea_Tutorial::OverrideAmount)
-      .field("_EventName", &CashArea_Tutorial::EventName_)
-      .field("PermanantArrow", &CashArea_Tutorial::PermanantArrow)
-      .field("MinLevel", &CashArea_Tutorial::MinLevel)
-      .field("ArrowDelay", &CashArea_Tutorial::ArrowDelay);
-  s.method("ActivateArrow", &CashArea_Tutorial::ActivateArrow).method("MoneyCheck", &CashArea_Tutorial::MoneyCheck);
-}
-
 Vec3 CashArea_Tutorial::BasePoint() const {
   return TutorialPoint ? TutorialPoint->position() : object().position();
 }

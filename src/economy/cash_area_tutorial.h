@@ -9,6 +9,7 @@
 
 #include "core/i_tutorial_target.h"
 #include "economy/cash_area.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -28,7 +29,20 @@ class CashArea_Tutorial : public CashArea, public ITutorialTarget {
   static constexpr float kFocusSeconds = 2.0f;
   static constexpr float kFocusAfterPanels = 0.2f;
 
-  static void describe(Schema<CashArea_Tutorial>& s);
+  static void describe(Schema<CashArea_Tutorial>& s) {
+    s.base<CashArea>();
+    s.field("TutorialPoint", &CashArea_Tutorial::TutorialPoint)
+        .field("Size", &CashArea_Tutorial::Size)
+        .field("CameraFocus", &CashArea_Tutorial::CameraFocus)
+        .field("OverrideCashTutorial", &CashArea_Tutorial::OverrideCashTutorial)
+        .field("OverrideAmount", &CashArea_Tutorial::OverrideAmount)
+        .field("_EventName", &CashArea_Tutorial::EventName_)
+        .field("PermanantArrow", &CashArea_Tutorial::PermanantArrow)
+        .field("MinLevel", &CashArea_Tutorial::MinLevel)
+        .field("ArrowDelay", &CashArea_Tutorial::ArrowDelay);
+    s.method("ActivateArrow", &CashArea_Tutorial::ActivateArrow)
+        .method("MoneyCheck", &CashArea_Tutorial::MoneyCheck);
+  }
 
   bool HasStarted() const { return hasStarted_; }
   bool ArrowAvailable() const { return arrowAvailable_; }

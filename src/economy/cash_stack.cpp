@@ -29,16 +29,6 @@ int credited(int value) { return moneyAsInt(scaleMoney(value, CurrencyManager::M
 
 CashStack::CashStack() = default;
 
-void CashStack::describe(Schema<CashStack>& s) {
-  s.field("CellsCount", &CashStack::CellsCount)
-      .field("Size", &CashStack::Size)
-      .field("DepleteRate", &CashStack::DepleteRate).min(0)
-      .field("PopUp", &CashStack::PopUp)
-      .field("Collect_sfx", &CashStack::Collect_sfx)
-      .field("CashTemplate", &CashStack::CashTemplate);
-  s.method("Deplete", &CashStack::Deplete).method("Save", &CashStack::Save).method("CarrierTouch", &CashStack::carrierTouch);
-}
-
 std::string CashStack::Key() const { return LevelLoad::WorldKeyed(CashKey); }
 
 Vec3 CashStack::CenterPoint() const {

@@ -58,7 +58,18 @@ class CashStack : public Component {
   static constexpr float kPopupDelay = 0.5f;   ///< seconds after collecting starts until the pop-up
   static constexpr int kVibrateMs = 30;
 
-  static void describe(Schema<CashStack>& s);
+  static void describe(Schema<CashStack>& s) {
+    s.field("CellsCount", &CashStack::CellsCount)
+        .field("Size", &CashStack::Size)
+        .field("DepleteRate", &CashStack::DepleteRate)
+        .min(0)
+        .field("PopUp", &CashStack::PopUp)
+        .field("Collect_sfx", &CashStack::Collect_sfx)
+        .field("CashTemplate", &CashStack::CashTemplate);
+    s.method("Deplete", &CashStack::Deplete)
+        .method("Save", &CashStack::Save)
+        .method("CarrierTouch", &CashStack::carrierTouch);
+  }
 
   /// Puts `target` on the pile (the caller made it flying towards GetPos() a moment ago): the
   /// count includes it at once, and a pop-up that is up grows by its raw Value.

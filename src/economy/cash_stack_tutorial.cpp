@@ -4,11 +4,6 @@
 
 namespace tp {
 
-void CashStack_Tutorial::describe(Schema<CashStack_Tutorial>& s) {
-  s.base<CashStack>();
-  s.field("CollectCol", &CashStack_Tutorial::CollectCol);
-}
-
 Vec2 CashStack_Tutorial::PointerAreaSize() const {
   return Vec2(Size.x * static_cast<float>(CellsCount.x) + 1, Size.z * static_cast<float>(CellsCount.z) + 1);
 }

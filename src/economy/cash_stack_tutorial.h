@@ -6,6 +6,8 @@
 
 #include "core/i_tutorial_target.h"
 #include "economy/cash_stack.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/type_registry.h"
 
 namespace tp {
 
@@ -20,7 +22,10 @@ class CashStack_Tutorial : public CashStack, public ITutorialTarget {
 
   static constexpr int kNeededCash = 20;
 
-  static void describe(Schema<CashStack_Tutorial>& s);
+  static void describe(Schema<CashStack_Tutorial>& s) {
+    s.base<CashStack>();
+    s.field("CollectCol", &CashStack_Tutorial::CollectCol);
+  }
 
   void AddCash(Cash& target) override;
   void FullDeplete() override;

@@ -18,15 +18,6 @@
 
 namespace tp {
 
-void CurrencyManager::describe(Schema<CurrencyManager>& s) {
-  s.order(-100);
-  s.field("Datas", &CurrencyManager::Datas);
-  s.field("Currencies_UI", &CurrencyManager::Currencies_UI);
-  s.field("ItemData", &CurrencyManager::ItemData);
-  s.field("MaxInterval", &CurrencyManager::MaxInterval);
-  s.method("SaveData", &CurrencyManager::SaveData);
-}
-
 bool CurrencyManager::CashCheck() { return Prefs::getInt(LevelLoad::WorldKeyed(CashCheckKey), 1) != 0; }
 void CurrencyManager::SetCashCheck(bool v) { Prefs::setInt(LevelLoad::WorldKeyed(CashCheckKey), v ? 1 : 0); }
 

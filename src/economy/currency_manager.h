@@ -49,7 +49,14 @@ class CurrencyManager : public Component {
   static constexpr int kWorldStartCash = 100;
   static constexpr std::string_view CashCheckKey = "CashCheck";
 
-  static void describe(Schema<CurrencyManager>& s);
+  static void describe(Schema<CurrencyManager>& s) {
+    s.order(-100);
+    s.field("Datas", &CurrencyManager::Datas);
+    s.field("Currencies_UI", &CurrencyManager::Currencies_UI);
+    s.field("ItemData", &CurrencyManager::ItemData);
+    s.field("MaxInterval", &CurrencyManager::MaxInterval);
+    s.method("SaveData", &CurrencyManager::SaveData);
+  }
 
   // ---- money; `type` must be one of Datas (a programmer's mistake otherwise) ----
   bool Has(ItemType type, Money Amount) const;

@@ -7,16 +7,6 @@
 
 namespace tp {
 
-void MoneyPopUp::describe(Schema<MoneyPopUp>& s) {
-  s.base<PooledObject>();
-  s.field("Amount_txt", &MoneyPopUp::Amount_txt);
-  s.field("NormalFont", &MoneyPopUp::NormalFont);
-  s.field("GoldenFont", &MoneyPopUp::GoldenFont);
-  s.method("StartFade", &MoneyPopUp::StartFade);
-  s.method("Fade", &MoneyPopUp::Fade);
-  s.method("Deactive", &MoneyPopUp::Deactive);
-}
-
 void MoneyPopUp::ObjectInitiated() { Anim = object().getComponentInChildren<ClipPlayer>(true); }
 
 MoneyPopUp* MoneyPopUp::Create(const TemplateRef& tpl, const Vec3& Position, int Amount,

@@ -9,6 +9,7 @@
 #include "core/pooled_object.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/color.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/text.h"
 
 namespace tp {
@@ -43,7 +44,15 @@ class MoneyPopUp : public PooledObject {
   /// Seconds between Create and the start of the fade wait.
   static constexpr float kFirstWait = 0.4f;
 
-  static void describe(Schema<MoneyPopUp>& s);
+  static void describe(Schema<MoneyPopUp>& s) {
+    s.base<PooledObject>();
+    s.field("Amount_txt", &MoneyPopUp::Amount_txt);
+    s.field("NormalFont", &MoneyPopUp::NormalFont);
+    s.field("GoldenFont", &MoneyPopUp::GoldenFont);
+    s.method("StartFade", &MoneyPopUp::StartFade);
+    s.method("Fade", &MoneyPopUp::Fade);
+    s.method("Deactive", &MoneyPopUp::Deactive);
+  }
 
   /// A pop-up of `tpl` at world `Position` showing `Amount`; it fades FadeDelay seconds after the
   /// first 0.4 s (or after the last AddMoney). Null when the template cannot be pooled.

@@ -6,13 +6,6 @@
 
 namespace tp {
 
-void ResourcePanel::describe(Schema<ResourcePanel>& s) {
-  s.field("ContentParent", &ResourcePanel::ContentParent);
-  s.field("TabTemplate", &ResourcePanel::TabTemplate);
-  s.method("UpdatePanel", &ResourcePanel::UpdatePanel);
-  s.method("ClearPanels", &ResourcePanel::ClearPanels);
-}
-
 // A hidden tab goes back to its pool and may soon be someone else's, so the panel lets go of it the
 // moment it hides it (the type stays listed); this only guards against others switching it off.
 Resource_Tab* ResourcePanel::live(const Ref<Resource_Tab>& r) {

@@ -24,7 +24,12 @@ class ResourcePanel : public Component {
   const std::map<ItemType, int>* RefrenceDict = nullptr;
   std::map<ItemType, Ref<Resource_Tab>> Tabs;  ///< one tab per shown type
 
-  static void describe(Schema<ResourcePanel>& s);
+  static void describe(Schema<ResourcePanel>& s) {
+    s.field("ContentParent", &ResourcePanel::ContentParent);
+    s.field("TabTemplate", &ResourcePanel::TabTemplate);
+    s.method("UpdatePanel", &ResourcePanel::UpdatePanel);
+    s.method("ClearPanels", &ResourcePanel::ClearPanels);
+  }
 
   /// Shows one tab per entry with its amount; tabs of an earlier Init go back to their pool.
   void Init(const std::map<ItemType, int>& Resources);
