@@ -18,20 +18,6 @@ Cashier::Cashier() {
   paying_.reserve(kQueueReserve);
 }
 
-void Cashier::describe(Schema<Cashier>& s) {
-  s.field("StandPoint", &Cashier::StandPoint)
-      .field("CashierStack", &Cashier::CashierStack)
-      .field("StandPS", &Cashier::StandPS)
-      .field("TutPoint", &Cashier::TutPoint)
-      .field("FillTutorial", &Cashier::FillTutorial)
-      .field("MaxLevel", &Cashier::MaxLevel)
-      .field("Delay", &Cashier::Delay)
-      .field("TutorialLine", &Cashier::TutorialLine);
-  s.method("TriggerEnter", &Cashier::TriggerEnter)
-      .method("TriggerExit", &Cashier::TriggerExit)
-      .method("ActivateLine", &Cashier::ActivateLine);
-}
-
 int Cashier::GetCustomerIndex() { return nextIndex_++; }
 
 Vec3 Cashier::GetStandPos(int CustomerIndex) const { return getPos(CustomerIndex - queueBase_); }

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "core/i_tutorial_target.h"
+#include "customers/entrance_zone.h"
+#include "economy/cash_stack.h"
+#include "platform/render/line_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
@@ -24,10 +27,7 @@
 
 namespace tp {
 
-class CashStack;
 class Collider;
-class EntranceZone;
-class LineRenderer;
 
 class Cashier : public Component, public ITutorialTarget {
  public:
@@ -51,7 +51,19 @@ class Cashier : public Component, public ITutorialTarget {
   static constexpr float kPlaceSpacing = 1.5f;  ///< metres between two queue places
   static constexpr int kQueueReserve = 32;      ///< waiting payments held without allocating
 
-  static void describe(Schema<Cashier>& s);
+  static void describe(Schema<Cashier>& s) {
+    s.field("StandPoint", &Cashier::StandPoint)
+        .field("CashierStack", &Cashier::CashierStack)
+        .field("StandPS", &Cashier::StandPS)
+        .field("TutPoint", &Cashier::TutPoint)
+        .field("FillTutorial", &Cashier::FillTutorial)
+        .field("MaxLevel", &Cashier::MaxLevel)
+        .field("Delay", &Cashier::Delay)
+        .field("TutorialLine", &Cashier::TutorialLine);
+    s.method("TriggerEnter", &Cashier::TriggerEnter)
+        .method("TriggerExit", &Cashier::TriggerExit)
+        .method("ActivateLine", &Cashier::ActivateLine);
+  }
 
   /// The next buyer's index (handed out in increasing order).
   int GetCustomerIndex();

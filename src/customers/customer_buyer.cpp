@@ -20,24 +20,6 @@
 
 namespace tp {
 
-void Customer_Buyer::describe(Schema<Customer_Buyer>& s) {
-  describeBase(s);
-  s.field("ItemData", &Customer_Buyer::ItemData);
-  s.field("WatchChance", &Customer_Buyer::WatchChance);
-  s.custom("BuyCountRange", [](Customer_Buyer& b, const Json& j, LoadContext& ctx) {
-    std::vector<int> v;
-    readJson(j, v, ctx);
-    if (v.size() != 2) ctx.fail("expected [fewest, most], two whole numbers");
-    b.BuyCountRange = glm::ivec2(v[0], std::max(v[0], v[1]));
-  });
-  s.field("Tanks", &Customer_Buyer::Tanks);
-  s.field("Tag", &Customer_Buyer::Tag);
-  s.field("Warning", &Customer_Buyer::Warning);
-  s.field("VIP", &Customer_Buyer::VIP);
-  s.field("tip", &Customer_Buyer::tip);
-  s.method("DropTip", &Customer_Buyer::DropTip);
-}
-
 Customer_Buyer* Customer_Buyer::Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate,
                                       bool LookOnce, bool Persistant) {
   Customer* c = Customer::Spawn(tpl, Pos, CashTemplate, LookOnce, Persistant);

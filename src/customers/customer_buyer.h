@@ -20,12 +20,13 @@
 #include "platform/scene/curve.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
+#include "ui/animation_player.h"
 
 namespace tp {
 
 class Aquarium;
-class AnimationPlayer;
 class Fish;
 class ItemTypeData;
 
@@ -89,7 +90,23 @@ class Customer_Buyer : public Customer {
   /// The tank of targetStand; null when none.
   Aquarium* CurrentTank() const;
 
-  static void describe(Schema<Customer_Buyer>& s);
+  static void describe(Schema<Customer_Buyer>& s) {
+    describeBase(s);
+    s.field("ItemData", &Customer_Buyer::ItemData);
+    s.field("WatchChance", &Customer_Buyer::WatchChance);
+    s.custom("BuyCountRange", [](Customer_Buyer& b, const Json& j, LoadContext& ctx) {
+      std::vector<int> v;
+      readJson(j, v, ctx);
+      if (v.size() != 2) ctx.fail("expected [fewest, most], two whole numbers");
+      b.BuyCountRange = glm::ivec2(v[0], std::max(v[0], v[1]));
+    });
+    s.field("Tanks", &Customer_Buyer::Tanks);
+    s.field("Tag", &Customer_Buyer::Tag);
+    s.field("Warning", &Customer_Buyer::Warning);
+    s.field("VIP", &Customer_Buyer::VIP);
+    s.field("tip", &Customer_Buyer::tip);
+    s.method("DropTip", &Customer_Buyer::DropTip);
+  }
   void onDisable() override;
 
  private:

@@ -14,13 +14,6 @@
 
 namespace tp {
 
-void CustomerManager::describe(Schema<CustomerManager>& s) {
-  s.order(-50);
-  s.field("ExitPoint", &CustomerManager::ExitPoint);
-  s.field("SpecialStand", &CustomerManager::SpecialStand);
-  s.field("BuyCashier", &CustomerManager::BuyCashier);
-}
-
 void CustomerManager::onCreate() {
   instance_ = this;
   LegendaryAquariumLimit = 0;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "customers/cashier.h"
 #include "fish/aquarium.h"
 #include "fish/stand_point.h"
 #include "platform/scene/component.h"
@@ -17,7 +18,6 @@
 
 namespace tp {
 
-class Cashier;
 class SceneObject;
 class WatchQueue;
 
@@ -81,7 +81,12 @@ class CustomerManager : public Component {
   /// process; the module's registration calls it.
   static void FollowAquariums();
 
-  static void describe(Schema<CustomerManager>& s);
+  static void describe(Schema<CustomerManager>& s) {
+    s.order(-50);
+    s.field("ExitPoint", &CustomerManager::ExitPoint);
+    s.field("SpecialStand", &CustomerManager::SpecialStand);
+    s.field("BuyCashier", &CustomerManager::BuyCashier);
+  }
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;

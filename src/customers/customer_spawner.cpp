@@ -22,24 +22,6 @@
 
 namespace tp {
 
-void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
-  s.order(-40);  // publishes Instance() before the scene's other components start
-  s.field("Customer_Buyer", &CustomerSpawner::Customer_Buyer);
-  s.field("Customer_Buyer_VIP", &CustomerSpawner::Customer_Buyer_VIP);
-  s.field("Customer_Watcher", &CustomerSpawner::Customer_Watcher);
-  s.field("Customer_Special", &CustomerSpawner::Customer_Special);
-  s.field("VIPSpawnChance", &CustomerSpawner::VIPSpawnChance);
-  s.field("PersitantCustomerChance", &CustomerSpawner::PersitantCustomerChance);
-  s.field("CashTemplate", &CustomerSpawner::CashTemplate);
-  s.field("SpawnRate", &CustomerSpawner::SpawnRate).above(0);
-  s.field("TimePerStand", &CustomerSpawner::TimePerStand).min(0);
-  s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
-  s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
-  s.method("CustomerRush", &CustomerSpawner::CustomerRush);
-  s.method("VIPtutorial", &CustomerSpawner::VIPtutorial);
-  s.method("SpecialFinished", &CustomerSpawner::SpecialFinished);
-}
-
 // ---- derived ----
 
 Vec3 CustomerSpawner::SpawnPoint() const {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/i_tutorial_target.h"
+#include "core/timer.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/curve.h"
@@ -29,7 +30,6 @@ namespace tp {
 class Customer;
 class Customer_Buyer;
 class SceneObject;
-class Timer;
 class WatchQueue;
 
 class CustomerSpawner : public Component, public ITutorialTarget {
@@ -109,7 +109,23 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   void OnTutorialTargeted() override;
   void TutorialPrepare() override;
 
-  static void describe(Schema<CustomerSpawner>& s);
+  static void describe(Schema<CustomerSpawner>& s) {
+    s.order(-40);  // publishes Instance() before the scene's other components start
+    s.field("Customer_Buyer", &CustomerSpawner::Customer_Buyer);
+    s.field("Customer_Buyer_VIP", &CustomerSpawner::Customer_Buyer_VIP);
+    s.field("Customer_Watcher", &CustomerSpawner::Customer_Watcher);
+    s.field("Customer_Special", &CustomerSpawner::Customer_Special);
+    s.field("VIPSpawnChance", &CustomerSpawner::VIPSpawnChance);
+    s.field("PersitantCustomerChance", &CustomerSpawner::PersitantCustomerChance);
+    s.field("CashTemplate", &CustomerSpawner::CashTemplate);
+    s.field("SpawnRate", &CustomerSpawner::SpawnRate).above(0);
+    s.field("TimePerStand", &CustomerSpawner::TimePerStand).min(0);
+    s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
+    s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
+    s.method("CustomerRush", &CustomerSpawner::CustomerRush);
+    s.method("VIPtutorial", &CustomerSpawner::VIPtutorial);
+    s.method("SpecialFinished", &CustomerSpawner::SpecialFinished);
+  }
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;

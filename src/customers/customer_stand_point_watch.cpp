@@ -8,10 +8,6 @@
 
 namespace tp {
 
-void CustomerStandPoint_Watch::describe(Schema<CustomerStandPoint_Watch>& s) {
-  s.field("Points", &CustomerStandPoint_Watch::Points);
-}
-
 void CustomerStandPoint_Watch::onStart() {
   if (CustomerManager* m = CustomerManager::Instance())
     m->SetWatchStand(Points);

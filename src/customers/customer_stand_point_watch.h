@@ -15,7 +15,9 @@ class CustomerStandPoint_Watch : public Component {
  public:
   std::vector<StandPoint> Points;  ///< authored watch points
 
-  static void describe(Schema<CustomerStandPoint_Watch>& s);
+  static void describe(Schema<CustomerStandPoint_Watch>& s) {
+    s.field("Points", &CustomerStandPoint_Watch::Points);
+  }
   void onStart() override;
 };
 

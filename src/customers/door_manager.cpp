@@ -8,13 +8,6 @@
 
 namespace tp {
 
-void DoorManager::describe(Schema<DoorManager>& s) {
-  s.field("ConnectedSwitch", &DoorManager::ConnectedSwitch);
-  s.field("Graphic", &DoorManager::Graphic);
-  s.method("Locked", &DoorManager::Locked);
-  s.method("LateStart", &DoorManager::LateStart);
-}
-
 IWorldGate* DoorManager::Gate() const { return dynamic_cast<IWorldGate*>(ConnectedSwitch.get()); }
 
 bool DoorManager::reached() const {

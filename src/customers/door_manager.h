@@ -34,7 +34,12 @@ class DoorManager : public Component {
   /// One frame after start: hides Graphic when the level is reached, then switches this object off.
   void LateStart();
 
-  static void describe(Schema<DoorManager>& s);
+  static void describe(Schema<DoorManager>& s) {
+    s.field("ConnectedSwitch", &DoorManager::ConnectedSwitch);
+    s.field("Graphic", &DoorManager::Graphic);
+    s.method("Locked", &DoorManager::Locked);
+    s.method("LateStart", &DoorManager::LateStart);
+  }
   void onStart() override;
   void onEnable() override;
   void onDestroy() override;

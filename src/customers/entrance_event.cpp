@@ -11,12 +11,6 @@ namespace {
 constexpr int kStatusComplete = 2;  // the analytics progression status "complete"
 }
 
-void EntranceEvent::describe(Schema<EntranceEvent>& s) {
-  s.field("Cols", &EntranceEvent::Cols);
-  s.field("Interval", &EntranceEvent::Interval);
-  s.method("EnableCols", &EntranceEvent::EnableCols);
-}
-
 void EntranceEvent::onCreate() { EntranceNum = Prefs::getInt(kSaveKey, 0); }
 
 void EntranceEvent::onStart() {

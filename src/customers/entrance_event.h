@@ -29,7 +29,11 @@ class EntranceEvent : public Component {
   static constexpr const char* kSaveKey = "EntranceNum";
   static constexpr const char* kEventName = "BigAquarium_Entrance";
 
-  static void describe(Schema<EntranceEvent>& s);
+  static void describe(Schema<EntranceEvent>& s) {
+    s.field("Cols", &EntranceEvent::Cols);
+    s.field("Interval", &EntranceEvent::Interval);
+    s.method("EnableCols", &EntranceEvent::EnableCols);
+  }
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;

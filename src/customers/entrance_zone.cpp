@@ -5,16 +5,6 @@
 
 namespace tp {
 
-void EntranceZone::describe(Schema<EntranceZone>& s) {
-  s.field("TriggerEnter", &EntranceZone::TriggerEnter);
-  s.field("TriggerExit", &EntranceZone::TriggerExit);
-  s.field("EnterPs", &EntranceZone::EnterPs);
-  s.field("MainPs", &EntranceZone::MainPs);
-  s.field("col", &EntranceZone::col);
-  s.method("ActivatePs", &EntranceZone::ActivatePs);
-  s.method("Activate", &EntranceZone::Activate);
-}
-
 void EntranceZone::onCreate() {
   if (!col) col = object().getComponent<Collider>();
 }

@@ -32,7 +32,15 @@ class EntranceZone : public Component {
   /// ActivatePs(on), and enables or disables col: a switched-off zone reports nobody.
   void Activate(bool on);
 
-  static void describe(Schema<EntranceZone>& s);
+  static void describe(Schema<EntranceZone>& s) {
+    s.field("TriggerEnter", &EntranceZone::TriggerEnter);
+    s.field("TriggerExit", &EntranceZone::TriggerExit);
+    s.field("EnterPs", &EntranceZone::EnterPs);
+    s.field("MainPs", &EntranceZone::MainPs);
+    s.field("col", &EntranceZone::col);
+    s.method("ActivatePs", &EntranceZone::ActivatePs);
+    s.method("Activate", &EntranceZone::Activate);
+  }
   void onCreate() override;
   void onTriggerEnter(Collider& other) override;
   void onTriggerExit(Collider& other) override;

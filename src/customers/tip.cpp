@@ -24,13 +24,6 @@ Vec3 bezier(const Vec3& a, const Vec3& b, const Vec3& c, float s) {
 
 }  // namespace
 
-void Tip::describe(Schema<Tip>& s) {
-  s.base<PooledObject>();
-  s.field("Popup_pref", &Tip::Popup_pref);
-  s.field("Curve", &Tip::Curve);
-  s.field("col", &Tip::col);
-}
-
 void Tip::ObjectInitiated() {
   if (!Checked) {
     SendEvent = Prefs::getInt(kEventKey, 1) == 1;

@@ -61,7 +61,12 @@ class Tip : public PooledObject {
   /// Lying on the ground and ready to be collected.
   bool Collectable() const;
 
-  static void describe(Schema<Tip>& s);
+  static void describe(Schema<Tip>& s) {
+    s.base<PooledObject>();
+    s.field("Popup_pref", &Tip::Popup_pref);
+    s.field("Curve", &Tip::Curve);
+    s.field("col", &Tip::col);
+  }
   void ObjectInitiated() override;
   void onTriggerEnter(Collider& other) override;
 
