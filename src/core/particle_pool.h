@@ -12,7 +12,6 @@
 
 namespace tp {
 
-
 class ParticlePool : public PooledObject {
  public:
   Ref<ParticleSystem> Particle;  ///< the effect; default the particle system on this object

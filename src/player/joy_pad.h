@@ -13,7 +13,6 @@
 
 namespace tp {
 
-
 class JoyPad : public Component {
  public:
   Ref<RectTransform> RectT;   ///< the base; default the rect transform on this object

@@ -2,14 +2,13 @@
 // AlphaSetter: fades a world sprite in and out at a steady speed (the ship's boost glow). The
 // sprite keeps its colour; only its alpha moves towards the target, by at most SwitchSpeed a second.
 
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
-
-class SpriteRenderer;
 
 class AlphaSetter : public Component {
  public:

@@ -13,7 +13,6 @@
 
 namespace tp {
 
-
 class AnimationPlayer : public Component {
  public:
   std::string Prefix;     ///< clip name prefix: Prefix + "_Close", Prefix + "_notif"
