@@ -19,6 +19,7 @@ class SimpleFollow : public Component {
 
   static void describe(Schema<SimpleFollow>& s) {
     s.field("Target", &SimpleFollow::Target)
+        .required()
         .field("KeepStartOffset", &SimpleFollow::KeepStartOffset)
         .field("Offset", &SimpleFollow::Offset)
         .field("Smoothing", &SimpleFollow::Smoothing);

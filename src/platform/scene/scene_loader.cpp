@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -58,6 +59,15 @@ Component* componentByName(SceneObject& o, std::string_view typeName, const Type
 std::map<std::string, SceneSettingCheck, std::less<>>& settingChecks() {
   static std::map<std::string, SceneSettingCheck, std::less<>> checks;
   return checks;
+}
+
+/// The first required field of `t` (or of a base) missing from `given`.
+const FieldInfo* firstMissing(const TypeInfo& t, const std::vector<std::string>& given) {
+  for (const FieldInfo& f : t.fields)
+    if (f.required && std::find(given.begin(), given.end(), f.name) == given.end()) return &f;
+  for (const TypeInfo* b : t.bases)
+    if (const FieldInfo* f = firstMissing(*b, given)) return f;
+  return nullptr;
 }
 
 }  // namespace
@@ -322,6 +332,16 @@ void SceneBuilder::applyPending(std::vector<Pending>& pending) {
     ctx_.setPathElements(p.path);
     ctx_.setScope(p.scope);
     const TypeInfo* type = p.component->type();
+    std::vector<std::string>* given = nullptr;
+    if (trackGiven_) {
+      if (p.isSpec) {
+        givenIndex_[p.component] = given_.size();
+        given_.push_back({p.component, place(), {}});
+        given = &given_.back().fields;
+      } else if (auto g = givenIndex_.find(p.component); g != givenIndex_.end()) {
+        given = &given_[g->second].fields;
+      }
+    }
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
       if (p.isSpec && (it.key() == "type" || it.key() == "enabled")) continue;
       PathGuard g(ctx_, it.key());
@@ -330,8 +350,16 @@ void SceneBuilder::applyPending(std::vector<Pending>& pending) {
         ctx_.fail(fmt::format("unknown field \"{}\" of {}; its fields are: {}", printable(it.key(), 100),
                               type ? type->name : "this component", type ? fieldList(*type) : "none"));
       f->read(static_cast<void*>(p.component), it.value(), ctx_);
+      if (given) given->push_back(it.key());
     }
   }
+}
+
+void SceneBuilder::checkRequired() {
+  for (const Given& g : given_)
+    if (const TypeInfo* type = g.component->type())
+      if (const FieldInfo* f = firstMissing(*type, g.fields))
+        throw LoadError(fmt::format("{}: missing required field \"{}\" of {}", g.place, f->name, type->name));
 }
 
 std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& info) {
@@ -384,6 +412,19 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
   std::deque<IdScope> templateScopes;
   scopes = &templateScopes;
   guidPlaces_.clear();
+  // A template instance of the scene may leave a required field to its overrides, so the check
+  // waits until every override is read.
+  struct Untrack {
+    SceneBuilder& b;
+    ~Untrack() {
+      b.trackGiven_ = false;
+      b.given_.clear();
+      b.givenIndex_.clear();
+    }
+  } untrack{*this};
+  given_.clear();
+  givenIndex_.clear();
+  trackGiven_ = true;
   std::vector<SceneObject*> roots;
   try {
     std::vector<Pending> pending;
@@ -395,6 +436,7 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
     }
     checkGuids();
     applyPending(pending);
+    checkRequired();
   } catch (...) {
     scopes = nullptr;
     world_.discardDormantSince(firstSeq);

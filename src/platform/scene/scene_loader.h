@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/load_context.h"
@@ -23,6 +24,7 @@
 
 namespace tp {
 
+class Component;
 struct Template;
 
 class SceneBuilder {
@@ -57,6 +59,8 @@ class SceneBuilder {
   void noteGuid(const SceneObject* o);
   /// Throws LoadError naming both places when two objects of this build have the same GUID.
   void checkGuids();
+  /// Throws LoadError for the first component of this build missing a required field.
+  void checkRequired();
 
   World& world_;
   LoadContext ctx_;
@@ -64,6 +68,15 @@ class SceneBuilder {
   std::vector<std::string> instanceStack_;  // place() of each template instance being built
   std::vector<std::pair<const SceneObject*, std::string>> guidPlaces_;  // in build order
   int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
+  // What a scene build gave each component, from its description and every override of it.
+  struct Given {
+    const Component* component;
+    std::string place;                // place() of its description
+    std::vector<std::string> fields;  // names given
+  };
+  bool trackGiven_ = false;  // a scene build: required fields are checked at its end
+  std::vector<Given> given_;
+  std::unordered_map<const Component*, size_t> givenIndex_;
 };
 
 /// A module's check of one key of a scene's "settings" (its own, such as {"nav": {...}}): throws

@@ -51,6 +51,9 @@ struct FieldInfo {
   /// Checks the field's value after a read against a range; null for a field with no numbers.
   std::function<void(void* target, const FieldRange& range, LoadContext& ctx)> checkRange;
   bool whole = false;  ///< its numbers are integers
+  /// A scene must give it: a component built in a scene without it, from its own description or
+  /// from a template instance and its overrides, is refused at load.
+  bool required = false;
 };
 
 /// Refuses (through ctx) a number of `v` outside `r`; each element of a list, vector or curve is
@@ -146,6 +149,12 @@ class Fields {
       read(t, j, ctx);
       check(t, r, ctx);
     };
+    return *this;
+  }
+  /// The field declared just before has no usable default: s.field("Target", &CashArea::Target).required().
+  /// A template may leave it for each instance to set.
+  Fields& required() {
+    out_.back().required = true;
     return *this;
   }
   /// At least `lo` (prices, counts, delays that may be 0).
