@@ -17,6 +17,7 @@
 #include "fish/customer_stand_point.h"
 #include "fish/tank_calculator.h"
 #include "platform/anim/clip_player.h"
+#include "platform/physics/trigger_zone.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
@@ -36,7 +37,6 @@ class Fish;
 class FishSpawner;
 class Item;
 class ItemTypeData;
-class TriggerZone;
 struct StandPoint;
 struct Template;
 

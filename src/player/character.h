@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
@@ -27,7 +28,6 @@ namespace tp {
 
 class Animator;
 class Camera;
-class ParticleSystem;
 class Rigidbody;
 
 /// What the ground test found: the state and the height of what it hit (the body's own height when

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/anim/clip_player.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
@@ -18,8 +19,6 @@
 #include "platform/ui/text.h"
 
 namespace tp {
-
-class ClipPlayer;
 
 class Setting : public Component {
  public:
