@@ -77,8 +77,8 @@ struct Sea {
     SceneObject* zone = w.createObject("CatchZone", c);
     zone->setLayer(w.assets().layer("Trigger"));
     auto* sphere = zone->addComponent<SphereCollider>();
-    sphere->radius = 2.5f;
-    sphere->isTrigger = true;
+    sphere->setRadius(2.5f);
+    sphere->setTrigger(true);
     carrier = c->addComponent<SweepingCarrier>();
     carrier->CatchZone = zone->addComponent<TriggerZone>();
     carrier->FishingLevel = 0;

@@ -12,6 +12,7 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_system.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 
@@ -100,11 +101,22 @@ void BM_Crowd64Walking(benchmark::State& state) {
   world.frame(1.0f / 60);
   for (NavAgent* a : agents) a->setDestination(spot());
   for (int f = 0; f < 120; ++f) world.frame(1.0f / 60);  // under way
+  double errands = 0;
   for (auto _ : state) {
     nav.afterTick(1.0f / 60);
-    for (NavAgent* a : agents)
-      if (!a->pathPending() && a->remainingDistance() <= a->stoppingDistance) a->setDestination(spot());
+    for (NavAgent* a : agents) {
+      if (a->pathPending()) continue;
+      // The distance along the path is never shorter than the straight line to its end, so only
+      // an agent that near its end asks for it, as the game's arrival checks do.
+      if (a->hasPath() && glm::distance(a->object().position(), a->destination()) > a->stoppingDistance + 1e-3f)
+        continue;
+      if (a->remainingDistance() <= a->stoppingDistance) {
+        a->setDestination(spot());
+        ++errands;
+      }
+    }
   }
+  state.counters["errands/frame"] = errands / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Crowd64Walking)->Unit(benchmark::kMicrosecond);
 

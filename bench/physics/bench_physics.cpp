@@ -1,5 +1,7 @@
-// The physics step of a busy sea scene: 300 kinematic fish swimming every step, 6 moving trigger
-// zones, 60 still trigger zones and 1,000 still boxes of scenery, with the trigger bookkeeping.
+// The physics step of a busy sea scene (sea_layout.h): 300 kinematic fish swimming every step, 6
+// moving trigger zones, 60 still trigger zones and 1,000 still boxes of scenery, with the trigger
+// bookkeeping. BM_RawSeaStep (raw_sea.cpp) steps the same scene on Bullet alone: the ratio of the
+// two is what the engine's wrapper costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/world.h"
-#include "platform/time/random.h"
+#include "sea_layout.h"
 #include "support/alloc_counter.h"
 
 namespace tp {
@@ -26,8 +28,8 @@ struct Counter : Component {
 
 struct Sea {
   World w{WorldConfig{.assetsDir = TP_ASSETS_DIR}};
+  bench::SeaLayout layout;
   std::vector<SceneObject*> fish, movingZones;
-  std::vector<Vec3> tankCentre;
   PhysicsWorld* physics = nullptr;
   float t = 0;
 
@@ -36,57 +38,47 @@ struct Sea {
     TypeRegistry::global().add<Counter>("Counter");
     installPhysics(w);
     physics = PhysicsWorld::of(w);
-    Random::seed(7);
     const int ground = w.assets().layer("Ground"), fishLayer = w.assets().layer("Fish");
     const int trigger = w.assets().layer("Trigger");
-    for (int i = 0; i < 1000; ++i) {  // rocks, piers and tanks scattered over 200 x 200 m
+    for (const auto& r : layout.rocks) {
       SceneObject* o = w.createObject("rock");
       o->setLayer(ground);
-      o->setPosition({Random::range(-100.0f, 100.0f), Random::range(-2.0f, 0.0f), Random::range(-100.0f, 100.0f)});
-      o->addComponent<BoxCollider>()->size = {Random::range(0.5f, 4.0f), Random::range(0.5f, 3.0f), Random::range(0.5f, 4.0f)};
+      o->setPosition(r.position);
+      o->addComponent<BoxCollider>()->setSize(r.size);
     }
-    for (int i = 0; i < 60; ++i) {  // aquarium zones, cash stacks, pay areas
+    for (const Vec3& at : layout.zones) {
       SceneObject* o = w.createObject("zone");
       o->setLayer(trigger);
-      o->setPosition({static_cast<float>(i % 10) * 20 - 90, 0, static_cast<float>(i / 10) * 30 - 75});
+      o->setPosition(at);
       auto* c = o->addComponent<BoxCollider>();
-      c->size = {6, 3, 6};
-      c->isTrigger = true;
+      c->setSize(bench::SeaLayout::kZoneSize);
+      c->setTrigger(true);
       o->addComponent<Counter>();
-      tankCentre.push_back(o->position());
     }
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < layout.fishCount; ++i) {
       SceneObject* o = w.createObject("fish");
       o->setLayer(fishLayer);
-      auto* c = o->addComponent<SphereCollider>();
-      c->radius = 0.3f;
+      o->addComponent<SphereCollider>()->setRadius(bench::SeaLayout::kFishRadius);
       o->addComponent<Rigidbody>()->isKinematic = true;
       fish.push_back(o);
     }
-    for (int i = 0; i < 6; ++i) {  // catch zones of walkers and workers
+    for (int i = 0; i < layout.catchCount; ++i) {
       SceneObject* o = w.createObject("catch");
       o->setLayer(trigger);
       auto* c = o->addComponent<SphereCollider>();
-      c->radius = 2;
-      c->isTrigger = true;
+      c->setRadius(bench::SeaLayout::kCatchRadius);
+      c->setTrigger(true);
       o->addComponent<Counter>();
       movingZones.push_back(o);
     }
     move();
-    for (int i = 0; i < 3; ++i) w.frame(0.02f);  // starts, first build
+    for (int i = 0; i < 3; ++i) w.frame(bench::SeaLayout::kStep);  // starts, first build
   }
 
   void move() {
-    t += 0.02f;
-    for (size_t i = 0; i < fish.size(); ++i) {  // five fish per tank, each circling its tank
-      const Vec3 c = tankCentre[i % tankCentre.size()];
-      const float a = t * 0.8f + static_cast<float>(i);
-      fish[i]->setPosition(c + Vec3(std::cos(a) * 3.5f, 0.5f, std::sin(a) * 3.5f));
-    }
-    for (size_t i = 0; i < movingZones.size(); ++i) {
-      const float a = t * 0.3f + static_cast<float>(i);
-      movingZones[i]->setPosition({std::cos(a) * 60, 0.5f, std::sin(a) * 60});
-    }
+    t += bench::SeaLayout::kStep;
+    for (size_t i = 0; i < fish.size(); ++i) fish[i]->setPosition(layout.fish(static_cast<int>(i), t));
+    for (size_t i = 0; i < movingZones.size(); ++i) movingZones[i]->setPosition(layout.catchZone(static_cast<int>(i), t));
   }
 };
 
@@ -95,7 +87,7 @@ void BM_SeaStep(benchmark::State& state) {
   const uint64_t before = bench::allocationCount();
   for (auto _ : state) {
     sea.move();
-    sea.physics->afterFixedTick(0.02f);
+    sea.physics->afterFixedTick(bench::SeaLayout::kStep);
   }
   state.counters["allocs/step"] = benchmark::Counter(
       static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
@@ -107,7 +99,7 @@ void BM_SeaFrame(benchmark::State& state) {  // the same through the whole frame
   Sea sea;
   for (auto _ : state) {
     sea.move();
-    sea.w.frame(0.02f);
+    sea.w.frame(bench::SeaLayout::kStep);
   }
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMicrosecond);

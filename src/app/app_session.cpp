@@ -92,7 +92,7 @@ bool AppSession::start(std::string* error) {
   WorldConfig config;
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
-  installAllSystems(*world_, options_);
+  installAllSystems(*world_, options_, dataDir);
 
   std::shared_ptr<InputSource> scripted;
   if (!options_.inputFile.empty()) {

@@ -85,8 +85,10 @@ class AppSession {
 
 /// Registers every component type of every engine module in the global registry.
 void registerAllTypes();
-/// Adds every engine module's system to the world (physics, navigation, animation, …).
-void installAllSystems(World& world, const RunOptions& options);
+/// Adds every engine module's system to the world (physics, navigation, animation, …). Built nav
+/// meshes are kept in `dataDir`/cache/nav, so a scene that has not changed loads instead of building
+/// (no data folder: always built).
+void installAllSystems(World& world, const RunOptions& options, const std::filesystem::path& dataDir = {});
 /// Hands the game its publisher services (local back ends in the data folder); false with a message.
 bool startServices(const RunOptions& options, const std::filesystem::path& dataDir, std::string* error);
 /// Writes out what the services still hold (the analytics log) on quit.

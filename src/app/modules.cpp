@@ -15,6 +15,7 @@
 #include "platform/device/device.h"
 #include "platform/device/device_module.h"
 #include "platform/nav/nav_module.h"
+#include "platform/nav/nav_system.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/render/render_system.h"
@@ -47,9 +48,11 @@ void registerAllTypes() {
   registerPlayerControllerTypes(r);
 }
 
-void installAllSystems(World& w, const RunOptions& options) {
+void installAllSystems(World& w, const RunOptions& options, const std::filesystem::path& dataDir) {
   installPhysics(w);
-  installNav(w);
+  NavSystemConfig nav;
+  if (!dataDir.empty()) nav.cacheDir = (dataDir / "cache" / "nav").string();
+  installNav(w, nav);
   installAnim(w);
   installRender(w);
   installUi(w);

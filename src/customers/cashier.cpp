@@ -46,15 +46,12 @@ Vec3 Cashier::BasePoint() const { return TutPoint ? TutPoint->position() : objec
 void Cashier::onStart() {
   showHighlight(false);
   showLine(false);
-  if (FillTutorial && !subscribed_) {
-    TutorialManager::OnArrowActivate.add(this, &Cashier::OnMainTutorialLineActivate);
-    subscribed_ = true;
-  }
+  if (FillTutorial && !arrow_.active())
+    arrow_ = TutorialManager::OnArrowActivate.subscribe(this, &Cashier::OnMainTutorialLineActivate);
 }
 
 void Cashier::onDestroy() {
-  if (subscribed_) TutorialManager::OnArrowActivate.remove(this, &Cashier::OnMainTutorialLineActivate);
-  subscribed_ = false;
+  arrow_.reset();
 }
 
 void Cashier::WaitForCashier(std::function<void()> WaitCallBack) {

@@ -110,7 +110,7 @@ class Cashier : public Component, public ITutorialTarget {
   int nextIndex_ = 0;
   bool tutorial_ = false;
   bool lineVisible_ = false;
-  bool subscribed_ = false;
+  Subscription arrow_;  // TutorialManager::OnArrowActivate, for the guide line
   int num_ = 0;
   Event<> onTutorialStart_;
   Event<> onTutorialComplete_;

@@ -228,10 +228,8 @@ void Customer_Buyer::GoToCashier() {
   phase_ = Phase::Queueing;
   CustomerIndex = cashier->GetCustomerIndex();
   SetDestination(cashier->GetStandPos(CustomerIndex), [this] { WaitForCashier(); });
-  if (!queueSubscribed_ && phase_ == Phase::Queueing) {
-    cashier->OnUpdateQueue.add(this, &Customer_Buyer::UpdateQueuePos);
-    queueSubscribed_ = true;
-  }
+  if (!queue_.active() && phase_ == Phase::Queueing)
+    queue_ = cashier->OnUpdateQueue.subscribe(this, &Customer_Buyer::UpdateQueuePos);
 }
 
 void Customer_Buyer::UpdateQueuePos() {
@@ -244,8 +242,7 @@ void Customer_Buyer::UpdateQueuePos() {
 void Customer_Buyer::WaitForCashier() {
   CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
-  if (queueSubscribed_ && cashier) cashier->OnUpdateQueue.remove(this, &Customer_Buyer::UpdateQueuePos);
-  queueSubscribed_ = false;
+  queue_.reset();
   if (!cashier) {
     GoHome();
     return;
@@ -319,10 +316,7 @@ void Customer_Buyer::GoHome() {
 
 void Customer_Buyer::onDisable() {
   // Switched off mid-visit (by the exit, or by anyone): nothing it held may stay counted.
-  if (queueSubscribed_)
-    if (CustomerManager* m = CustomerManager::Instance())
-      if (Cashier* c = m->BuyCashier.get()) c->OnUpdateQueue.remove(this, &Customer_Buyer::UpdateQueuePos);
-  queueSubscribed_ = false;
+  queue_.reset();
   if (counterEpoch_ == CustomerManager::ResetEpoch) {
     if (reserved_) CustomerManager::FishRequestCount -= BuyCount;
     if (countsAsBuyer_) --CustomerManager::CurrentBuyerCount;

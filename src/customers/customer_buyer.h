@@ -17,6 +17,7 @@
 #include "fish/stand_point.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/curve.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/time/routine.h"
 
@@ -104,7 +105,7 @@ class Customer_Buyer : public Customer {
   ItemTypeData* table();
 
   Phase phase_ = Phase::Pooled;
-  bool queueSubscribed_ = false;
+  Subscription queue_;           // the cashier's OnUpdateQueue, while walking in the queue
   bool countsAsBuyer_ = false;   // holds a place in CurrentBuyerCount
   bool reserved_ = false;        // BuyCount is counted in FishRequestCount
   bool waitingCounted_ = false;  // counted in BuyerWait

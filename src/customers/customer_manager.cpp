@@ -28,16 +28,13 @@ void CustomerManager::onCreate() {
 
 void CustomerManager::onStart() {
   Queue = WatchQueue::Instance();
-  if (!subscribed_) {
-    // Static handler: the counters are class-wide, so a reset is owed even after this registry is gone.
-    LevelLoad::OnSceneChange.add(this, std::function<void()>(&CustomerManager::ResetCounters));
-    subscribed_ = true;
-  }
+  // A free handler: the counters are class-wide, so the reset does not depend on this registry.
+  if (!sceneChange_.active())
+    sceneChange_ = LevelLoad::OnSceneChange.subscribe(&CustomerManager::ResetCounters);
 }
 
 void CustomerManager::onDestroy() {
-  if (subscribed_) LevelLoad::OnSceneChange.remove(this);
-  subscribed_ = false;
+  sceneChange_.reset();
   if (instance_ == this) instance_.reset();
 }
 

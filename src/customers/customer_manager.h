@@ -11,6 +11,7 @@
 #include "fish/aquarium.h"
 #include "fish/stand_point.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
@@ -87,7 +88,7 @@ class CustomerManager : public Component {
 
  private:
   std::vector<Ref<Aquarium>>& listOf(bool Filled);
-  bool subscribed_ = false;
+  Subscription sceneChange_;  // LevelLoad::OnSceneChange -> ResetCounters
 
  private:
   static inline Ref<CustomerManager> instance_;  // weak: null once the published one is destroyed

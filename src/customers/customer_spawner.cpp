@@ -68,9 +68,7 @@ void CustomerSpawner::onStart() {
 }
 
 void CustomerSpawner::onDestroy() {
-  if (levelSubscribed_)
-    if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
-  levelSubscribed_ = false;
+  level_.reset();
   if (instance_ == this) {
     instance_.reset();
     CashStack::SceneCashTemplate = nullptr;
@@ -233,18 +231,15 @@ void CustomerSpawner::specialStart() {
     startCountdown();
     return;
   }
-  if (PlayerController* p = PlayerController::Instance()) {
-    if (!levelSubscribed_) p->OnFishingLevelIncrease.add(this, &CustomerSpawner::onFishingLevel);
-    levelSubscribed_ = true;
-  }
+  if (PlayerController* p = PlayerController::Instance(); p && !level_.active())
+    level_ = p->OnFishingLevelIncrease.subscribe(this, &CustomerSpawner::onFishingLevel);
 }
 
 void CustomerSpawner::onFishingLevel(int /*level*/) {
   CustomerManager* m = CustomerManager::Instance();
   if (!m || !m->CanSpawnSpecial()) return;
   startCountdown();
-  if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &CustomerSpawner::onFishingLevel);
-  levelSubscribed_ = false;
+  level_.reset();
 }
 
 void CustomerSpawner::startCountdown() {

@@ -141,7 +141,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   Event<> onTutorialStart_, onTutorialComplete_;
   RoutineHandle rushRoutine_, bunchRoutine_;
   bool rushRunning_ = false;
-  bool levelSubscribed_ = false;
+  Subscription level_;           // the player's OnFishingLevelIncrease, while a special customer waits for it
   bool specialStarted_ = false;  // the special customer's start has run in this scene
   mutable bool warnedBuyer_ = false, warnedVip_ = false, warnedWatcher_ = false, warnedSpecial_ = false,
                warnedTimer_ = false;

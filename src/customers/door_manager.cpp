@@ -24,8 +24,7 @@ bool DoorManager::reached() const {
 
 void DoorManager::onStart() {
   if (IWorldGate* g = Gate()) {
-    g->OnLockEntrance().add(this, &DoorManager::Locked);
-    subscribed_ = true;
+    locked_ = g->OnLockEntrance().subscribe(this, &DoorManager::Locked);
   } else if (!warned_) {
     warned_ = true;
     spdlog::warn("DoorManager '{}': \"ConnectedSwitch\" is {}; point it at the world gate of this door. The door "
@@ -41,9 +40,7 @@ void DoorManager::onEnable() {
 }
 
 void DoorManager::onDestroy() {
-  if (subscribed_)
-    if (IWorldGate* g = Gate()) g->OnLockEntrance().remove(this, &DoorManager::Locked);
-  subscribed_ = false;
+  locked_.reset();
 }
 
 void DoorManager::Locked() {

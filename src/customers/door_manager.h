@@ -5,6 +5,7 @@
 // object off (the scene's wiring may switch it on again). The gate owns the level rule.
 
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
@@ -40,7 +41,7 @@ class DoorManager : public Component {
 
  private:
   bool reached() const;
-  bool subscribed_ = false;
+  Subscription locked_;  // the gate's OnLockEntrance
   bool warned_ = false;
 };
 

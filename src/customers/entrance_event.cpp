@@ -20,13 +20,11 @@ void EntranceEvent::describe(Schema<EntranceEvent>& s) {
 void EntranceEvent::onCreate() { EntranceNum = Prefs::getInt(kSaveKey, 0); }
 
 void EntranceEvent::onStart() {
-  LevelLoad::OnSaveData.add(this, &EntranceEvent::Save);
-  subscribed_ = true;
+  save_ = LevelLoad::OnSaveData.subscribe(this, &EntranceEvent::Save);
 }
 
 void EntranceEvent::onDestroy() {
-  if (subscribed_) LevelLoad::OnSaveData.remove(this, &EntranceEvent::Save);
-  subscribed_ = false;
+  save_.reset();
 }
 
 void EntranceEvent::Save() { Prefs::setInt(kSaveKey, EntranceNum); }

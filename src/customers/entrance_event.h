@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
@@ -41,7 +42,7 @@ class EntranceEvent : public Component {
 
  private:
   void setCols(bool on);
-  bool subscribed_ = false;
+  Subscription save_;  // LevelLoad::OnSaveData
 };
 
 }  // namespace tp

@@ -90,9 +90,8 @@ void CashArea::onCreate() {
   if (!CollectPoint) CollectPoint = &object();
   if (!Zone) Zone = object().getComponentInChildren<TriggerZone>(true);
   if (TriggerZone* zone = Zone.get()) {
-    zone->OnEnter.add(this, &CashArea::TriggerEnter);
-    zone->OnExit.add(this, &CashArea::TriggerExit);
-    subscribedZone_ = Zone;
+    enter_ = zone->OnEnter.subscribe(this, &CashArea::TriggerEnter);
+    exit_ = zone->OnExit.subscribe(this, &CashArea::TriggerExit);
   } else {
     spdlog::error("CashArea \"{}\": no trigger zone, so the player can never pay into it; add a child with a "
                   "trigger collider and a TriggerZone, or set Zone",
@@ -101,8 +100,7 @@ void CashArea::onCreate() {
 }
 
 void CashArea::onStart() {
-  LevelLoad::OnSaveData.add(this, &CashArea::SaveData);
-  saveSubscribed_ = true;
+  save_ = LevelLoad::OnSaveData.subscribe(this, &CashArea::SaveData);
 
   TargetBuilding = Target ? dynamic_cast<ISpendable*>(Target.get()) : nullptr;
   if (Target && !TargetBuilding)
@@ -151,11 +149,9 @@ void CashArea::onDisable() {
 
 void CashArea::onDestroy() {
   Unsubscribe();
-  if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &CashArea::SaveData);
-  if (TriggerZone* zone = subscribedZone_.get()) {
-    zone->OnEnter.remove(this, &CashArea::TriggerEnter);
-    zone->OnExit.remove(this, &CashArea::TriggerExit);
-  }
+  save_.reset();
+  enter_.reset();
+  exit_.reset();
 }
 
 void CashArea::StartDepletion(IItemContainer* container, bool Deplete_) {

@@ -19,6 +19,7 @@
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/curve.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
@@ -125,8 +126,8 @@ class CashArea : public Component {
   RoutineHandle CurrentDepletion;
   bool Closed = false;
   bool loaded_ = false;  // onCreate has read the save
-  bool saveSubscribed_ = false;
-  Ref<TriggerZone> subscribedZone_;
+  Subscription save_;    // LevelLoad::OnSaveData
+  Subscription enter_, exit_;  // the zone's OnEnter and OnExit
 };
 
 }  // namespace tp

@@ -28,19 +28,16 @@ void CashAreaABTest::onCreate() {
   if (config.IsInitialised()) {
     UpdateValues();
   } else {
-    config.OnInitialised.add(this, &CashAreaABTest::UpdateValues);
-    subscribed_ = true;
+    initialised_ = config.OnInitialised.subscribe(this, &CashAreaABTest::UpdateValues);
   }
 }
 
 void CashAreaABTest::onDestroy() {
-  if (subscribed_) Services::remoteConfig().OnInitialised.remove(this, &CashAreaABTest::UpdateValues);
-  subscribed_ = false;
+  initialised_.reset();
 }
 
 void CashAreaABTest::UpdateValues() {
-  if (subscribed_) Services::remoteConfig().OnInitialised.remove(this, &CashAreaABTest::UpdateValues);
-  subscribed_ = false;
+  initialised_.reset();
 
   ItemTypeData* table = ItemData ? ItemTypeData::For(ItemData) : ItemTypeData::Shared();
   for (const Ref<CashArea>& ref : TargetAquariums) {

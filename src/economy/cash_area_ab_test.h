@@ -8,6 +8,7 @@
 
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
@@ -33,7 +34,7 @@ class CashAreaABTest : public Component {
   void onDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  Subscription initialised_;  // the remote configuration's OnInitialised, until it fires
 };
 
 }  // namespace tp

@@ -78,16 +78,14 @@ void Aquarium::onStart() {
                   itemTypeName(FishType), itemTypeName(FishType));
   if (Image* icon = Icon.get()) ShowItemIcon(*icon, FishType, data);
 
-  LevelLoad::OnSaveData.add(this, &Aquarium::SaveData);
-  saveSubscribed_ = true;
+  save_ = LevelLoad::OnSaveData.subscribe(this, &Aquarium::SaveData);
 
   if (!Tank) Tank = object().getComponentInChildren<TankCalculator>(true);
   Spawner = object().getComponent<FishSpawner>();
   if (Spawner && !Spawner->TargetTank) Spawner->TargetTank = Tank;
   if (!CollectCol) CollectCol = object().getComponentInChildren<TriggerZone>(true);
   if (TriggerZone* zone = CollectCol.get()) {
-    zone->OnEnter.add(this, &Aquarium::collectEnter);
-    subscribedZone_ = CollectCol;
+    collect_ = zone->OnEnter.subscribe(this, &Aquarium::collectEnter);
   } else {
     spdlog::error("Aquarium \"{}\": no collection zone; carriers cannot pour fish in. Add a child "
                   "with a trigger collider and a TriggerZone, or set CollectCol", object().name());
@@ -129,8 +127,8 @@ void Aquarium::onDisable() {
 }
 
 void Aquarium::onDestroy() {
-  if (saveSubscribed_) LevelLoad::OnSaveData.remove(this, &Aquarium::SaveData);
-  if (TriggerZone* zone = subscribedZone_.get()) zone->OnEnter.remove(this, &Aquarium::collectEnter);
+  save_.reset();
+  collect_.reset();
   if (Aquariums) std::erase_if(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; });
 }
 

@@ -141,8 +141,8 @@ class Aquarium : public Component, public ISpendable {
 
   void spawnSaved(int count);
 
-  Ref<TriggerZone> subscribedZone_;
-  bool saveSubscribed_ = false;
+  Subscription collect_;  // CollectCol's OnEnter
+  Subscription save_;  // LevelLoad::OnSaveData
   bool started_ = false;
   int parked_ = 0;  // fish of a switched-off tank, waiting to come back
 };

@@ -70,7 +70,7 @@ class CustomersScene : public ::testing::Test {
     o->setTag(tag);
     o->setLayer(tw->assets().layer("Player"));
     o->setPosition(at);
-    o->addComponent<SphereCollider>()->radius = 0.5f;
+    o->addComponent<SphereCollider>()->setRadius(0.5f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
     rb->isKinematic = true;
     rb->useGravity = false;

@@ -43,7 +43,7 @@ class CashTest : public EconomyTest {
   SceneObject* carrier(const Vec3& at) {
     SceneObject* o = tw->createObject("Walker");
     o->setTag("Carrier");
-    o->addComponent<SphereCollider>()->radius = 0.4f;
+    o->addComponent<SphereCollider>()->setRadius(0.4f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
     rb->isKinematic = true;
     rb->useGravity = false;

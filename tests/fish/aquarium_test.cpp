@@ -61,7 +61,7 @@ class AquariumTest : public FishScene {
     cube->Size = Vec3(3, 1, 2);
     SceneObject* zone = world().createObject("CollectZone", o);
     zone->setPosition(Vec3(0, 0, 3));
-    zone->addComponent<BoxCollider>()->isTrigger = true;
+    zone->addComponent<BoxCollider>()->setTrigger(true);
     auto* trigger = zone->addComponent<TriggerZone>();
     o->addComponent<FishSpawner>()->TargetTank = cube;
     A* a = o->addComponent<A>();

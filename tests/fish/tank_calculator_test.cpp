@@ -134,7 +134,7 @@ TEST_F(TankVolume, WaterHeightRisesOnlyOverObstacleTopsWithinReach) {
   EXPECT_FLOAT_EQ(h, 0);
 
   auto rock = [&](const Vec3& pos, float height) {
-    return make<BoxCollider>("Rock", pos, [&](BoxCollider& b) { b.size = Vec3(2, height, 2); });
+    return make<BoxCollider>("Rock", pos, [&](BoxCollider& b) { b.setSize(Vec3(2, height, 2)); });
   };
   BoxCollider* low = rock(Vec3(3, 0, 3), 1);        // top at 0.5
   BoxCollider* high = rock(Vec3(3, 0, 3), 2.4f);    // top at 1.2, same spot

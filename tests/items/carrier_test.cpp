@@ -265,8 +265,8 @@ TEST_F(CarrierTest, SwitchingTheCatchZoneOffLetsEveryFishGoAndOnAgainRelistsThem
   SceneObject* owner = tw->createObject("Worker");
   SceneObject* zone = tw->createObject("CatchZone", owner);
   auto* box = zone->addComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = Vec3(4);
+  box->setTrigger(true);
+  box->setSize(Vec3(4));
   zone->addComponent<TriggerZone>();
   auto* worker = owner->addComponent<TestCarrier>();
   ASSERT_TRUE(worker->CatchZone);

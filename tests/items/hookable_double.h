@@ -60,7 +60,7 @@ class TestFish : public Item, public IHookable {
     o->setTag("Hookable");
     o->setPosition(pos);
     auto* col = o->addComponent<SphereCollider>();
-    col->isTrigger = false;
+    col->setTrigger(false);
     auto* f = o->addComponent<TestFish>();
     f->Type = type;
     f->FishLevel = level;

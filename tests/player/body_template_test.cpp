@@ -25,7 +25,7 @@ class BodyTemplate : public PlayerTest {
     o->setPosition(center);
     o->setLayer(layer(layerName));
     o->setTag(tag);
-    o->addComponent<BoxCollider>()->size = size;
+    o->addComponent<BoxCollider>()->setSize(size);
   }
 };
 

@@ -26,7 +26,7 @@ class Walker : public PlayerTest {
     o->setLayer(layer(layerName));
     o->setTag(tag);
     auto* c = o->addComponent<BoxCollider>();
-    c->size = size;
+    c->setSize(size);
     return c;
   }
   /// The sea from x = 0 on (its surface at y = -0.9) and a quay over x < 0 whose top is `quay` metres
@@ -42,9 +42,9 @@ class Walker : public PlayerTest {
     o->setLayer(layer("Player"));
     o->setTag("Carrier");
     auto* cap = o->addComponent<CapsuleCollider>();
-    cap->radius = 0.4f;
-    cap->height = 2;
-    cap->center = {0, 1, 0};
+    cap->setRadius(0.4f);
+    cap->setHeight(2);
+    cap->setCenter({0, 1, 0});
     rb = o->addComponent<Rigidbody>();
     rb->setFreezeRotation(true);
     SceneObject* graphics = w().createObject("Graphics", o);

@@ -54,7 +54,7 @@ TEST_F(Relays, TriggerReportsReachEveryTargetInOrderWithTheOtherBody) {
   RelayProbe* a = probe("A");
   RelayProbe* b = probe("B");
   SceneObject* zone = w().createObject("Zone");
-  zone->addComponent<BoxCollider>()->isTrigger = true;
+  zone->addComponent<BoxCollider>()->setTrigger(true);
   auto* enter = zone->addComponent<TriggerEnterListener>();
   enter->OnReport.targets = {target(b, "Hit"), target(a, "Hit"), target(a, "Ping")};
   zone->addComponent<TriggerStayListener>()->OnReport.targets = {target(a, "Ping")};
@@ -63,7 +63,7 @@ TEST_F(Relays, TriggerReportsReachEveryTargetInOrderWithTheOtherBody) {
 
   SceneObject* ball = w().createObject("Ball");
   ball->setPosition({5, 0, 0});
-  ball->addComponent<SphereCollider>()->radius = 0.3f;
+  ball->addComponent<SphereCollider>()->setRadius(0.3f);
   ball->addComponent<Rigidbody>()->isKinematic = true;
   step();
   ball->setPosition({0, 0, 0});

@@ -14,7 +14,7 @@ void addColliderGeometry(NavSystem& nav) {
   nav.watchGeometry([] { return Collider::navGeometryVersion(); });
   nav.addCollector([scratch = std::vector<Vec3>()](World& world, NavInputGeometry& out) mutable {
     for (Collider* c : world.findComponents<Collider>()) {
-      if (!c->isActiveAndEnabled() || c->isTrigger) continue;
+      if (!c->isActiveAndEnabled() || c->isTrigger()) continue;
       if (c->navWalkable) {
         scratch.clear();
         c->worldTriangles(scratch);

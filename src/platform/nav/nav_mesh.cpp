@@ -1,7 +1,12 @@
 // NavMesh queries through Detour, and the on-disk form of a built mesh.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <DetourCommon.h>
 #include <spdlog/spdlog.h>
@@ -148,39 +153,58 @@ void NavMesh::outlines(std::vector<NavLine>& out) const {
 }
 
 // ---- the on-disk cache ----
+// A header, then each tile as its size and its Detour data. The header carries the key the mesh
+// was built for and a hash of everything after it, so a damaged or cut file is refused before
+// Detour reads a byte of it (Detour trusts tile data).
 namespace {
 constexpr uint32_t kCacheMagic = 0x54504e56;  // "TPNV"
-constexpr uint32_t kCacheVersion = 1;
+constexpr uint32_t kCacheVersion = 2;
+constexpr uint64_t kMaxCacheBytes = 1ull << 28;
 struct CacheHeader {
   uint32_t magic, version;
   uint64_t key;
   dtNavMeshParams params;
   int32_t tiles;
+  uint64_t payloadBytes;
+  uint64_t payloadHash;
 };
+
+uint64_t fnv(const unsigned char* p, size_t n, uint64_t h = 1469598103934665603ULL) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  return h;
+}
 }  // namespace
 
 bool NavMesh::save(const std::string& file, uint64_t key) const {
   if (empty()) return false;
   const dtNavMesh& m = *impl_->mesh;
-  CacheHeader h{kCacheMagic, kCacheVersion, key, *m.getParams(), 0};
-  for (int i = 0; i < m.getMaxTiles(); ++i)
-    if (const dtMeshTile* t = m.getTile(i); t && t->header && t->dataSize) ++h.tiles;
-  const std::string tmp = file + ".tmp";
+  CacheHeader h{kCacheMagic, kCacheVersion, key, *m.getParams(), 0, 0, 0};
+  std::vector<unsigned char> payload;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* t = m.getTile(i);
+    if (!t || !t->header || !t->dataSize) continue;
+    const int32_t size = t->dataSize;
+    const auto* sp = reinterpret_cast<const unsigned char*>(&size);
+    payload.insert(payload.end(), sp, sp + sizeof size);
+    payload.insert(payload.end(), t->data, t->data + size);
+    ++h.tiles;
+  }
+  h.payloadBytes = payload.size();
+  h.payloadHash = fnv(payload.data(), payload.size());
+  // Written beside it under a name of this process, then renamed over it: a reader sees the old
+  // file or the whole new one, never half of one.
+  const std::string tmp = file + ".tmp" + std::to_string(static_cast<unsigned long>(::getpid()));
+  bool ok;
   {
     std::ofstream os(tmp, std::ios::binary | std::ios::trunc);
-    if (!os) return false;
     os.write(reinterpret_cast<const char*>(&h), sizeof h);
-    for (int i = 0; i < m.getMaxTiles(); ++i) {
-      const dtMeshTile* t = m.getTile(i);
-      if (!t || !t->header || !t->dataSize) continue;
-      const int32_t size = t->dataSize;
-      os.write(reinterpret_cast<const char*>(&size), sizeof size);
-      os.write(reinterpret_cast<const char*>(t->data), size);
-    }
-    if (!os) return false;
+    os.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    os.flush();
+    ok = static_cast<bool>(os);
   }
-  // Write then rename, so a crash never leaves half a cache that a later load would trust.
-  return std::rename(tmp.c_str(), file.c_str()) == 0;
+  if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
 }
 
 bool NavMesh::load(const std::string& file, uint64_t key, const NavBuildSettings& settings) {
@@ -188,32 +212,43 @@ bool NavMesh::load(const std::string& file, uint64_t key, const NavBuildSettings
   if (!is) return false;
   CacheHeader h{};
   if (!is.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kCacheMagic || h.version != kCacheVersion ||
-      h.key != key || h.tiles < 0)
+      h.key != key || h.tiles < 0 || h.payloadBytes > kMaxCacheBytes)
+    return false;
+  std::vector<unsigned char> payload(static_cast<size_t>(h.payloadBytes));
+  if (!is.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())) ||
+      is.peek() != std::ifstream::traits_type::eof() || fnv(payload.data(), payload.size()) != h.payloadHash)
     return false;
   dtNavMesh* mesh = dtAllocNavMesh();
   if (!mesh || dtStatusFailed(mesh->init(&h.params))) {
     dtFreeNavMesh(mesh);
     return false;
   }
+  size_t at = 0;
   for (int i = 0; i < h.tiles; ++i) {
     int32_t size = 0;
-    if (!is.read(reinterpret_cast<char*>(&size), sizeof size) || size <= 0 || size > (1 << 28)) {
-      dtFreeNavMesh(mesh);
-      return false;
-    }
+    if (payload.size() - at < sizeof size) break;
+    std::memcpy(&size, payload.data() + at, sizeof size);
+    at += sizeof size;
+    if (size < static_cast<int32_t>(sizeof(dtMeshHeader)) || static_cast<size_t>(size) > payload.size() - at) break;
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
-    if (!data || !is.read(reinterpret_cast<char*>(data), size) ||
-        dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    if (!data) break;
+    std::memcpy(data, payload.data() + at, static_cast<size_t>(size));
+    at += static_cast<size_t>(size);
+    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);
-      dtFreeNavMesh(mesh);
-      return false;
+      break;
+    }
+    if (i + 1 == h.tiles && at == payload.size()) {
+      auto impl = std::make_unique<Impl>();
+      if (!impl->adopt(mesh)) return false;
+      impl_ = std::move(impl);
+      settings_ = settings;
+      settings_.sanitize("nav cache");
+      return true;
     }
   }
-  auto impl = std::make_unique<Impl>();
-  if (!impl->adopt(mesh)) return false;
-  impl_ = std::move(impl);
-  settings_ = settings;
-  return true;
+  dtFreeNavMesh(mesh);
+  return false;
 }
 
 }  // namespace tp

@@ -1,9 +1,13 @@
 #include "platform/nav/nav_system.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -33,6 +37,45 @@ uint64_t settingsKey(const NavBuildSettings& s) {
                   s.maxEdgeLength, s.minRegionArea, static_cast<float>(s.partition)})
     mix(v);
   return h;
+}
+
+// Cache files are named after the scene and keyed by everything the mesh is built from (the
+// walkable geometry, the obstacles, the settings): "navmesh_01_sunny_bay_<key>.bin". A scene never
+// reads another scene's file, and a changed scene looks for a new key.
+std::string cachePrefix(const std::string& sceneFile) {
+  std::string stem = sceneFile.empty() ? "scene" : std::filesystem::path(sceneFile).stem().string();
+  for (char& c : stem)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+  return "navmesh_" + stem + "_";
+}
+
+// A scene whose geometry changes as the game goes on (areas opening) leaves a file per state: the
+// newest few of each scene are kept, with no leftovers of interrupted writes.
+constexpr size_t kCacheFilesPerScene = 8;
+
+void pruneCache(const std::string& dir, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    // the rest is the key and ".bin" (so "01_bay_" never takes the files of "01_bay_2_"), or that
+    // and the ".tmp<pid>" of a write that was cut off
+    const std::string rest = name.substr(prefix.size());
+    if (rest.size() < 20 || rest.find_first_not_of("0123456789abcdef") != 16 || rest.compare(16, 4, ".bin") != 0)
+      continue;
+    std::error_code fe;
+    const auto written = it->last_write_time(fe);
+    if (fe) continue;
+    if (rest.size() == 20)
+      files.emplace_back(written, it->path());
+    else if (rest.compare(20, 4, ".tmp") == 0 && fs::file_time_type::clock::now() - written > std::chrono::minutes(1))
+      fs::remove(it->path(), fe);
+  }
+  if (files.size() <= kCacheFilesPerScene) return;
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kCacheFilesPerScene; i < files.size(); ++i) fs::remove(files[i].second, ec);
 }
 
 }  // namespace
@@ -96,11 +139,17 @@ bool NavSystem::buildOrLoad(const NavInputGeometry& geo) {
   const uint64_t key = geo.hash() ^ (settingsKey(active_) * 31);
   std::string cacheFile;
   if (!config_.cacheDir.empty()) {
-    cacheFile = (std::filesystem::path(config_.cacheDir) / fmt::format("navmesh_{:016x}.bin", key)).string();
+    const std::string prefix = cachePrefix(sceneFile_);
+    cacheFile = (std::filesystem::path(config_.cacheDir) / fmt::format("{}{:016x}.bin", prefix, key)).string();
     if (mesh_.load(cacheFile, key, active_)) {
-      spdlog::info("nav mesh loaded from {}", cacheFile);
+      std::error_code ec;  // a file in use counts as new when the oldest are dropped
+      std::filesystem::last_write_time(cacheFile, std::filesystem::file_time_type::clock::now(), ec);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      spdlog::info("nav mesh loaded from {} in {:.1f} ms", cacheFile, ms);
       return true;
     }
+    if (std::error_code ec; std::filesystem::exists(cacheFile, ec))
+      spdlog::warn("nav mesh cache {} is damaged or from another version; the mesh is built again", cacheFile);
   }
   std::string error;
   if (!mesh_.build(geo, active_, &error)) {
@@ -115,7 +164,10 @@ bool NavSystem::buildOrLoad(const NavInputGeometry& geo) {
   if (!cacheFile.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config_.cacheDir, ec);
-    if (!mesh_.save(cacheFile, key)) spdlog::warn("nav mesh cache {} could not be written; it is rebuilt next time", cacheFile);
+    if (mesh_.save(cacheFile, key))
+      pruneCache(config_.cacheDir, cachePrefix(sceneFile_));
+    else
+      spdlog::warn("nav mesh cache {} could not be written; it is rebuilt next time", cacheFile);
   }
   return true;
 }

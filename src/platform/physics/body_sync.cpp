@@ -164,7 +164,7 @@ void PhysicsWorld::Impl::checkParts(BodyRec& b) {
     const uint64_t v = o.transformVersion();
     if (v == r.seen) continue;
     if (glm::abs(o.lossyScale()) != r.builtScale) {
-      r.dirty = true;  // the collider loop of this sync builds it and takes the body down
+      markRebuild(r);  // the collider loop of this sync builds it and takes the body down
       continue;
     }
     r.seen = v;

@@ -7,10 +7,15 @@ namespace tp {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1};  ///< metres, full edge lengths in local units; default 1x1x1, each > 0
+  /// Metres, full edge lengths in local units; default 1x1x1, each > 0.
+  const Vec3& size() const { return size_; }
+  void setSize(const Vec3& size) { set(size_, size); }
 
   ColliderShape shape() const override;
   static void describe(Schema<BoxCollider>& s);
+
+ private:
+  Vec3 size_{1};
 };
 
 }  // namespace tp

@@ -49,8 +49,47 @@ inline bool placement(const Collider& c, btTransform& t) {
 }
 
 
+/// Slots marked for work at the next sync, visited in slot order: the order in which Bullet hears
+/// of changes decides the order of its pairs, so it must not depend on the order the marks came in.
+class SlotSet {
+ public:
+  /// Makes room for slots below `count`, so marking them never allocates in a step.
+  void cover(size_t count) {
+    if (const size_t words = (count + 63) / 64; words > bits_.size()) bits_.resize(words, 0);
+  }
+  void set(int slot) {
+    cover(static_cast<size_t>(slot) + 1);
+    bits_[static_cast<size_t>(slot) >> 6] |= 1ull << (slot & 63);
+  }
+  void reset(int slot) {
+    const size_t w = static_cast<size_t>(slot) >> 6;
+    if (w < bits_.size()) bits_[w] &= ~(1ull << (slot & 63));
+  }
+  /// The lowest marked slot at or after `from`, or -1.
+  int next(int from) const {
+    size_t w = static_cast<size_t>(from) >> 6;
+    if (w >= bits_.size()) return -1;
+    uint64_t word = bits_[w] & (~0ull << (from & 63));
+    while (!word) {
+      if (++w == bits_.size()) return -1;
+      word = bits_[w];
+    }
+    return static_cast<int>(w * 64 + static_cast<size_t>(__builtin_ctzll(word)));
+  }
+  /// Takes the lowest marked slot at or after `from` off the set and returns it, or -1.
+  int take(int from) {
+    const int s = next(from);
+    if (s >= 0) reset(s);
+    return s;
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;
+  int slot = -1;
   uint64_t id = 0;
   uint32_t gen = 0;
   int body = -1;   // owning body slot, -1 for scenery
@@ -63,7 +102,7 @@ struct ColliderRec {
   bool builtTrigger = false;
   int builtLayer = 0;
   uint64_t seen = ~0ull;  // the object's transformVersion as last synced (own object or body part)
-  bool dirty = true;      // shape (and own object) must be rebuilt
+  bool dirty = true;      // shape (and own object) must be rebuilt: set through markRebuild
   bool warnedNaN = false, warnedCenter = false;
   bool warnedMesh = false;
 };
@@ -146,6 +185,30 @@ struct PhysicsWorld::Impl {
     if (structureDirty || syncedPhase != phase) syncIn(false, 0);
   }
 
+  // The scene tells what changed instead of being polled: the objects of colliders and bodies
+  // watch their transforms into `moved`, and collider setters mark `edited`.
+  struct Watched {
+    SceneObject* object = nullptr;
+    std::vector<int> colliders;  // slots of the colliders on the object
+    int body = -1;               // slot of the Rigidbody on the object
+  };
+  TransformWatchList moved;
+  std::vector<Watched> watched;  // by the object's watch key
+  std::vector<uint32_t> freeWatched;
+  SlotSet rebuild;     // colliders to build (ColliderRec::dirty)
+  SlotSet edited;      // colliders whose fields or layer changed: looked at when stepping
+  SlotSet placed;      // colliders with a Bullet object of their own whose object moved
+  SlotSet partsMoved;  // bodies some of whose parts' objects moved
+  PhysicsWorld::SyncCounts counts, stepCounts;  // since the last step; of the last step
+  void watch(SceneObject& o, int collider, int body);
+  void unwatch(SceneObject& o, int collider, int body);
+  /// Turns the objects on `moved` into marks on the collider and body sets.
+  void drainMoved();
+  void markRebuild(ColliderRec& r) {
+    r.dirty = true;
+    rebuild.set(r.slot);
+  }
+
   std::vector<TouchPair> previous, current;
   struct Report {
     enum Kind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactExit } kind;
@@ -158,6 +221,7 @@ struct PhysicsWorld::Impl {
   void syncOut();
   void resolveStructure();
   void noticeEdits(ColliderRec& r);
+  void colliderChanged(int slot) { edited.set(slot); }
   void buildCollider(int slot);
   void dropOwnObject(ColliderRec& r);
   void buildBody(int slot);

@@ -157,6 +157,10 @@ bool Collider::raycast(const Vec3& origin, const Vec3& direction, float maxDista
   return pw && pw->raycastCollider(*this, origin, direction, maxDistance, hit);
 }
 
+void Collider::changed() {
+  if (system_) system_->colliderChanged(*this);
+}
+
 void Collider::onEnable() {
   system_ = PhysicsWorld::of(world());
   if (system_) system_->addCollider(*this);

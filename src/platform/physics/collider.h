@@ -1,7 +1,8 @@
 #pragma once
 // Collider: the shape of an object for the physics world (box, sphere, capsule or static mesh).
 // The object owns the truth about where a collider is: the physics world reads the object's
-// transform (plus `center`) before each step. A collider on an object with a Rigidbody, or under
+// transform (plus `center`) before each step, for the objects that moved since the last one (they
+// tell it so). The shape's fields are set through setters, which tell the physics world too. A collider on an object with a Rigidbody, or under
 // one, belongs to that body; otherwise it is static scenery that may still be moved by game code.
 // While disabled, or while its object is inactive, a collider takes part in nothing.
 
@@ -53,8 +54,12 @@ class Collider : public Component {
  public:
   Collider();
 
-  bool isTrigger = false;    ///< reports overlaps instead of colliding; default false
-  Vec3 center{0};            ///< metres, in the object's local space; default origin
+  /// Reports overlaps instead of colliding; default false.
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger) { set(isTrigger_, trigger); }
+  /// Metres, in the object's local space; default origin.
+  const Vec3& center() const { return center_; }
+  void setCenter(const Vec3& c) { set(center_, c); }
   bool navWalkable = false;  ///< the navigation mesh treats its top surfaces as ground
   bool navObstacle = false;  ///< the navigation mesh cuts it out
 
@@ -70,7 +75,7 @@ class Collider : public Component {
   /// `center` as used: one that is not finite counts as the object's origin (the physics world
   /// says so once).
   Vec3 usedCenter() const {
-    return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) ? center : Vec3(0);
+    return std::isfinite(center_.x) && std::isfinite(center_.y) && std::isfinite(center_.z) ? center_ : Vec3(0);
   }
   /// The shape in local units, sizes already made valid.
   virtual ColliderShape shape() const = 0;
@@ -98,8 +103,8 @@ class Collider : public Component {
   /// The authored fields every collider type shares.
   template <class T>
   static void describeCommon(Schema<T>& s) {
-    s.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
-    s.field("center", static_cast<Vec3 T::*>(&Collider::center));
+    s.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger_));
+    s.field("center", static_cast<Vec3 T::*>(&Collider::center_));
     s.field("navWalkable", static_cast<bool T::*>(&Collider::navWalkable));
     s.field("navObstacle", static_cast<bool T::*>(&Collider::navObstacle));
   }
@@ -107,16 +112,28 @@ class Collider : public Component {
  protected:
   /// A size that must be positive: logs once naming the object and field, and returns a tiny one.
   float positive(float v, const char* field) const;
+  /// Tells the physics world that the shape, centre or trigger flag changed: it is rebuilt at the
+  /// next step.
+  void changed();
+  /// Sets a field of the shape; a new value is a change.
+  template <class V>
+  void set(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    changed();
+  }
 
  private:
   friend class PhysicsWorld;
+  bool isTrigger_ = false;
+  Vec3 center_{0};
   uint64_t id_;
   PhysicsWorld* system_ = nullptr;
   int slot_ = -1;               // index of the physics world's record while registered
   mutable bool warned_ = false;  // a bad size was reported already
   static inline uint64_t navGeometryVersion_ = 0;
   void noteNavGeometry() const {
-    if ((navWalkable || navObstacle) && !isTrigger) ++navGeometryVersion_;
+    if ((navWalkable || navObstacle) && !isTrigger_) ++navGeometryVersion_;
   }
 };
 

@@ -2,8 +2,8 @@
 // MeshCollider: static triangles (ground, ramps, tank floors), either authored as vertices plus
 // indices or generated from a shape name: "plane" (size.x by size.z, facing up, at y = 0) or
 // "box" (size). Static only: on a moving (non-kinematic) rigid body it is left out, with a message.
-// The triangle list is rebuilt when the authored lists change length or the shape/size changes;
-// after editing vertices in place call markChanged().
+// The fields are read when the collider is switched on; after editing them on a live collider
+// call markChanged(), and the physics world rebuilds the mesh at the next step.
 
 #include <string>
 #include <vector>
@@ -22,7 +22,10 @@ class MeshCollider : public Collider {
   ColliderShape shape() const override;
   /// Local triangles, three corners each (after generation and index checks).
   const std::vector<Vec3>& triangles() const;
-  void markChanged() { ++changes_; }
+  void markChanged() {
+    ++changes_;
+    changed();
+  }
   static void describe(Schema<MeshCollider>& s);
 
  private:

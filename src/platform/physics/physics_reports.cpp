@@ -17,7 +17,8 @@ void deliverTo(Collider& self, Collider& other, void (Component::*hook)(Collider
   // index loop: a handler may add components to the object
   for (size_t i = 0; i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (c->isActiveAndEnabled() && c->started()) (c->*hook)(other);
+    if (!c->hearsReports() || !c->isActiveAndEnabled() || !c->started()) continue;
+    (c->*hook)(other);
     if (!m.alive(p.slotA, p.genA) || !m.alive(p.slotB, p.genB)) return;  // a handler switched one off
   }
 }

@@ -102,6 +102,9 @@ PhysicsWorld::~PhysicsWorld() {
     if (r) r->collider->slot_ = -1, r->collider->system_ = nullptr;
   for (auto& b : impl_->bodies)
     if (b) b->rb->slot_ = -1, b->rb->system_ = nullptr;
+  for (auto& w : impl_->watched)  // every watch of the object: its collider and body ones
+    if (w.object)
+      while (w.object->watchCount() > 0) w.object->unwatchTransform();
 }
 
 PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>(); }
@@ -109,6 +112,8 @@ PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>
 void PhysicsWorld::afterFixedTick(float step) {
   Impl& m = *impl_;
   m.syncIn(true, step);
+  m.stepCounts = m.counts;
+  m.counts = {};
   m.dynamics.stepSimulation(step, 0);  // one step of exactly `step`; syncOut sweeps fast bodies
   m.syncOut();
   m.collectPairs();
@@ -128,6 +133,7 @@ void PhysicsWorld::afterSceneLoad(const SceneInfo& scene) {
 }
 
 void PhysicsWorld::sync() { impl_->syncIn(false, 0); }
+const PhysicsWorld::SyncCounts& PhysicsWorld::lastStepSync() const { return impl_->stepCounts; }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
 void PhysicsWorld::setGravity(const Vec3& g) {
@@ -161,27 +167,38 @@ void PhysicsWorld::addCollider(Collider& c) {
   const int slot = allocSlot(m.colliders, m.freeColliders);
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = &c;
+  rec->slot = slot;
   rec->id = c.id();
   rec->gen = ++m.nextGen;
   m.colliders[slot] = std::move(rec);
+  for (SlotSet* set : {&m.rebuild, &m.edited, &m.placed}) set->cover(m.colliders.size());
+  m.markRebuild(*m.colliders[slot]);
   c.slot_ = slot;
   c.system_ = this;
+  m.watch(c.object(), slot, -1);
   m.structureDirty = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
   if (c.slot_ < 0) return;
   Impl& m = *impl_;
-  ColliderRec& r = *m.colliders[c.slot_];
+  const int slot = c.slot_;
+  ColliderRec& r = *m.colliders[slot];
   if (r.body >= 0 && r.child >= 0 && m.bodies[r.body]) {
     m.unbuildBody(*m.bodies[r.body]);  // its compound holds this shape
     m.bodies[r.body]->dirty = true;
   }
   m.dropOwnObject(r);
-  m.colliders[c.slot_].reset();
-  m.freeColliders.push_back(c.slot_);
+  m.unwatch(c.object(), slot, -1);
+  m.colliders[slot].reset();
+  m.freeColliders.push_back(slot);
+  for (SlotSet* set : {&m.rebuild, &m.edited, &m.placed}) set->reset(slot);
   c.slot_ = -1;
   m.structureDirty = true;
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+  if (c.slot_ >= 0 && c.system_ == this) impl_->colliderChanged(c.slot_);
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -192,8 +209,10 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   rec->rb = &b;
   rec->gen = ++m.nextGen;
   m.bodies[slot] = std::move(rec);
+  m.partsMoved.cover(m.bodies.size());
   b.slot_ = slot;
   b.system_ = this;
+  m.watch(b.object(), -1, slot);
   m.structureDirty = true;
 }
 
@@ -205,10 +224,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     if (r && r->body == b.slot_) {
       m.dropOwnObject(*r);
       r->body = -1;
-      r->dirty = true;
+      m.markRebuild(*r);
     }
+  m.unwatch(b.object(), -1, b.slot_);
   m.bodies[b.slot_].reset();
   m.freeBodies.push_back(b.slot_);
+  m.partsMoved.reset(b.slot_);
   b.slot_ = -1;
   m.structureDirty = true;
 }
@@ -255,7 +276,7 @@ void PhysicsWorld::Impl::resolveStructure() {
     }
     dropOwnObject(*r);
     r->body = owner;
-    r->dirty = true;
+    markRebuild(*r);
   }
 }
 
@@ -268,8 +289,62 @@ void PhysicsWorld::Impl::refreshAll() {
   for (auto& r : colliders)
     if (r) {
       dropOwnObject(*r);
-      r->dirty = true;
+      markRebuild(*r);
     }
+}
+
+// ---- following the scene ----
+void PhysicsWorld::Impl::watch(SceneObject& o, int collider, int body) {
+  if (o.watchCount() == 0) {
+    uint32_t key;
+    if (!freeWatched.empty()) {
+      key = freeWatched.back();
+      freeWatched.pop_back();
+    } else {
+      key = static_cast<uint32_t>(watched.size());
+      watched.emplace_back();
+    }
+    watched[key].object = &o;
+    o.setWatchKey(key);
+  }
+  Watched& w = watched[o.watchKey()];
+  if (collider >= 0) w.colliders.push_back(collider);
+  if (body >= 0) w.body = body;
+  o.watchTransform(moved);
+}
+
+void PhysicsWorld::Impl::unwatch(SceneObject& o, int collider, int body) {
+  Watched& w = watched[o.watchKey()];
+  if (collider >= 0) std::erase(w.colliders, collider);
+  if (body >= 0 && w.body == body) w.body = -1;
+  o.unwatchTransform();
+  if (o.watchCount() > 0) return;
+  w.object = nullptr;
+  w.colliders.clear();  // keeps its room for the next object
+  w.body = -1;
+  freeWatched.push_back(o.watchKey());
+}
+
+void PhysicsWorld::Impl::drainMoved() {
+  counts.objects += static_cast<int>(moved.objects.size());
+  for (SceneObject* o : moved.objects) {
+    o->takeFromWatchList();
+    const Watched& w = watched[o->watchKey()];
+    for (int s : w.colliders) {
+      ColliderRec& r = *colliders[s];
+      if (r.builtLayer != o->layer()) edited.set(s);
+      if (r.object) placed.set(s);
+      if (r.body < 0) continue;
+      // a part on the body's own object keeps its place in the body: only a new scale matters
+      // (checkParts would find just that)
+      if (r.child >= 0 && w.body == r.body) {
+        if (glm::abs(o->lossyScale()) != r.builtScale) markRebuild(r);
+      } else {
+        partsMoved.set(r.body);
+      }
+    }
+  }
+  moved.objects.clear();
 }
 
 // ---- colliders ----
@@ -277,10 +352,10 @@ void PhysicsWorld::Impl::noticeEdits(ColliderRec& r) {
   if (r.dirty) return;
   const Collider& c = *r.collider;
   // scale is a transform change: syncColliderTransform and checkParts compare it when the object moved
-  if (c.shape() == r.built && sameValue(c.center, r.builtCenter) && c.isTrigger == r.builtTrigger &&
+  if (c.shape() == r.built && sameValue(c.center(), r.builtCenter) && c.isTrigger() == r.builtTrigger &&
       c.layer() == r.builtLayer)
     return;
-  r.dirty = true;
+  markRebuild(r);
 }
 
 void PhysicsWorld::Impl::dropOwnObject(ColliderRec& r) {
@@ -293,7 +368,8 @@ void PhysicsWorld::Impl::dropOwnObject(ColliderRec& r) {
 void PhysicsWorld::Impl::buildCollider(int slot) {
   ColliderRec& r = *colliders[slot];
   const Collider& c = *r.collider;
-  const bool partOfBody = r.body >= 0 && !c.isTrigger;
+  ++counts.built;
+  const bool partOfBody = r.body >= 0 && !c.isTrigger();
   // a body's compound refers to the old shape: take the body down before the shape goes
   if (r.body >= 0 && (partOfBody || r.child >= 0)) {
     unbuildBody(*bodies[r.body]);
@@ -303,16 +379,17 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   r.child = -1;
   const Vec3 scale = glm::abs(c.object().lossyScale());
   r.built = c.shape();
-  r.builtCenter = c.center;
+  r.builtCenter = c.center();
   r.builtScale = scale;
-  r.builtTrigger = c.isTrigger;
+  r.builtTrigger = c.isTrigger();
   r.builtLayer = c.layer();
   r.shape = makeShape(r.built, scale, r.mesh);
   r.dirty = false;
-  if (!finite(c.center) && !r.warnedCenter) {
+  rebuild.reset(slot);
+  if (!finite(c.center()) && !r.warnedCenter) {
     r.warnedCenter = true;
     spdlog::error("{} on object '{}': center = ({}, {}, {}) must be finite; using the object's origin (fix center)",
-                  c.typeName(), c.object().name(), c.center.x, c.center.y, c.center.z);
+                  c.typeName(), c.object().name(), c.center().x, c.center().y, c.center().z);
   }
   if (!r.shape || partOfBody) return;  // a body's solid part is placed by buildBody
 
@@ -324,7 +401,7 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
                     "it is",
                     c.typeName(), c.object().name());
     }
-    r.dirty = true;
+    markRebuild(r);
     return;
   }
   r.warnedNaN = false;
@@ -332,7 +409,7 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   o->setCollisionShape(r.shape.get());
   o->setWorldTransform(t);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
   // scenery sleeps (its box is never recomputed unless it moves); a body's trigger stays awake
   o->forceActivationState(r.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -365,22 +442,28 @@ void PhysicsWorld::Impl::syncColliderTransform(int slot) {
   }
   r.warnedNaN = false;
   r.seen = v;
+  ++counts.placed;
   r.object->setWorldTransform(t);
   dynamics.updateSingleAabb(r.object.get());
 }
 
+// Only what changed since the last sync is visited, each kind in slot order, as a full sweep over
+// every collider and body would visit it.
 void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
   syncedPhase = phase;
   if (structureDirty) resolveStructure();
+  drainMoved();
   // before the collider loop: a rescaled part is marked for a new shape there (and its body rebuilt)
-  for (auto& b : bodies)
-    if (b && b->rigid) checkParts(*b);
-  for (int s = 0; s < static_cast<int>(colliders.size()); ++s) {
-    ColliderRec* r = colliders[s].get();
-    if (!r) continue;
-    if (stepping) noticeEdits(*r);  // queries between steps see new colliders, edits wait for the step
-    if (r->dirty) buildCollider(s);
-  }
+  for (int s = partsMoved.take(0); s >= 0; s = partsMoved.take(s + 1))
+    if (bodies[s] && bodies[s]->rigid) {
+      checkParts(*bodies[s]);
+      ++counts.bodiesChecked;
+    }
+  if (stepping)  // queries between steps see new colliders, edits wait for the step
+    for (int s = edited.take(0); s >= 0; s = edited.take(s + 1))
+      if (colliders[s]) noticeEdits(*colliders[s]);
+  for (int s = rebuild.take(0); s >= 0; s = rebuild.take(s + 1))
+    if (colliders[s] && colliders[s]->dirty) buildCollider(s);
   for (int s = 0; s < static_cast<int>(bodies.size()); ++s) {
     BodyRec* b = bodies[s].get();
     if (!b) continue;
@@ -390,7 +473,8 @@ void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
     if (b->rigid) syncBodyIn(*b, stepping, step);
   }
   // scenery and body triggers follow their objects, which the bodies above may just have moved
-  for (int s = 0; s < static_cast<int>(colliders.size()); ++s)
+  drainMoved();
+  for (int s = placed.take(0); s >= 0; s = placed.take(s + 1))
     if (colliders[s] && colliders[s]->object) syncColliderTransform(s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsWorld: the engine system that runs Bullet. After the fixedTicks of each step it brings
-// Bullet up to date with the scene (new and changed colliders, objects game code moved), steps
+// Bullet up to date with the scene (new and changed colliders, objects game code moved: each tells
+// it so, nothing is polled), steps
 // the simulation, writes dynamic bodies back to their objects and then delivers, in a fixed
 // order, the trigger enter/stay/exit and contact enter/exit reports of the step.
 //
@@ -69,9 +70,19 @@ class PhysicsWorld : public WorldSystem {
   /// Brings Bullet up to date with moved objects and new colliders without stepping.
   void sync();
 
+  /// What the syncs since the last step (and the one before it) brought up to date: objects that
+  /// told of a move or a new layer, colliders placed anew, colliders (re)built, bodies whose parts
+  /// were looked at. All zero when nothing changed.
+  struct SyncCounts {
+    int objects = 0, placed = 0, built = 0, bodiesChecked = 0;
+  };
+  const SyncCounts& lastStepSync() const;
+
   // ---- called by the components ----
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
+  /// A registered collider's shape, centre or trigger flag changed.
+  void colliderChanged(Collider& c);
   void addBody(Rigidbody& b);
   void removeBody(Rigidbody& b);
 

@@ -10,49 +10,49 @@ namespace tp {
 ColliderShape BoxCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;
-  s.size = Vec3(positive(size.x, "size.x"), positive(size.y, "size.y"), positive(size.z, "size.z"));
+  s.size = Vec3(positive(size_.x, "size.x"), positive(size_.y, "size.y"), positive(size_.z, "size.z"));
   return s;
 }
 
 void BoxCollider::describe(Schema<BoxCollider>& s) {
   describeCommon(s);
-  s.field("size", &BoxCollider::size);
+  s.field("size", &BoxCollider::size_);
 }
 
 ColliderShape SphereCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
-  s.radius = positive(radius, "radius");
+  s.radius = positive(radius_, "radius");
   return s;
 }
 
 void SphereCollider::describe(Schema<SphereCollider>& s) {
   describeCommon(s);
-  s.field("radius", &SphereCollider::radius);
+  s.field("radius", &SphereCollider::radius_);
 }
 
 ColliderShape CapsuleCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Capsule;
-  s.radius = positive(radius, "radius");
-  s.height = positive(height, "height");
-  if (direction < 0 || direction > 2) {
+  s.radius = positive(radius_, "radius");
+  s.height = positive(height_, "height");
+  if (direction_ < 0 || direction_ > 2) {
     static bool told = false;  // one line for the whole run is enough to find the file
     if (!told) {
       told = true;
       spdlog::warn("CapsuleCollider on object '{}': direction = {} must be 0 (X), 1 (Y) or 2 (Z); using 1",
-                   object().name(), direction);
+                   object().name(), direction_);
     }
   }
-  s.axis = direction >= 0 && direction <= 2 ? direction : 1;
+  s.axis = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;
   return s;
 }
 
 void CapsuleCollider::describe(Schema<CapsuleCollider>& s) {
   describeCommon(s);
-  s.field("radius", &CapsuleCollider::radius);
-  s.field("height", &CapsuleCollider::height);
-  s.field("direction", &CapsuleCollider::direction);
+  s.field("radius", &CapsuleCollider::radius_);
+  s.field("height", &CapsuleCollider::height_);
+  s.field("direction", &CapsuleCollider::direction_);
 }
 
 }  // namespace tp

@@ -8,10 +8,15 @@ namespace tp {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  ///< metres in local units; default 0.5, > 0
+  /// Metres in local units; default 0.5, > 0.
+  float radius() const { return radius_; }
+  void setRadius(float radius) { set(radius_, radius); }
 
   ColliderShape shape() const override;
   static void describe(Schema<SphereCollider>& s);
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace tp

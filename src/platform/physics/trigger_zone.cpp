@@ -10,7 +10,7 @@ void TriggerZone::onStart() {
   std::vector<Collider*> colliders;
   object().getComponents<Collider>(colliders);
   for (Collider* c : colliders)
-    if (c->isTrigger) return;
+    if (c->isTrigger()) return;
   spdlog::warn("TriggerZone on object '{}': the object has no trigger collider; add one with isTrigger true",
                object().name());
 }

@@ -103,15 +103,25 @@ class Component : public Anchored {
   T* getComponentInParent(bool includeInactive = false) const;
 
   /// Which hooks a type overrides: the loop only keeps overriders in its tick lists.
-  enum Hook : uint8_t { kFixedTick = 1, kTick = 2, kLateTick = 4 };
+  /// kReports: any of the trigger and contact hooks, so the physics world skips the others.
+  enum Hook : uint8_t { kFixedTick = 1, kTick = 2, kLateTick = 4, kReports = 8 };
   template <class T>
   static constexpr uint8_t hooksOf() {
+    using Report = void (Component::*)(Collider&);
     uint8_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::fixedTick), void (Component::*)()>) m |= kFixedTick;
     if constexpr (!std::is_same_v<decltype(&T::tick), void (Component::*)()>) m |= kTick;
     if constexpr (!std::is_same_v<decltype(&T::lateTick), void (Component::*)()>) m |= kLateTick;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Report> ||
+                  !std::is_same_v<decltype(&T::onTriggerStay), Report> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), Report> ||
+                  !std::is_same_v<decltype(&T::onCollisionEnter), Report> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit), Report>)
+      m |= kReports;
     return m;
   }
+  /// The type overrides a trigger or contact hook.
+  bool hearsReports() const { return hooks_ & kReports; }
 
  private:
   friend class SceneObject;

@@ -13,11 +13,15 @@ namespace tp {
 SceneObject::SceneObject(World& world, std::string name, uint64_t seq)
     : world_(&world), seq_(seq), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  if (watch_ && queued_) std::erase(watch_->objects, this);
+}
 
 void SceneObject::setLayer(int layer) {
   assert(layer >= 0 && layer < 32);
+  const int was = layer_;
   layer_ = std::clamp(layer, 0, 31);
+  if (layer_ != was) queueForWatch();
 }
 
 void SceneObject::setActive(bool active) {
@@ -104,25 +108,47 @@ bool SceneObject::isChildOf(const SceneObject* ancestor) const {
 
 // ---- transform ----
 void SceneObject::markDirty() const {
-  if (dirty_) return;  // a dirty object's descendants are dirty already
+  if (dirty_) return;  // a dirty object's descendants are dirty (and queued) already
   dirty_ = true;
   ++version_;
+  queueForWatch();
   for (auto* c : children_) c->markDirty();
 }
 
-const Mat4& SceneObject::localToWorld() const {
-  if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    world_matrix_ = parent_ ? parent_->localToWorld() * local : local;
-    dirty_ = false;
+void SceneObject::refresh() const {
+  // translation * rotation * scale, written out: the rotation's columns scaled, the position last
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  Mat4 local;
+  local[0] = Vec4(r[0] * localScale_.x, 0);
+  local[1] = Vec4(r[1] * localScale_.y, 0);
+  local[2] = Vec4(r[2] * localScale_.z, 0);
+  local[3] = Vec4(localPosition_ + 0.0f, 1);  // + 0 as the product gives it: -0 turns into 0
+  if (parent_) {
+    if (parent_->dirty_) parent_->refresh();
+    world_matrix_ = parent_->world_matrix_ * local;
+    world_rotation_ = glm::normalize(parent_->world_rotation_ * localRotation_);
+    world_scale_ = parent_->world_scale_ * localScale_;
+  } else {
+    world_matrix_ = local;
+    world_rotation_ = localRotation_;
+    world_scale_ = localScale_;
   }
-  return world_matrix_;
+  dirty_ = false;
 }
 
-uint64_t SceneObject::transformVersion() const {
-  localToWorld();  // seen means clean, so the next change bumps the version again
-  return version_;
+void SceneObject::watchTransform(TransformWatchList& list) {
+  assert(!watch_ || watch_ == &list);
+  watch_ = &list;
+  ++watchCount_;
+  queueForWatch();
+}
+
+void SceneObject::unwatchTransform() {
+  assert(watchCount_ > 0);
+  if (watchCount_ == 0 || --watchCount_ > 0) return;
+  if (queued_) std::erase(watch_->objects, this);
+  queued_ = false;
+  watch_ = nullptr;
 }
 
 void SceneObject::setLocalPosition(const Vec3& p) {
@@ -138,21 +164,13 @@ void SceneObject::setLocalScale(const Vec3& s) {
   markDirty();
 }
 
-Vec3 SceneObject::position() const { return Vec3(localToWorld()[3]); }
-
 void SceneObject::setPosition(const Vec3& p) {
   setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
-
-Quat SceneObject::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void SceneObject::setRotation(const Quat& q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-
-Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
   setPosition(p);

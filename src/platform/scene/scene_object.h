@@ -1,8 +1,11 @@
 #pragma once
 // SceneObject: a node of the world with a name, a tag, a layer, an active flag, a place in the
 // hierarchy, a local transform and its components in the order they were attached. The World owns
-// every object; the hierarchy links them. The world transform is derived on demand from the local
-// one and cached until something above changes.
+// every object; the hierarchy links them. The world transform (matrix, rotation and scale) is
+// derived on demand from the local one and cached until something above changes. A system that
+// follows objects (physics) watches the ones it cares about: each puts itself on the system's
+// TransformWatchList when its world transform or layer may have changed, so the system visits
+// only those instead of polling every object.
 
 #include <memory>
 #include <string>
@@ -17,8 +20,16 @@
 namespace tp {
 
 class World;
+class SceneObject;
 
 enum class Space { Self, World };
+
+/// The objects, among those watching into this list, whose world transform or layer may have
+/// changed since the list was last drained; each appears once. Owned by the system that drains it,
+/// which undoes its watches before the list goes.
+struct TransformWatchList {
+  std::vector<SceneObject*> objects;
+};
 
 class SceneObject : public Anchored {
  public:
@@ -33,7 +44,7 @@ class SceneObject : public Anchored {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer);  ///< 0-31
+  void setLayer(int layer);  ///< 0-31; a watched object goes on its list when it changes
   const std::string& guid() const { return guid_; }
   void setGuid(std::string guid) { guid_ = std::move(guid); }
 
@@ -75,16 +86,27 @@ class SceneObject : public Anchored {
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
-  Vec3 position() const;
+  Vec3 position() const { return Vec3(localToWorld()[3]); }
   void setPosition(const Vec3& p);
-  Quat rotation() const;
+  /// The world rotation: the parent's times the local one, normalised (cached with the matrix).
+  const Quat& rotation() const {
+    if (dirty_) refresh();
+    return world_rotation_;
+  }
   void setRotation(const Quat& q);
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
-  Vec3 lossyScale() const;
+  /// The product of the local scales up to the root (cached with the matrix).
+  const Vec3& lossyScale() const {
+    if (dirty_) refresh();
+    return world_scale_;
+  }
   void setPositionAndRotation(const Vec3& p, const Quat& q);
 
-  const Mat4& localToWorld() const;
+  const Mat4& localToWorld() const {
+    if (dirty_) refresh();
+    return world_matrix_;
+  }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
   Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
@@ -96,8 +118,29 @@ class SceneObject : public Anchored {
   void translate(const Vec3& d, Space space = Space::Self);
   void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
   void lookAt(const Vec3& target, const Vec3& up = kUp);
-  /// Bumped whenever this object's world transform may have changed (physics and renderers poll it).
-  uint64_t transformVersion() const;
+  /// Bumped whenever this object's world transform may have changed (the nav agents poll it).
+  /// Reading it brings the cached world transform up to date, so the next change bumps it again.
+  uint64_t transformVersion() const {
+    if (dirty_) refresh();
+    return version_;
+  }
+
+  /// Puts this object on `list` whenever its world transform or layer may have changed, and once
+  /// now. Counted: one call per thing the watcher follows here, each undone by unwatchTransform().
+  /// All watches of an object go to one list.
+  void watchTransform(TransformWatchList& list);
+  /// Undoes one watchTransform(); the last one takes the object off its list.
+  void unwatchTransform();
+  uint32_t watchCount() const { return watchCount_; }
+  /// The watcher's own index for this object (for finding what it follows here).
+  uint32_t watchKey() const { return watchKey_; }
+  void setWatchKey(uint32_t key) { watchKey_ = key; }
+  /// Takes the object off the list it is on (the list is being drained) and brings its world
+  /// transform up to date, so its next change puts it on again.
+  void takeFromWatchList() const {
+    queued_ = false;
+    if (dirty_) refresh();
+  }
 
   // ---- components ----
   /// Attaches a new component; on an active object its onCreate and onEnable run at once.
@@ -165,6 +208,14 @@ class SceneObject : public Anchored {
   /// Attaches with the registration of `type` in the global registry (none for a test-only type).
   Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, uint8_t hooks);
   void markDirty() const;
+  /// Recomputes the cached world matrix, rotation and scale from the parent's and the local ones.
+  void refresh() const;
+  void queueForWatch() const {
+    if (watch_ && !queued_) {
+      queued_ = true;
+      watch_->objects.push_back(const_cast<SceneObject*>(this));
+    }
+  }
 
   World* world_;
   uint64_t seq_;
@@ -188,8 +239,14 @@ class SceneObject : public Anchored {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   mutable Mat4 world_matrix_{1};
+  mutable Quat world_rotation_{1, 0, 0, 0};
+  mutable Vec3 world_scale_{1};
   mutable bool dirty_ = true;
+  mutable bool queued_ = false;  // on watch_'s list
   mutable uint64_t version_ = 0;
+  TransformWatchList* watch_ = nullptr;
+  uint32_t watchCount_ = 0;
+  uint32_t watchKey_ = 0;
 };
 
 // Component's shortcuts to its object, defined here where SceneObject is complete.

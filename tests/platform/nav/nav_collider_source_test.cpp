@@ -17,16 +17,16 @@ TEST(NavColliderSource, WalkableAndObstacleCollidersShapeTheMesh) {
   SceneObject* ground = t.world.createObject("Ground");
   ground->setPosition(Vec3(0, -0.1f, 0));
   auto* g = ground->addComponent<BoxCollider>();
-  g->size = Vec3(30, 0.2f, 30);
+  g->setSize(Vec3(30, 0.2f, 30));
   g->navWalkable = true;
   SceneObject* tank = t.world.createObject("Tank");
   tank->setPosition(Vec3(0, 1, 0));
   auto* k = tank->addComponent<BoxCollider>();
-  k->size = Vec3(4, 2, 6);
+  k->setSize(Vec3(4, 2, 6));
   k->navObstacle = true;
   SceneObject* prop = t.world.createObject("Prop");  // neither flag: ignored
   prop->setPosition(Vec3(-6, 1, 0));
-  prop->addComponent<BoxCollider>()->size = Vec3(2, 2, 2);
+  prop->addComponent<BoxCollider>()->setSize(Vec3(2, 2, 2));
 
   ASSERT_TRUE(t.nav.rebuild());
   NavPath path;
@@ -51,13 +51,13 @@ TEST(NavColliderSource, FlaggedCollidersSwitchedAfterTheBuildReachTheMesh) {
   SceneObject* tank = t.world.createObject("Tank");
   tank->setPosition(Vec3(0, 1, 0));
   auto* k = tank->addComponent<BoxCollider>();
-  k->size = Vec3(4, 2, 6);
+  k->setSize(Vec3(4, 2, 6));
   k->navObstacle = true;
   SceneObject* ground = t.world.createObject("Ground");
   ground->setActive(false);
   ground->setPosition(Vec3(0, -0.1f, 0));
   auto* g = ground->addComponent<BoxCollider>();
-  g->size = Vec3(30, 0.2f, 30);
+  g->setSize(Vec3(30, 0.2f, 30));
   g->navWalkable = true;
   EXPECT_FALSE(t.nav.rebuild()) << "nothing walkable yet";
 

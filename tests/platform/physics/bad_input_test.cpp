@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "SphereCollider on object 'bad': radius = -1 must be a positive size"},
         BadInputCase{"ZeroCapsuleHeight",
                      [](PhysicsScene& s) {
-                       s.object("bad", {0, 1, 0})->addComponent<CapsuleCollider>()->height = 0;
+                       s.object("bad", {0, 1, 0})->addComponent<CapsuleCollider>()->setHeight(0);
                      },
                      "CapsuleCollider on object 'bad': height = 0 must be a positive size"},
         BadInputCase{"SceneryAtNaN",
@@ -73,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{
             "NaNCentreOfScenery",
             [](PhysicsScene& s) {
-              s.box("bad", {0, 1, 0}, Vec3(1))->center = Vec3(0, kNaN, 0);
+              s.box("bad", {0, 1, 0}, Vec3(1))->setCenter(Vec3(0, kNaN, 0));
             },
             "BoxCollider on object 'bad': center = (0, nan, 0) must be finite; using the object's origin"},
         BadInputCase{
             "NaNCentreOnABody",
             [](PhysicsScene& s) {
               BoxCollider* b = s.box("bad", {0, 1, 0}, Vec3(1));
-              b->center = Vec3(kNaN);
+              b->setCenter(Vec3(kNaN));
               PhysicsScene::body(b, false);
             },
             "BoxCollider on object 'bad': center = (nan, nan, nan) must be finite; using the object's "
@@ -107,7 +107,7 @@ TEST(BadInputFallback, ABodyWithANaNCentreStillLandsOnTheFloor) {
   PhysicsScene s;
   s.box("floor", {0, -0.5f, 0}, {20, 1, 20});
   BoxCollider* crate = s.box("crate", {0, 2, 0}, Vec3(1));
-  crate->center = Vec3(kNaN, 0, 0);
+  crate->setCenter(Vec3(kNaN, 0, 0));
   PhysicsScene::body(crate, false);
   s.step(100);
   EXPECT_NEAR(crate->object().position().y, 0.5f, 0.03f);

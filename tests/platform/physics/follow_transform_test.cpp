@@ -38,7 +38,7 @@ void expectProbes(const std::vector<Probe>& probes, const char* when) {
 
 BoxCollider* addBox(SceneObject* o, Vec3 size) {
   auto* b = o->addComponent<BoxCollider>();
-  b->size = size;
+  b->setSize(size);
   return b;
 }
 

@@ -68,16 +68,16 @@ class PhysicsScene {
   BoxCollider* box(const char* name, Vec3 pos, Vec3 size, bool trigger = false, bool record = true) {
     SceneObject* o = object(name, pos);
     auto* c = o->addComponent<BoxCollider>();
-    c->size = size;
-    c->isTrigger = trigger;
+    c->setSize(size);
+    c->setTrigger(trigger);
     if (record) o->addComponent<Recorder>();
     return c;
   }
   SphereCollider* ball(const char* name, Vec3 pos, float radius, bool trigger = false, SceneObject* parent = nullptr) {
     SceneObject* o = object(name, pos, parent);
     auto* c = o->addComponent<SphereCollider>();
-    c->radius = radius;
-    c->isTrigger = trigger;
+    c->setRadius(radius);
+    c->setTrigger(trigger);
     o->addComponent<Recorder>();
     return c;
   }

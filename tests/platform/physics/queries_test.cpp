@@ -103,7 +103,7 @@ TEST_F(Queries, OverlapSphereFindsCollidersAndTriggersInIdOrder) {
 }
 
 TEST_F(Queries, BadSizesAreMadeTinyAndNaNPositionsSkipped) {
-  tank->size = {2, -1, 0};  // reported, clamped to 1 mm
+  tank->setSize({2, -1, 0});  // reported, clamped to 1 mm
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({0, 5, 5}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider, tank);

@@ -15,16 +15,16 @@ TEST(SceneFields, LoadAsAuthoredAndRunTogether) {
   ASSERT_TRUE(s.w().loadSceneFile(TP_FIXTURES_DIR "/physics/scenes/01_fields.json", &error)) << error;
   SceneObject* player = s.w().findObject("Player");
   auto* cap = player->getComponent<CapsuleCollider>();
-  EXPECT_FLOAT_EQ(cap->radius, 0.3f);
-  EXPECT_FLOAT_EQ(cap->height, 1.6f);
-  EXPECT_EQ(cap->center, Vec3(0, 0.8f, 0));
+  EXPECT_FLOAT_EQ(cap->radius(), 0.3f);
+  EXPECT_FLOAT_EQ(cap->height(), 1.6f);
+  EXPECT_EQ(cap->center(), Vec3(0, 0.8f, 0));
   auto* rb = player->getComponent<Rigidbody>();
   EXPECT_FLOAT_EQ(rb->mass, 70);
   EXPECT_EQ(rb->freezeRotation, (FreezeAxes{true, false, true}));
   auto* crate = s.w().findObject("Crate")->getComponent<BoxCollider>();
   EXPECT_FALSE(crate->enabled());
   EXPECT_TRUE(crate->navObstacle);
-  EXPECT_TRUE(s.w().findObject("Catch")->getComponent<SphereCollider>()->isTrigger);
+  EXPECT_TRUE(s.w().findObject("Catch")->getComponent<SphereCollider>()->isTrigger());
   EXPECT_FALSE(s.physics().layersCollide(s.layer("Player"), s.layer("Item")));
   EXPECT_FALSE(s.physics().layersCollide(s.layer("Fish"), s.layer("Ground")));  // from data/physics.json
   EXPECT_TRUE(s.physics().layersCollide(s.layer("Player"), s.layer("Ground")));

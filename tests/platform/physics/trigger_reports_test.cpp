@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](PhysicsScene& s) {
                SceneObject* player = s.object("player", {-3, 1, 0});
                auto* cap = player->addComponent<CapsuleCollider>();
-               cap->radius = 0.4f;
+               cap->setRadius(0.4f);
                auto* rb = player->addComponent<Rigidbody>();
                rb->useGravity = false;
                rb->setFreezeRotation(true);

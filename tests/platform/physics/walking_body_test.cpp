@@ -27,8 +27,8 @@ class WalkingBody : public ::testing::Test {
     s.box("wall", {3, 1.5f, 0}, {0.2f, 3, 10});
     player = s.object("player", {0, 1, 0});  // capsule bottom on the floor
     auto* cap = player->addComponent<CapsuleCollider>();
-    cap->radius = 0.4f;
-    cap->height = 2;
+    cap->setRadius(0.4f);
+    cap->setHeight(2);
     rb = player->addComponent<Rigidbody>();
     rb->setFreezeRotation(true);
     player->addComponent<Recorder>();

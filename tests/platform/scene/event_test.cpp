@@ -74,6 +74,62 @@ TEST(Events, DestroyedSubscriberIsSkipped) {
   EXPECT_TRUE(e.empty());
 }
 
+TEST(Events, ASubscriptionRemovesItsOwnHandlerOnlyWhenItGoes) {
+  TestWorld w;
+  std::vector<std::string> log;
+  Event<int> e;
+  auto* a = w->createObject("a")->addComponent<Listener>();
+  a->log = &log;
+  a->name = "a";
+  e.add(a, &Listener::OnValue);  // the same handler, added without a subscription, stays
+  Subscription kept = e.subscribe(a, &Listener::OnValue);
+  {
+    Subscription brief = e.subscribe([&log](int v) { log.push_back("f" + std::to_string(v)); });
+    EXPECT_TRUE(brief.active());
+    e(1);
+  }
+  e(2);
+  Subscription moved = std::move(kept);
+  EXPECT_FALSE(kept.active());
+  kept.reset();  // an emptied subscription removes nothing
+  e(3);
+  moved.reset();
+  moved.reset();
+  e(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a1", "f1", "a2", "a2", "a3", "a3", "a4"}));
+  EXPECT_EQ(e.size(), 1u);
+}
+
+TEST(Events, ASubscriptionOutlivingItsEventRemovesNothing) {
+  Subscription s;
+  int calls = 0;
+  {
+    Event<> e;
+    s = e.subscribe([&calls] { ++calls; });
+    e();
+    EXPECT_TRUE(s.active());
+  }
+  EXPECT_FALSE(s.active());
+  s.reset();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Events, ASubscriptionMayRemoveItsHandlerDuringARaise) {
+  Event<> e;
+  std::vector<int> log;
+  Subscription first, second;
+  first = e.subscribe([&] {
+    log.push_back(1);
+    second.reset();  // not called again, not even in this raise
+    first.reset();
+  });
+  second = e.subscribe([&] { log.push_back(2); });
+  e();
+  e();
+  EXPECT_EQ(log, (std::vector<int>{1}));
+  EXPECT_TRUE(e.empty());
+}
+
 TEST(Refs, ReadNullOnceTheTargetIsDestroyed) {
   TestWorld w;
   SceneObject* o = w->createObject("o");
