@@ -60,6 +60,7 @@ void PlayerController::onStart() {
     if (int count = Prefs::getInt(key, 0); count > 0) AddToInventory(type, count);
   }
   if (FishingLevel != 0) OnFishingLevelIncrease(FishingLevel);
+  if (UIManager* ui = UIManager::Instance()) ui->UpdatePlayerLevel();  // the badge shows the saved level
   BikeMode(false);
 }
 
@@ -155,6 +156,9 @@ void PlayerController::IncreaseFishingLevel(int Level) {
   FishingLevel += Level;
   Prefs::setInt(LevelKey, FishingLevel);
   OnFishingLevelIncrease(FishingLevel);
+  // The HUD badge tells the player why deeper fish will not bite yet. A showcase panel updates it
+  // when it closes, after presenting the new kind; without one it follows at once.
+  if (UIManager* ui = UIManager::Instance(); ui && !ui->SCPanel) ui->UpdatePlayerLevel();
 }
 
 void PlayerController::SaveData() {
