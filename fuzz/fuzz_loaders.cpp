@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/prefs/pref_codecs.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
@@ -80,12 +81,9 @@ World& world() {
   return *w;
 }
 
+// As the game reads a file: nesting, NUL bytes and the rest bounded by the same reader.
 std::optional<Json> parse(const uint8_t* data, size_t size) {
-  try {
-    return Json::parse(data, data + size);
-  } catch (const Json::exception&) {
-    return std::nullopt;
-  }
+  return Assets::parseJson(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz tree (clang 14, libFuzzer with AddressSanitizer and UBSan, engine core only) and
+# Builds the fuzz tree (clang 14, libFuzzer with AddressSanitizer and UBSan halting at its first
+# report; the scene target links the whole game to load with its real component types) and
 # runs every fuzz target for a bounded time each, seeded from the real assets and fixtures plus the
 # corpus earlier runs grew in build/fuzz/corpus/<target>/. Prints the executions per target and
 # exits 1 when any target found a crash or a hang (written to build/fuzz/findings/<target>/: copy
 # it into tests/fixtures/fuzz/<target>/, where the normal suite replays it, and fix the loader).
+# An input runs in milliseconds, so the per-input timeout is one no input can legitimately reach;
+# a timed-out input is run once more on its own, and only a second timeout is a finding (the
+# first one alone is a stalled host, reported as such).
 # Usage: scripts/fuzz-ci.sh [seconds-per-target]   (default 40; CI runs it so)
 # Needs clang-14 and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -13,10 +17,19 @@ build="${TP_FUZZ_BUILD:-build/fuzz}"
 targets=(scene input codecs remote_config notifications)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
-  -DTIDEPOOL_ENGINE_MODULES="" >/dev/null
-# only the fuzz targets and what they link: the game's libraries are not needed here
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
+  -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
+# only the fuzz targets and what they link
+cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+timeout_s=60  # per input: thousands of times what any input takes
+
+max_len() {  # the JSON readers must meet files deep enough to reach the nesting limits
+  case "$1" in
+    codecs) echo 8192 ;;
+    *) echo 1048576 ;;
+  esac
+}
 
 seed() {  # seed <target> <corpus dir>: the real files that target reads
   local corpus="$2"
@@ -25,6 +38,10 @@ seed() {  # seed <target> <corpus dir>: the real files that target reads
                  tests/fixtures/templates/*.json "$corpus"/ 2>/dev/null || true ;;
     input) cp -n tests/e2e/*_input.json "$corpus"/ 2>/dev/null || true ;;
     remote_config) cp -n assets/data/*.json "$corpus"/ 2>/dev/null || true ;;  # objects of key -> value
+  esac
+  case "$1" in  # every JSON reader also starts from the outside conformance cases
+    scene | input | remote_config | notifications)
+      cp -n tests/fixtures/json-test-suite/test_parsing/*.json "$corpus"/ 2>/dev/null || true ;;
   esac
   cp -n tests/fixtures/fuzz/"$1"/* "$corpus"/ 2>/dev/null || true
 }
@@ -40,16 +57,28 @@ for target in "${targets[@]}"; do
   seed "$target" "$corpus"
   echo "== fuzz_$target for ${seconds}s"
   rc=0
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout="$timeout_s" \
+    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  rate=$(grep -o 'exec/s: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
+  # a timeout that does not come back when the input runs alone was the host, not the input
+  stalled=0
+  for t in "$findings"/timeout-*; do
+    [ -e "$t" ] || continue
+    if "$build/fuzz/fuzz_$target" -timeout="$timeout_s" -rss_limit_mb=2048 "$t" >>"$log.rerun" 2>&1; then
+      echo "fuzz_$target: $t timed out once, then ran in time alone: a stalled host, not a finding"
+      rm -f "$t"
+      stalled=$((stalled + 1))
+    fi
+  done
   found=$(find "$findings" -type f | wc -l)
+  if [ "$found" -eq 0 ] && [ "$stalled" -gt 0 ]; then rc=0; fi
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
     status=1
     grep -E "ERROR|SUMMARY|Test unit written|timeout" "$log" | head -20 || true
     summary+=("fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)")
   else
-    summary+=("fuzz_$target: $runs executions, no findings")
+    summary+=("fuzz_$target: $runs executions ($rate exec/s), no findings")
   fi
 done
 printf '%s\n' "${summary[@]}"

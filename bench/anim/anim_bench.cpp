@@ -71,4 +71,3 @@ BENCHMARK(BM_AnimSystem300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -23,6 +23,7 @@
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
 #include "support/alloc_counter.h"
+#include "support/shared_fixture.h"
 
 namespace tp {
 namespace {
@@ -42,6 +43,7 @@ struct NoteShuttle {
 };
 
 struct Promenade {
+  bool warm = false;  // the first run has played it for a while
   MemoryPrefStore prefs;
   std::unique_ptr<World> w;
   NoteShuttle shuttle;
@@ -87,9 +89,8 @@ struct Promenade {
 };
 
 void BM_PromenadeFrame(benchmark::State& state) {
-  static Promenade p;
-  static bool warm = false;
-  if (!warm) {
+  Promenade& p = bench::sharedFixture<Promenade>();
+  if (!p.warm) {
     for (int i = 0; i < 1800; ++i) p.w->frame(1.0f / 60);  // 30 s: buyers at their places, pools warm
     p.fillTanks();
     int phases[8] = {};
@@ -97,7 +98,7 @@ void BM_PromenadeFrame(benchmark::State& state) {
     std::fprintf(stderr, "phases: pooled %d looking %d waiting %d queueing %d cashier %d paying %d leaving %d\n",
                  phases[0], phases[1], phases[2], phases[3], phases[4], phases[5], phases[6]);
     for (int i = 0; i < 600; ++i) p.w->frame(1.0f / 60);
-    warm = true;
+    p.warm = true;
   }
   uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {

@@ -22,6 +22,7 @@
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "support/alloc_counter.h"
+#include "support/shared_fixture.h"
 
 namespace tp {
 namespace {
@@ -37,6 +38,7 @@ struct SweepingCarrier : Carrier {
 };
 
 struct Sea {
+  bool warm = false;  // the first run has played it for a while
   World w{WorldConfig{.assetsDir = TP_ASSETS_DIR}};
   FishSpawner* spawner = nullptr;
   SweepingCarrier* carrier = nullptr;
@@ -93,11 +95,10 @@ struct Sea {
 
 void BM_SeaFrame(benchmark::State& state) {
   // Built once: the benchmark runs this function several times to size its batches.
-  static Sea sea;
-  static bool warm = false;
-  if (!warm) {
+  Sea& sea = bench::sharedFixture<Sea>();
+  if (!sea.warm) {
     for (int i = 0; i < 600; ++i) sea.w.frame(1.0f / 60);  // ten seconds: pools, lists and routines warm
-    warm = true;
+    sea.warm = true;
   }
   uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {
@@ -120,4 +121,3 @@ BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();

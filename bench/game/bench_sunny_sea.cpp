@@ -26,6 +26,7 @@
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "support/alloc_counter.h"
+#include "support/shared_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace tp {
@@ -34,6 +35,7 @@ namespace {
 constexpr int kFish = 300;
 
 struct SunnySea {
+  bool warm = false;  // the first run has played it for a while
   MemoryPrefStore prefs;
   std::unique_ptr<World> w;
   PlayerController* player = nullptr;
@@ -92,14 +94,13 @@ struct SunnySea {
 };
 
 void BM_SunnyBaySeaFrame(benchmark::State& state) {
-  static SunnySea sea;
-  static bool warm = false;
-  if (!warm) {
+  SunnySea& sea = bench::sharedFixture<SunnySea>();
+  if (!sea.warm) {
     for (int i = 0; i < 3600; ++i) sea.frame();  // a minute: the bag is full, pools and lists are warm
     std::fprintf(stderr, "sea: %d fish, player carries %d of %d at (%.1f, %.1f, %.1f)\n", sea.fishCount(),
                  sea.player->InventoryItems, sea.player->InventoryCapacity, sea.player->object().position().x,
                  sea.player->object().position().y, sea.player->object().position().z);
-    warm = true;
+    sea.warm = true;
   }
   uint64_t allocs = 0, frames = 0;
   for (auto _ : state) {

@@ -123,4 +123,3 @@ BENCHMARK(BM_Crowd64Walking)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();

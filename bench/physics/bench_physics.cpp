@@ -117,4 +117,3 @@ BENCHMARK(BM_GroundRay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tp
-BENCHMARK_MAIN();

@@ -210,4 +210,3 @@ BENCHMARK(BM_WindowFrame)
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();

@@ -112,4 +112,3 @@ BENCHMARK(BM_LoadSceneOfTwoThousandObjects)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();

@@ -159,4 +159,3 @@ BENCHMARK(BM_IconAtlasBuild)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tp
 
-BENCHMARK_MAIN();

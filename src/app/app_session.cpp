@@ -3,12 +3,15 @@
 #include <spdlog/spdlog.h>
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "app/autopilot.h"
+#include "core/level_load.h"
+#include "core/purchase.h"
 #include "platform/input/scripted_input.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/time/random.h"
@@ -49,7 +52,15 @@ int lockDataDir(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path file = dir / "tidepool.lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EISDIR || errno == ELOOP)) {
+    // Not a file we can lock (a folder, a link): every game then locks the data folder itself
+    // instead, so two games still never share it.
+    spdlog::warn("{} is not a plain file, so it cannot serve as the lock; the game locks the folder {} itself "
+                 "instead. Remove {} to go back to the lock file.",
+                 file.string(), dir.string(), file.string());
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) return -2;  // a folder we cannot write: the store reports it; run without the lock
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -63,6 +74,8 @@ int lockDataDir(const fs::path& dir, std::string* error) {
 
 bool AppSession::start(std::string* error) {
   Random::seed(options_.seed);
+  Purchase::Reset();
+  autosave_.setBackground(!options_.headless);
 
   // The clock: a chosen start, or the real time; headless runs then follow game time.
   if (!options_.clock.empty()) {
@@ -93,6 +106,7 @@ bool AppSession::start(std::string* error) {
   config.assetsDir = resolveAssetsDir(options_.assetsDir);
   world_ = std::make_unique<World>(config);
   installAllSystems(*world_, options_, dataDir);
+  if (options_.frameStats || !options_.statsFile.empty() || !options_.headless) world_->setStats(&stats_);
 
   std::shared_ptr<InputSource> scripted;
   if (!options_.inputFile.empty()) {
@@ -134,6 +148,13 @@ bool AppSession::start(std::string* error) {
 void AppSession::frame(float dt) {
   world_->frame(dt);
   ++frames_;
+  if (options_.headless && world_->stats()) stats_.frameDone();
+  if (!quit_) autosave_.afterFrame(dt);
+  // Which frame's state the store holds now: what the kill tests compare a killed run's save with.
+  if (LevelLoad::SavesDone() != savesLogged_) {
+    savesLogged_ = LevelLoad::SavesDone();
+    spdlog::debug("saved after frame {}", frames_);
+  }
 }
 
 void AppSession::pause(bool paused) {
@@ -153,6 +174,10 @@ bool AppSession::quit() {
   stopServices();
   saved_ = Prefs::save();
   if (!saved_) spdlog::error("the final save did not reach the disk; progress since the last save is lost");
+  if (std::string error; !options_.statsFile.empty() && !stats_.writeFile(options_.statsFile, &error)) {
+    spdlog::error("the frame statistics were not written: {}", error);
+    saved_ = false;  // asked for and missing: the run failed
+  }
   return saved_;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/autosave.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
 
@@ -20,6 +21,7 @@ class Autopilot;
 struct RunOptions {
   bool headless = false;
   int frames = -1;                 ///< quit after this many frames; -1 runs until quit
+  int killAfterFrames = -1;        ///< headless: SIGKILL itself right after this frame (a crash, for tests)
   float dt = 1.0f / 60;            ///< seconds per frame in headless runs
   uint64_t seed = 1;
   std::optional<int> scene;        ///< first scene; default: the lowest numbered one
@@ -35,6 +37,8 @@ struct RunOptions {
   bool progress = false;           ///< print a progress line every simulated second (headless)
   std::filesystem::path remoteConfig;  ///< remote values; empty: remote_config.json in the data folder
   std::string ads = "watch";       ///< simulated adverts headless: watch, close or none
+  std::filesystem::path statsFile; ///< --stats: the run's frame statistics as JSON, written at quit
+  bool frameStats = false;         ///< time the frames even without a stats file (the window's overlay, sim)
 };
 
 /// The data folder the options name, or the default one.
@@ -56,12 +60,15 @@ class AppSession {
   /// False with a message (file, place, what was expected) when the run cannot start, also when
   /// another game already runs on the same data folder (both would write the same save).
   bool start(std::string* error);
+  /// One frame of `dt` seconds, then the autosave (at least every 10 s of play, and after every
+  /// purchase).
   void frame(float dt);
   /// Application events: the game saves on them; the store commits right after.
   void pause(bool paused);
   void focus(bool focused);
-  /// Quit hooks, then the final save. Safe to call twice. False when the final save did not reach
-  /// the disk (a runner then exits 1: the run lost progress).
+  /// Quit hooks, then the final save, then the --stats file. Safe to call twice. False when the
+  /// final save did not reach the disk (a runner then exits 1: the run lost progress) or the
+  /// statistics asked for could not be written.
   bool quit();
   bool quitRequested() const;
 
@@ -71,6 +78,9 @@ class AppSession {
   /// The autopilot when the run plays itself (--autoplay), else null.
   Autopilot* autopilot() { return autopilot_.get(); }
   uint64_t framesRun() const { return frames_; }
+  /// The frame statistics when the run keeps them (--stats, the window, the balance run), else null.
+  /// A headless frame ends itself; the window runner ends each with its swap (frameDone).
+  FrameStats* stats() { return world_ && world_->stats() ? &stats_ : nullptr; }
 
  private:
   RunOptions options_;
@@ -79,8 +89,11 @@ class AppSession {
   std::unique_ptr<World> world_;
   std::shared_ptr<Autopilot> autopilot_;  // the world's input source while it plays
   uint64_t frames_ = 0;
+  Autosave autosave_;
+  uint64_t savesLogged_ = 0;  // LevelLoad::SavesDone() when a save was last logged
   bool quit_ = false;
   bool saved_ = true;  // what the final save said
+  FrameStats stats_;
 };
 
 /// Registers every component type of every engine module in the global registry.

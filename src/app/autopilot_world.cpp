@@ -49,7 +49,7 @@ PlayerView player() {
 }
 
 int cash() {
-  if (const CurrencyManager* m = CurrencyManager::Instance()) return m->GetAmount(ItemType::Cash);
+  if (const CurrencyManager* m = CurrencyManager::Instance()) return moneyAsInt(m->GetAmount(ItemType::Cash));
   return 0;
 }
 
@@ -100,41 +100,43 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
 }
 
 PlanTarget tillWithBuyers() {
-  for (Cashier* c : World::current()->findComponents<Cashier>()) {
+  PlanTarget found;
+  World::current()->forEachComponent<Cashier>([&found](Cashier& c) {
+    if (found.object) return;  // the first till with buyers
     // buyers in the line (walking to their place or waiting there) pay once the player is in
-    const int waiting = std::max(c->WaitingCount(), c->CurrentCustomerMaxIndex() - c->QueueBaseIndex());
-    if (!c->isActiveAndEnabled() || waiting <= 0) continue;
+    const int waiting = std::max(c.WaitingCount(), c.CurrentCustomerMaxIndex() - c.QueueBaseIndex());
+    if (!c.isActiveAndEnabled() || waiting <= 0) return;
     // the till zone: its highlight sits on it, so does the tutorial pointer; the counter itself is
     // an obstacle, the last resort
-    SceneObject* at = c->StandPS ? &c->StandPS->object() : c->TutPoint.get();
+    SceneObject* at = c.StandPS ? &c.StandPS->object() : c.TutPoint.get();
     if (!at)
-      if (const TriggerEnterListener* relay = c->getComponentInChildren<TriggerEnterListener>()) at = &relay->object();
-    if (!at) at = &c->object();
-    return {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
-  }
-  return {};
+      if (const TriggerEnterListener* relay = c.getComponentInChildren<TriggerEnterListener>()) at = &relay->object();
+    if (!at) at = &c.object();
+    found = {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
+  });
+  return found;
 }
 
 PlanTarget stackWithNotes() {
   PlanTarget best;
-  for (CashStack* s : World::current()->findComponents<CashStack>()) {
-    if (s->CashAmount <= best.amount) continue;
-    best = {.object = Ref<SceneObject>(&s->object()), .position = s->CenterPoint(), .arrive = 0.5f,
-            .amount = s->CashAmount};
-  }
+  World::current()->forEachComponent<CashStack>([&best](CashStack& s) {
+    if (s.CashAmount <= best.amount) return;
+    best = {.object = Ref<SceneObject>(&s.object()), .position = s.CenterPoint(), .arrive = 0.5f,
+            .amount = s.CashAmount};
+  });
   return best;
 }
 
 PlanTarget cheapestAffordableArea(int cash) {
   PlanTarget best;
   int cheapest = std::numeric_limits<int>::max();
-  for (CashArea* a : World::current()->findComponents<CashArea>()) {
-    const int left = a->GetCalculateAmount();
-    if (!a->isActiveAndEnabled() || a->IsClosed() || left <= 0 || left > cash || left >= cheapest) continue;
+  World::current()->forEachComponent<CashArea>([&](CashArea& a) {
+    const int left = a.GetCalculateAmount();
+    if (!a.isActiveAndEnabled() || a.IsClosed() || left <= 0 || left > cash || left >= cheapest) return;
     cheapest = left;
-    best = {.object = Ref<SceneObject>(&a->object()), .position = a->object().position(), .arrive = 0.4f,
+    best = {.object = Ref<SceneObject>(&a.object()), .position = a.object().position(), .arrive = 0.4f,
             .amount = left};
-  }
+  });
   return best;
 }
 
@@ -162,7 +164,7 @@ void areas(std::vector<AreaView>& out) {
 
 int buyersServed() {
   int n = 0;
-  for (const Cashier* c : World::current()->findComponents<Cashier>(true)) n += c->QueueBaseIndex();
+  World::current()->forEachComponent<Cashier>([&n](const Cashier& c) { n += c.QueueBaseIndex(); }, true);
   return n;
 }
 
@@ -183,7 +185,7 @@ int fishInTanks() {
 }
 
 bool hasAquariums() {
-  return World::current() && !World::current()->findComponents<Aquarium>(true).empty();
+  return World::current() && World::current()->findComponent<Aquarium>(true) != nullptr;
 }
 
 }  // namespace tp::autopilot_world

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,11 @@ int runHeadless(AppSession& session) {
       if (const Autopilot* pilot = session.autopilot()) line += "  autopilot: " + pilot->doing();
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
+    }
+    // A crash at a chosen frame: nothing after this frame runs, no quit hook and no save.
+    if (o.killAfterFrames >= 0 && frame + 1 >= o.killAfterFrames) {
+      std::fflush(nullptr);
+      ::raise(SIGKILL);
     }
     if (session.quitRequested()) break;
   }

@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window (fixed frame time, manual clock)");
   app.add_option("--frames", o.frames, "Quit after N frames through the normal quit path")
       ->check(wholeNumber<int>("a number of frames"));
+  app.add_option("--kill-after", o.killAfterFrames,
+                 "Headless: SIGKILL the game itself right after frame N (no quit path, no save), as a crash would")
+      ->check(wholeNumber<int>("a number of frames"));
   app.add_option("--dt", o.dt, "Seconds per frame in headless runs (at most 1/3)")->check(frameSeconds());
   app.add_option("--seed", o.seed, "Seed of the random stream")->check(wholeNumber<uint64_t>("a seed"));
   app.add_option("--scene", o.scene, "First scene to load (by number)")->check(wholeNumber<int>("a scene number"));
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "Let the autopilot play");
   app.add_flag("--progress", o.progress, "Print a progress line every simulated second (headless)");
   app.add_option("--remote-config", o.remoteConfig, "Remote balance values: a JSON object of key -> integer");
+  app.add_option("--stats", o.statsFile, "Write the run's frame-time histogram and per-system times (JSON) at quit");
   app.add_option("--ads", o.ads, "Simulated adverts: watch, close or none")
       ->check(CLI::IsMember({"watch", "close", "none"}));
 

@@ -228,6 +228,14 @@ fs::path makeTempDataDir() {
   return pattern;
 }
 
+// The report file with the run's time per engine system and per game code ("systems_ms"): wall
+// clock, so unlike the rest it differs between runs of the same seed; the resume file leaves it out.
+std::string withSystemTimes(const SimReport& report, const nlohmann::json& systems) {
+  nlohmann::json doc = report.toJson();
+  doc["systems_ms"] = systems;
+  return doc.dump(1);
+}
+
 }  // namespace
 
 int runSim(RunOptions run, const SimOptions& sim) {
@@ -246,6 +254,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   run.headless = true;
   run.autoplay = true;
   run.frames = -1;
+  run.frameStats = true;
   const float dt = run.dt > 0 ? run.dt : 1.0f / 60;
 
   // A folder that already ran: carry on with its report.
@@ -272,6 +281,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   const double offset = report.elapsed;
 
   int code = 0;
+  nlohmann::json systemTimes = nlohmann::json::object();
   // Outlives the session: the game still sends events while its world is taken down.
   Tally tally;
   {
@@ -332,6 +342,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
     if (report.series.empty() || report.series.back().t < offset + t - 1e-6) report.series.push_back(observer.sample(t));
     report.elapsed = offset + t;
     report.result = code != 3 ? "done" : report.gap.empty() ? "stuck" : "gap";
+    if (const FrameStats* stats = session.stats()) systemTimes = stats->systemsJson();
     if (!session.quit()) {  // the run's progress did not reach the disk: a failure, whatever else went well
       std::fprintf(stderr, "the balance run ended but its final save failed\n");
       if (code == 0) code = 1;
@@ -343,7 +354,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
   Services::useAnalytics(nullptr);
   const std::string json = report.toJson().dump(1);
   if (!temporary) writeText(stateFile, json);
-  if (!sim.report.empty() && !writeText(sim.report, json + "\n")) code = code ? code : 1;
+  if (!sim.report.empty() && !writeText(sim.report, withSystemTimes(report, systemTimes) + "\n")) code = code ? code : 1;
   if (!sim.plot.empty() && !writeText(sim.plot, plotSvg(report))) code = code ? code : 1;
   std::printf("%s\n", paceLine(report).c_str());
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),

@@ -26,11 +26,58 @@ static std::unique_ptr<SqlitePrefStore> openStore(const fs::path& dataDir) {
   return store;
 }
 
+// A read-only look: the store and its log are copied into a private folder and opened there, so
+// whatever the opening does (mending, putting a damaged file aside) happens to the copy only and
+// the data folder stays exactly as it was. Exit 2, saying what was found, for a missing folder or
+// a store the game would have to mend or put aside; the keys that could be read are still printed.
 int prefsDump(const fs::path& dataDir) {
-  auto store = openStore(dataDir);
-  // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
-  std::cout << dumpPrefs(*store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  return 0;
+  const fs::path dir = resolveDataDir(dataDir);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    std::cerr << fmt::format("prefs dump: there is no data folder {}; nothing has been saved there\n", dir.string());
+    return 2;
+  }
+  const fs::path copy = fs::temp_directory_path(ec) / fmt::format("tp_prefs_dump_{}", ::getpid());
+  fs::remove_all(copy, ec);
+  fs::create_directories(copy, ec);
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    const fs::path from = dir / (std::string(SqlitePrefStore::kFileName) + suffix);
+    std::error_code missing;
+    if (!ec && fs::exists(fs::symlink_status(from, missing))) fs::copy_file(from, copy / from.filename(), ec);
+  }
+  if (ec) {
+    std::cerr << fmt::format("prefs dump: cannot read the store in {}: {}\n", dir.string(), ec.message());
+    fs::remove_all(copy, ec);
+    return 2;
+  }
+  std::string message;
+  int code = 0;
+  {
+    const auto previous = spdlog::default_logger()->level();
+    spdlog::set_level(spdlog::level::off);  // what the opening logs is about the copy; said below instead
+    auto store = SqlitePrefStore::open(copy, &message);
+    bool damaged = !store->isPersistent();
+    for (const auto& e : fs::directory_iterator(copy, ec))
+      damaged = damaged || e.path().filename().string().find(".corrupt-") != std::string::npos;
+    if (!message.empty()) {
+      // the copy's names are of no use to the reader: name the files in the data folder
+      std::string said = message;
+      for (size_t at; (at = said.find(copy.string())) != std::string::npos;) said.replace(at, copy.string().size(), dir.string());
+      std::cerr << "prefs dump: " << said << "\n";
+    }
+    if (damaged) {
+      std::cerr << fmt::format("prefs dump: the store in {} is damaged; nothing was changed there. The game will "
+                               "mend it or put it aside when it next starts.\n",
+                               dir.string());
+      code = 2;
+    }
+    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
+    std::cout << dumpPrefs(*store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    store.reset();  // a copy: what it would still write is of no use
+    spdlog::set_level(previous);
+  }
+  fs::remove_all(copy, ec);
+  return code;
 }
 
 // A change made while a game runs on the folder would be lost (the game never reads it and may

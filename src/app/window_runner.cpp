@@ -18,6 +18,7 @@
 #include "app/ad_overlay.h"
 #include "app/app_session.h"
 #include "app/autopilot.h"
+#include "app/frame_stats_overlay.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/render/gl_renderer.h"
@@ -272,7 +273,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
     }
     return fps > 0 ? 1.0 / fps : 0.0;
   };
-  bool minimised = false, running = true;
+  bool minimised = false, running = true, showStats = false;
+  FrameStats* stats = session.stats();
   int frames = 0;
   while (running) {
     // 1. window events
@@ -283,6 +285,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
       pointer.handle(e, window.sdl());
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
       if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: running = false; break;
@@ -313,9 +316,12 @@ int runWindow(AppSession& session, const RunOptions& options) {
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
     const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
+    const Uint64 drawBegan = SDL_GetPerformanceCounter();
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
+    if (showStats && stats) drawFrameStats(*stats);
     endFrame(dw, dh);
     ++frames;
+    const Uint64 drawEnded = SDL_GetPerformanceCounter();
 
     // 3. the last frame of a counted run may be kept as a picture
     const bool lastFrame = options.frames >= 0 && frames >= options.frames;
@@ -326,6 +332,13 @@ int runWindow(AppSession& session, const RunOptions& options) {
         spdlog::error("window: cannot write the screenshot {}", options.screenshot.string());
     }
     SDL_GL_SwapWindow(window.sdl());
+    if (stats) {
+      const auto seconds = [freq](Uint64 from, Uint64 to) {
+        return static_cast<double>(to - from) / static_cast<double>(freq);
+      };
+      stats->addWindowDraw(seconds(drawBegan, drawEnded));
+      stats->frameDone(seconds(drawEnded, SDL_GetPerformanceCounter()));
+    }
     if (lastFrame) break;
 
     // 4. hold the target rate when vsync does not

@@ -3,7 +3,8 @@
 // world gate, a worker station, a fish gatherer, a floor tile). The area owns the payment; the
 // target only shows itself. Calling order: exactly one Unlock when the area starts, then at most
 // one JustUnlocked — only when the area was not already paid at start and its last payment has
-// just arrived.
+// just arrived (or, with the last notes still in the air, when a save comes first: the purchase
+// and its effects are saved together; see core/purchase.h).
 
 namespace tp {
 

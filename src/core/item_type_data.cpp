@@ -179,7 +179,7 @@ void ItemTypeData::InitData() {
   data_.clear();
   for (const ItemData& r : RawData) {
     ItemData copy = r;
-    copy.Price = ReadDVR(r.Type);
+    copy.Price = std::clamp(ReadDVR(r.Type), 0, MaxPrice);
     data_.emplace(copy.Type, std::move(copy));
   }
   legendaries_ = LegendaryTypes;

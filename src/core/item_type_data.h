@@ -41,7 +41,7 @@ struct ItemData {
   ItemType Type = ItemType::Cash;
   std::string ItemTemplate;  ///< template name under assets/templates (fish: "Fish_" + kind)
   ItemIcon Icon;
-  int Price = 0;             ///< sale price of one item; the tuned value once the table is built
+  int Price = 0;             ///< sale price of one item; the tuned value once the table is built, 0..MaxPrice
 };
 
 class ItemTypeData {
@@ -84,6 +84,8 @@ class ItemTypeData {
   /// The sale price a type gets when the table is built: tuned for most fish, fixed for a few,
   /// 0 for the currencies and for kinds that are never sold.
   static int ReadDVR(ItemType type);
+  /// The highest sale price of one item; a tuned price beyond it (or below 0) is held in range.
+  static constexpr int MaxPrice = 1'000'000'000;
 
  private:
   void InitData();

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/publisher_link.h"
+#include "core/purchase.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
@@ -20,11 +21,17 @@ void LevelLoad::describe(Schema<LevelLoad>& s) {
   s.method("LoadingFninished", &LevelLoad::loadingFinishedCall);
 }
 
-void LevelLoad::CallSave(bool clear) {
+void LevelLoad::CallSave(bool clear, bool wait) {
+  // A purchase whose money is taken completes before anything is written: no save ever holds the
+  // money gone without what it bought.
+  Purchase::SettleAll();
   if (!OnSaveData.empty()) OnSaveData();
   if (clear) OnSaveData.clear();
+  if (!OnSaveLasting.empty()) OnSaveLasting();
+  ++savesDone_;
   // The store commits once per broadcast, so a save is one transaction on disk.
-  Prefs::save();
+  if (wait) Prefs::save();
+  else Prefs::saveSoon();
   OnSaved();
 }
 
@@ -39,6 +46,8 @@ void LevelLoad::ResetForNewRun() {
   WorldKey = "World_1";
   OnSaveData.clear();
   OnSceneChange.clear();
+  OnSaveLasting.clear();
+  Purchase::Reset();
   instance_.reset();
   quitTime_ = {};
 }

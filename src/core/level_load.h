@@ -14,6 +14,7 @@
 // Saved: "Level_" (int, the last world played; never the overworld 7) and "QuitTime_" (text, the
 // local date-time of the last quit in LocalDateTime::toText form).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,12 @@ class LevelLoad : public Component {
   /// Fired once when a new scene is about to load, then emptied: class-wide state that belongs
   /// to a scene resets on it.
   static inline Event<> OnSceneChange;
-  /// Fired after every save broadcast, once the store has committed; never emptied. For services
-  /// that flush their own buffers at save points (analytics), which outlive every scene.
+  /// Fired with every save broadcast, right after OnSaveData; never emptied. For the few components
+  /// that survive every scene load and own saved state (the play-time counter).
+  static inline Event<> OnSaveLasting;
+  /// Fired after every save broadcast, once the store has committed (or, for a save that does not
+  /// wait, handed its changes to its writer); never emptied. For services that flush their own
+  /// buffers at save points (analytics), which outlive every scene.
   static inline Event<> OnSaved;
 
   static constexpr std::string_view LevelKey = "Level_";        ///< global int: last world played
@@ -64,9 +69,13 @@ class LevelLoad : public Component {
   /// The local date-time the game last quit, read once at start (now when never saved or unreadable).
   static const LocalDateTime& QuitTime() { return quitTime_; }
 
-  /// Fires OnSaveData once when it has subscribers, drops every subscriber afterwards if `clear`,
-  /// then commits the store and fires OnSaved.
-  static void CallSave(bool clear);
+  /// Settles every pending purchase (Purchase::SettleAll), fires OnSaveData once when it has
+  /// subscribers, drops every subscriber afterwards if `clear`, fires OnSaveLasting, then commits
+  /// the store and fires OnSaved. With `wait` false the store may commit on its own writer thread
+  /// (PrefStore::saveSoon): the autosave's way, which keeps the disk off the frame.
+  static void CallSave(bool clear, bool wait = true);
+  /// How many save broadcasts this run has made (the autosave restarts its count on each).
+  static uint64_t SavesDone() { return savesDone_; }
   /// CurrentLevel <- the active scene's number; WorldKey <- "World_" + that number.
   static void UpdateWorldKey();
   /// A per-world key: WorldKey + suffix.
@@ -108,6 +117,7 @@ class LevelLoad : public Component {
 
   static inline Ref<LevelLoad> instance_;
   static inline LocalDateTime quitTime_;
+  static inline uint64_t savesDone_ = 0;
   float fadeT_ = 0;
   RoutineHandle fade_;
 };

@@ -23,7 +23,9 @@ namespace tp {
 
 class PooledObject : public Component {
  public:
-  /// How many instances the pool makes when it is first created for this template; 1 or more.
+  /// The most instances a file may ask a pool to make up front (each one is a whole object tree).
+  static constexpr int kMaxPoolSize = 1000;
+  /// How many instances the pool makes when it is first created for this template; 0 to kMaxPoolSize.
   int initialPoolSize = 1;
   int InitialPoolSize() const { return initialPoolSize; }
 
@@ -31,7 +33,9 @@ class PooledObject : public Component {
   /// available ones (firing it again before the next hand-out changes nothing).
   std::function<void()> OnDestroyEvent;
 
-  static void describe(Schema<PooledObject>& s) { s.field("initialPoolSize", &PooledObject::initialPoolSize); }
+  static void describe(Schema<PooledObject>& s) {
+    s.field("initialPoolSize", &PooledObject::initialPoolSize).between(0, kMaxPoolSize);
+  }
 
   /// Called once on each new instance, before it is first switched off into its pool. Does nothing here.
   virtual void ObjectInitiated() {}

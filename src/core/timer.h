@@ -31,7 +31,7 @@ class Timer : public Component {
   std::string TimeText;  ///< what the timer's world-space text shows, e.g. "1:30:00"
 
   static void describe(Schema<Timer>& s) {
-    s.field("Time_txt", &Timer::Time_txt).field("TimerSpeed", &Timer::TimerSpeed);
+    s.field("Time_txt", &Timer::Time_txt).field("TimerSpeed", &Timer::TimerSpeed).above(0);
   }
 
   /// Switches the timer's object on and runs a countdown of the given length. When the save key

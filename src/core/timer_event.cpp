@@ -20,7 +20,7 @@ void TimerEvent::onCreate() {
 }
 
 void TimerEvent::onStart() {
-  LevelLoad::OnSaveData.add(this, &TimerEvent::SaveData);
+  LevelLoad::OnSaveLasting.add(this, &TimerEvent::SaveData);
   Seconds = Prefs::getFloat(SecondsKey, 0.0f);
   Minutes = Prefs::getInt(MinutesKey, 0);
   // A hand-edited or damaged value must not make every later frame count a minute of play.
@@ -53,7 +53,7 @@ void TimerEvent::onFocus(bool focused) {
 
 void TimerEvent::onQuit() { SaveData(); }
 
-void TimerEvent::onDestroy() { LevelLoad::OnSaveData.remove(this, &TimerEvent::SaveData); }
+void TimerEvent::onDestroy() { LevelLoad::OnSaveLasting.remove(this, &TimerEvent::SaveData); }
 
 void TimerEvent::SaveData() {
   Prefs::setFloat(SecondsKey, Seconds);

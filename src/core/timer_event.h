@@ -3,9 +3,9 @@
 // minute of play to analytics ("PlaytimeMinutes:12") and keeps its count in two global keys. The
 // keys own the total between runs; the fields are the running count.
 //
-// The save broadcast drops every subscriber at a world switch, and this counter subscribes once,
-// at its start; so it also saves itself on pause, focus loss and quit, which reach it in every
-// scene. Play time therefore keeps being saved after the first world switch of a run.
+// The counter outlives every scene, so it saves on the lasting half of the save broadcast
+// (LevelLoad::OnSaveLasting), which a world switch does not empty: every save, the autosave's
+// included, carries the play time. It also saves itself on pause, focus loss and quit.
 
 #include <string_view>
 

@@ -186,7 +186,7 @@ void Customer_Buyer::PutFish(Fish& fish) {
   fish.ActivateCol(false);
   fish.SetCanMove(false);
   fish.GoTo(bag, Vec3(0), [](Item& i) { static_cast<Fish&>(i).SetCanMove(false); }, kBagSizeIncrease, 0, false);
-  if (ItemTypeData* t = table()) FishPrice += t->GetPrice(fish.itemType());
+  if (ItemTypeData* t = table()) FishPrice = addMoney(FishPrice, std::max(t->GetPrice(fish.itemType()), 0));
   if (SceneObject* tag = Tag.get())
     tag->setLocalPosition(bag->position() - object().position() + Vec3(0, kTagOverBag, 0));
   ++CurrentTankIndex;
@@ -266,7 +266,7 @@ int Customer_Buyer::noteValue() const { return Cash::TemplateValue(CashTemplate)
 
 TimedRoutine Customer_Buyer::money() {
   co_await seconds(Random::range(0.0f, kPayDelayMax));
-  int remaining = FishPrice;
+  Money remaining = FishPrice;
   const int note = noteValue();
   if (remaining > 0 && (note <= 0 || !CashTemplate.target))
     spdlog::warn("Customer_Buyer \"{}\": no cash note template to pay {} with (the spawner's CashTemplate); "
@@ -278,8 +278,10 @@ TimedRoutine Customer_Buyer::money() {
   if (remaining > 0 && !stack)
     spdlog::warn("Customer_Buyer \"{}\": the cashier has no CashierStack; {} is not dropped", object().name(),
                  remaining);
+  // However large the bill, it is paid in at most kMaxPaymentNotes notes: a note then carries more.
+  const Money perNote = std::max<Money>(note, addMoney(remaining, kMaxPaymentNotes - 1) / kMaxPaymentNotes);
   while (remaining > 0 && note > 0 && CashTemplate.target && stack) {
-    const int value = std::min(remaining, note);
+    const int value = moneyAsInt(std::min<Money>(remaining, perNote));
     remaining -= value;
     if (Cash* c = Cash::Create(CashTemplate, object().position(), stack->GetPos(), value, nullptr))
       stack->AddCash(*c);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/money.h"
 #include "customers/customer.h"
 #include "fish/stand_point.h"
 #include "platform/scene/asset_refs.h"
@@ -46,7 +47,7 @@ class Customer_Buyer : public Customer {
   // ---- run-time ----
   int BuyCount = 0;          ///< fish wanted (and reserved until chosen)
   int WatchCount = 0;        ///< tanks looked at so far
-  int FishPrice = 0;         ///< money owed: the prices of the fish taken
+  Money FishPrice = 0;       ///< money owed: the prices of the fish taken, summed without wrapping
   int CustomerIndex = 0;     ///< place number in the cashier queue
   StandPoint targetStand;    ///< the stand walked to or stood at; its aquarium is the current tank
   TemplateRef CashTemplate;  ///< the cash note, given by the spawner
@@ -62,6 +63,7 @@ class Customer_Buyer : public Customer {
   static constexpr float kTipDelayMin = 0.2f, kTipDelayMax = 1.0f;
   static constexpr float kPayDelayMax = 0.2f;
   static constexpr float kNoteGap = 0.1f;
+  static constexpr Money kMaxPaymentNotes = 100;  ///< a bill is paid in at most this many notes
   /// The fish's flight into a bag.
   static constexpr float kBagSizeIncrease = 0.2f;
   /// Seconds a buyer whose body has no watch animation looks before deciding.

@@ -31,8 +31,8 @@ void CustomerSpawner::describe(Schema<CustomerSpawner>& s) {
   s.field("VIPSpawnChance", &CustomerSpawner::VIPSpawnChance);
   s.field("PersitantCustomerChance", &CustomerSpawner::PersitantCustomerChance);
   s.field("CashTemplate", &CustomerSpawner::CashTemplate);
-  s.field("SpawnRate", &CustomerSpawner::SpawnRate);
-  s.field("TimePerStand", &CustomerSpawner::TimePerStand);
+  s.field("SpawnRate", &CustomerSpawner::SpawnRate).above(0);
+  s.field("TimePerStand", &CustomerSpawner::TimePerStand).min(0);
   s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
   s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
   s.method("CustomerRush", &CustomerSpawner::CustomerRush);

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/item_type.h"
+#include "core/money.h"
 #include "economy/currency_manager.h"
 #include "economy/money_pop_up.h"
 #include "platform/physics/collider.h"
@@ -64,7 +65,7 @@ Tip* Tip::Create(const TemplateRef& tpl, const Vec3& Position, const Vec3& targe
   return t;
 }
 
-int Tip::Payout(int value, float multiplier) { return static_cast<int>(multiplier * static_cast<float>(value)); }
+int Tip::Payout(int value, float multiplier) { return moneyAsInt(scaleMoney(value, multiplier)); }
 
 bool Tip::Collectable() const {
   return object().activeInHierarchy() && col && col->enabled() && !routineRunning(Throwing);

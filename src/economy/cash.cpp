@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/item_type.h"
+#include "core/money.h"
 #include "economy/currency_manager.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/world.h"
@@ -140,7 +141,7 @@ void Cash::Collect() {
   callback_ = nullptr;
   const Vec3 pos = object().position();
   if (Collect_ps) ParticlePool::Play(Collect_ps, pos, 1, true);
-  const int amount = static_cast<int>(std::trunc(CurrencyManager::MoneyMultiplier() * static_cast<float>(Value)));
+  const int amount = moneyAsInt(scaleMoney(Value, CurrencyManager::MoneyMultiplier()));
   object().setActive(false);  // back to the pool
   if (CurrencyManager* m = CurrencyManager::Instance())
     m->CollectCurrency(ItemType::Cash, pos, amount, "Cashier");

@@ -15,6 +15,7 @@
 #include "core/i_spendable.h"
 #include "core/item_type.h"
 #include "core/level_load.h"
+#include "core/purchase.h"
 #include "economy/cash.h"
 #include "economy/cash_area_links.h"
 #include "economy/currency_manager.h"
@@ -30,17 +31,17 @@
 namespace tp {
 
 void CashArea::describe(Schema<CashArea>& s) {
-  s.field("CashAmount", &CashArea::CashAmount)
+  s.field("CashAmount", &CashArea::CashAmount).min(0)
       .field("Target", &CashArea::Target)
       .field("CashTemplate", &CashArea::CashTemplate)
-      .field("CashSpawnRate", &CashArea::CashSpawnRate)
+      .field("CashSpawnRate", &CashArea::CashSpawnRate).above(0)
       .field("CollectPoint", &CashArea::CollectPoint)
       .field("UIPanel", &CashArea::UIPanel)
       .field("VPCCurve", &CashArea::VPCCurve)
       .field("Anim", &CashArea::Anim)
       .field("FocusConnected", &CashArea::FocusConnected)
       .field("FocusDuration", &CashArea::FocusDuration)
-      .field("Delay", &CashArea::Delay)
+      .field("Delay", &CashArea::Delay).min(0)
       .field("Guid", &CashArea::Guid)
       .field("ConnectedAreas", &CashArea::ConnectedAreas)
       .field("FillBar", &CashArea::FillBar)
@@ -73,11 +74,6 @@ void CashArea::onCreate() {
     spdlog::error("CashArea \"{}\": object \"{}\" has no 36-character \"guid\", so its payments share the "
                   "save key \"{}\" with other areas; give the object a unique \"guid\" in the scene file",
                   object().name(), owner->name(), Key());
-  }
-  if (CashSpawnRate <= 0) {
-    spdlog::error("CashArea \"{}\": CashSpawnRate {} must be above 0 (seconds between notes); using 0.2",
-                  object().name(), CashSpawnRate);
-    CashSpawnRate = 0.2f;
   }
   if (VPCCurve.empty() || VPCCurve.evaluate(0) < 1) {
     spdlog::warn("CashArea \"{}\": VPCCurve gives notes below 1 cash, which would never pay anything off; "
@@ -148,6 +144,7 @@ void CashArea::onDisable() {
 }
 
 void CashArea::onDestroy() {
+  Purchase::Forget(this);
   Unsubscribe();
   save_.reset();
   enter_.reset();
@@ -178,6 +175,9 @@ TimedRoutine CashArea::Deplete() {
     if (CalculateAmount > 0 && player && money && money->Has(ItemType::Cash, needed) &&
         money->Spend(ItemType::Cash, needed, SpendName)) {
       CalculateAmount -= needed;
+      // The whole price has left the player: the purchase is due. It completes when the last note
+      // lands, or first thing in any save that comes before (so no save splits it).
+      if (CalculateAmount <= 0) Purchase::Pending(this, [this] { Finished(); });
       const int value = needed;
       Ref<CashArea> self(this);
       Cash* note = Cash::Create(CashTemplate, player->BasePos(), CollectPoint->position(), value,
@@ -195,7 +195,7 @@ TimedRoutine CashArea::Deplete() {
         if (Closed) co_return;
       }
       ++i;
-      needed = std::min({CalculateAmount, CurveValue(i), std::max(money->GetAmount(ItemType::Cash), 1)});
+      needed = std::min({CalculateAmount, CurveValue(i), moneyAsInt(std::max<Money>(money->GetAmount(ItemType::Cash), 1))});
     }
     co_await seconds(CashSpawnRate);
   }
@@ -227,6 +227,7 @@ void CashArea::ShowRemaining(bool pop) {
 
 void CashArea::Finished() {
   if (Closed) return;
+  Purchase::Forget(this);
   Unsubscribe();
   stopAllRoutines();
   Prefs::setInt(Key(), 0);
@@ -242,11 +243,13 @@ void CashArea::Finished() {
         if (SceneObject* f = first.get()) f->setActive(true);
       });
   }
+  Purchase::Committed();
 }
 
 void CashArea::WatchedAD() {
   if (Closed) return;
   CurrentAmount = CalculateAmount = 0;
+  Purchase::Pending(this, [this] { Finished(); });
   invoke(&CashArea::FinishedCall, 0);
 }
 

@@ -6,7 +6,10 @@
 //
 // The area owns what is left to pay, counted twice: CalculateAmount drops when a note is sent
 // (the cash has left the player), CurrentAmount when it lands. The save keeps CalculateAmount, so
-// a note in flight at a save counts as paid. Saved: WorldKey + the Guid object's identifier +
+// a note in flight at a save counts as paid. Once the whole price has left the player the purchase
+// is pending (Purchase): it completes when the last note lands, or at once when a save comes
+// first, so a save never holds the area paid without its target's JustUnlocked; a save follows
+// every completion. Saved: WorldKey + the Guid object's identifier +
 // "Cash" (int, the remaining price; 0 once finished), written on the save broadcast and on
 // completion, read at onCreate.
 //
@@ -83,7 +86,8 @@ class CashArea : public Component {
   void StartDepletion(IItemContainer* container, bool Deplete_);
   /// A note has landed: it is switched off and its value counts; the last one finishes the area.
   void GetMoney(Cash& cash);
-  /// Completion: the target's JustUnlocked, the area off, its connected areas on. Once only.
+  /// Completion: the target's JustUnlocked, the area off, its connected areas on, a save asked for
+  /// (Purchase::Committed). Once only.
   virtual void Finished();
   /// Completion for free after a rewarded advert, one frame later (never inside the caller).
   void WatchedAD();

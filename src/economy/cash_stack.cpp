@@ -7,6 +7,7 @@
 
 #include "core/item_type.h"
 #include "core/level_load.h"
+#include "core/money.h"
 #include "economy/cash.h"
 #include "economy/currency_manager.h"
 #include "economy/interstitial_link.h"
@@ -23,7 +24,7 @@ constexpr int kMinReserve = 64;         // notes held without allocating, at lea
 constexpr float kPopupAhead = 4;        // metres towards +z from the pile's centre
 constexpr float kPopupFadeDelay = 0.2f;
 
-int credited(int value) { return static_cast<int>(std::trunc(CurrencyManager::MoneyMultiplier() * static_cast<float>(value))); }
+int credited(int value) { return moneyAsInt(scaleMoney(value, CurrencyManager::MoneyMultiplier())); }
 }  // namespace
 
 CashStack::CashStack() = default;
@@ -31,7 +32,7 @@ CashStack::CashStack() = default;
 void CashStack::describe(Schema<CashStack>& s) {
   s.field("CellsCount", &CashStack::CellsCount)
       .field("Size", &CashStack::Size)
-      .field("DepleteRate", &CashStack::DepleteRate)
+      .field("DepleteRate", &CashStack::DepleteRate).min(0)
       .field("PopUp", &CashStack::PopUp)
       .field("Collect_sfx", &CashStack::Collect_sfx)
       .field("CashTemplate", &CashStack::CashTemplate);
@@ -59,11 +60,6 @@ MoneyPopUp* CashStack::Popup() const {
 void CashStack::onCreate() {
   Space = GridSpace(Vec3(0), CellsCount, Size);
   Cashes.reserve(static_cast<size_t>(std::max(kMinReserve, CellsCount.total())));
-  if (DepleteRate < 0) {
-    spdlog::warn("CashStack on '{}': DepleteRate {} is negative; using 0 (one note per frame)", object().name(),
-                 DepleteRate);
-    DepleteRate = 0;
-  }
 }
 
 void CashStack::onStart() {
@@ -114,7 +110,7 @@ void CashStack::restore() {
 
 void CashStack::AddCash(Cash& target) {
   Cashes.push_back({Ref<Cash>(&target), target.Value});
-  CashAmount += target.Value;
+  CashAmount = moneyAsInt(addMoney(CashAmount, target.Value));
   if (MoneyPopUp* p = Popup()) p->AddMoney(target.Value);
 }
 
@@ -134,18 +130,18 @@ void CashStack::Deplete() {
 }
 
 int CashStack::pendingCredit() const {
-  int sum = 0;
-  for (const Slot& s : Cashes) sum += credited(s.value);
-  return sum;
+  Money sum = 0;
+  for (const Slot& s : Cashes) sum = addMoney(sum, credited(s.value));
+  return moneyAsInt(sum);
 }
 
 TimedRoutine CashStack::DepleteRoutine() {
-  int spent = 0;
+  Money spent = 0;
   while (!Cashes.empty()) {
     const Slot top = Cashes.back();
     Cashes.pop_back();
     CashAmount -= top.value;
-    spent += credited(top.value);
+    spent = addMoney(spent, credited(top.value));
     Cash* note = top.note.get();
     if (note && note->object().activeSelf()) {
       note->Collect();
@@ -154,7 +150,7 @@ TimedRoutine CashStack::DepleteRoutine() {
       m->CollectCurrency(ItemType::Cash, GetPos(), credited(top.value), "Cashier");
     }
     // Only the pile's own estimate: what was credited plus what the rest will credit.
-    promptcashAmount = spent + pendingCredit();
+    promptcashAmount = moneyAsInt(addMoney(spent, pendingCredit()));
     co_await seconds(DepleteRate);
   }
   CurrentDeplete = {};

@@ -1,5 +1,7 @@
 #include "economy/currency.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 
@@ -7,7 +9,7 @@ namespace tp {
 
 void Currency::describe(Fields<Currency>& f) {
   f.field("Type", &Currency::Type);
-  f.field("StartAmount", &Currency::StartAmount);
+  f.field("StartAmount", &Currency::StartAmount).min(0);
   f.field("CollectPoint", &Currency::CollectPoint);
   f.field("TabTemplate", &Currency::TabTemplate);
   f.field("TabIndex", &Currency::TabIndex);
@@ -28,8 +30,12 @@ void Currency::refreshTab() {
   }
 }
 
-void Currency::Add(int AddAmount) {
-  Amount_ += AddAmount;
+void Currency::Add(Money AddAmount) {
+  if (AddAmount < 0) {
+    spdlog::error("{}: a credit of {} is refused; money is taken only by Spend", SaveKey(), AddAmount);
+    return;
+  }
+  Amount_ = addMoney(Amount_, AddAmount);
   if (!liveTab()) {
     CreateTab();
     Save();
@@ -38,8 +44,8 @@ void Currency::Add(int AddAmount) {
   OnCurrencyUpdate();
 }
 
-bool Currency::Spend(int SpendAmount) {
-  if (Amount_ < SpendAmount) return false;
+bool Currency::Spend(Money SpendAmount) {
+  if (SpendAmount < 0 || Amount_ < SpendAmount) return false;
   Amount_ -= SpendAmount;
   refreshTab();
   OnCurrencyUpdate();
@@ -57,7 +63,11 @@ void Currency::CreateTab() {
 void Currency::Load() {
   const std::string key = SaveKey();
   if (Prefs::hasKey(key)) {
-    Amount_ = Prefs::getInt(key, StartAmount);
+    Amount_ = Prefs::getLong(key, StartAmount);
+    if (Amount_ < 0) {
+      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0", key, Amount_);
+      Amount_ = 0;
+    }
     CreateTab();
   } else {
     Amount_ = StartAmount;
@@ -67,7 +77,7 @@ void Currency::Load() {
 
 void Currency::Save() const {
   const std::string key = SaveKey();
-  if (Prefs::hasKey(key) || Amount_ > 0) Prefs::setInt(key, Amount_);
+  if (Prefs::hasKey(key) || Amount_ > 0) Prefs::setLong(key, Amount_);
 }
 
 }  // namespace tp

@@ -50,7 +50,7 @@ void CurrencyManager::onCreate() {
   // up a world's top-up.
   if (CashCheck() && LevelLoad::CurrentLevel != LevelLoad::OverWorldIndex()) {
     if (Currency* cash = find(ItemType::Cash)) {
-      if (cash->Amount() < kWorldStartCash) Add(ItemType::Cash, kWorldStartCash - cash->Amount());
+      if (cash->Amount() < kWorldStartCash) Add(ItemType::Cash, Money{kWorldStartCash} - cash->Amount());
       SetCashCheck(false);
     } else {
       spdlog::error("{}: CurrencyManager has no Cash entry in Datas, so the world's starting cash is not given; "
@@ -97,28 +97,28 @@ Currency& CurrencyManager::currency(ItemType type) const {
   return *c;
 }
 
-bool CurrencyManager::Has(ItemType type, int Amount) const {
+bool CurrencyManager::Has(ItemType type, Money Amount) const {
   const Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   return c && c->HasCurrency(Amount);
 }
 
-int CurrencyManager::GetAmount(ItemType type) const {
+Money CurrencyManager::GetAmount(ItemType type) const {
   const Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   return c ? c->Amount() : 0;
 }
 
-void CurrencyManager::Add(ItemType type, int Amount) {
+void CurrencyManager::Add(ItemType type, Money Amount) {
   if (Currency* c = find(type)) c->Add(Amount);
   else assert(false && "a currency that is not in the manager's Datas was used");
 }
 
-bool CurrencyManager::Spend(ItemType type, int Amount, std::string_view Name) {
+bool CurrencyManager::Spend(ItemType type, Money Amount, std::string_view Name) {
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c || !c->Spend(Amount)) return false;
-  if (!Name.empty()) SpendEvent.Add(Amount, Name);
+  if (!Name.empty()) SpendEvent.Add(moneyAsInt(Amount), Name);
   return true;
 }
 

@@ -52,12 +52,12 @@ class CurrencyManager : public Component {
   static void describe(Schema<CurrencyManager>& s);
 
   // ---- money; `type` must be one of Datas (a programmer's mistake otherwise) ----
-  bool Has(ItemType type, int Amount) const;
-  int GetAmount(ItemType type) const;
-  /// A credit that needs no flight (the world top-up, icons on arrival).
-  void Add(ItemType type, int Amount);
+  bool Has(ItemType type, Money Amount) const;
+  Money GetAmount(ItemType type) const;
+  /// A credit that needs no flight (the world top-up, icons on arrival); saturates at MaxMoney.
+  void Add(ItemType type, Money Amount);
   /// False, changing nothing, when short. A named spending is reported (batched); "" is not.
-  bool Spend(ItemType type, int Amount, std::string_view Name);
+  bool Spend(ItemType type, Money Amount, std::string_view Name);
   /// Money picked up at world point `pos`: an icon flies from there to the currency's tab and the
   /// amount is credited when it lands; the pick-up is reported at once (batched) under `Name`.
   void CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name);

@@ -7,6 +7,7 @@
 
 #include "core/item_type.h"
 #include "core/level_load.h"
+#include "core/purchase.h"
 #include "core/tutorial_link.h"
 #include "economy/currency_manager.h"
 #include "economy/shop_station.h"
@@ -25,8 +26,6 @@ namespace tp {
 void checkShopTables(const std::vector<int>& Costs, int valueCount, const char* valueName, LoadContext& ctx) {
   if (Costs.empty())
     ctx.fail("Costs is empty; an upgrade needs at least one level (Costs[0], never charged, is level 0)");
-  for (size_t i = 0; i < Costs.size(); ++i)
-    if (Costs[i] < 0) ctx.fail(fmt::format("Costs[{}] is {}; prices are 0 or more", i, Costs[i]));
   if (valueCount >= 0 && valueCount != static_cast<int>(Costs.size()))
     ctx.fail(fmt::format("{} has {} values but Costs has {} levels; expected one value per level", valueName,
                          valueCount, Costs.size()));
@@ -82,7 +81,7 @@ void ShopButton::Buybtn_Click() {
   CurrencyManager* money = CurrencyManager::Instance();
   const int64_t price = NextLevelCost();
   if (!money || price > money->GetAmount(ItemType::Cash)) return;
-  if (money->Spend(ItemType::Cash, static_cast<int>(price), SpendName)) Buy();
+  if (money->Spend(ItemType::Cash, price, SpendName)) Buy();
 }
 
 void ShopButton::Buy() {
@@ -93,9 +92,9 @@ void ShopButton::Buy() {
   Action();
   SetAsBought(CurrentLevel + 1 >= MaxLevel());
   Prefs::setInt(SaveKey(), CurrentLevel);
-  // The money has left already: one save broadcast now commits the level with the balance it cost,
-  // in one transaction, so no kill can keep the one without the other.
-  if (CurrentLevel != from) LevelLoad::CallSave(false);
+  // The money left in this same frame: the save the purchase asks for at the end of it commits the
+  // level with the balance it cost, in one transaction, so no kill keeps the one without the other.
+  if (CurrentLevel != from) Purchase::Committed();
   UpdateUI();
 }
 

@@ -9,8 +9,9 @@
 // hold again in every scene. A saved level beyond the tables (an older build had more levels)
 // counts as the last level.
 //
-// Saved: SaveKey (int, the level), written by every purchase and committed at once by a save
-// broadcast together with the money it cost, so a purchase is on disk whole or not at all.
+// Saved: SaveKey (int, the level), written by every purchase in the frame its money is taken; the
+// purchase asks for a save at the end of that frame (Purchase), so the level and the money it cost
+// reach the disk in one commit, whole or not at all.
 
 #include <algorithm>
 #include <cstdint>
@@ -125,7 +126,8 @@ void ShopButton::describeButton(Schema<T>& s) {
       .field("Level_txt", static_cast<Ref<Text> T::*>(&ShopButton::Level_txt))
       .field("Tick", static_cast<Ref<Image> T::*>(&ShopButton::Tick))
       .field("Click_sfx", static_cast<HyperAudioEvent T::*>(&ShopButton::Click_sfx))
-      .field("Costs", static_cast<std::vector<int> T::*>(&ShopButton::Costs));
+      .field("Costs", static_cast<std::vector<int> T::*>(&ShopButton::Costs))
+      .min(0);
   s.method("Buybtn_Click", static_cast<void (T::*)()>(&ShopButton::Buybtn_Click))
       .method("WatchAD", static_cast<void (T::*)()>(&ShopButton::WatchAD));
   s.check([](const T& b, LoadContext& ctx) { checkShopTables(b.Costs, b.ValueCount(), b.ValueName(), ctx); });

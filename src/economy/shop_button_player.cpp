@@ -14,13 +14,10 @@ namespace tp {
 void ShopButton_Capacity::describe(Schema<ShopButton_Capacity>& s) {
   describeButton(s);
   s.field("CapacityLevels", &ShopButton_Capacity::CapacityLevels)
+      .min(1)
       .field("TutorialObject", &ShopButton_Capacity::TutorialObject)
       .field("CloseBtn", &ShopButton_Capacity::CloseBtn);
   s.method("ActivateClose", &ShopButton_Capacity::ActivateClose);
-  s.check([](const ShopButton_Capacity& b, LoadContext& ctx) {
-    for (int v : b.CapacityLevels)
-      if (v < 1) ctx.fail("CapacityLevels holds " + std::to_string(v) + "; a capacity is at least 1");
-  });
 }
 
 void ShopButton_Capacity::Action() {
@@ -61,11 +58,7 @@ void ShopButton_Capacity::onDestroy() {
 
 void ShopButton_Speed::describe(Schema<ShopButton_Speed>& s) {
   describeButton(s);
-  s.field("SpeedLevels", &ShopButton_Speed::SpeedLevels);
-  s.check([](const ShopButton_Speed& b, LoadContext& ctx) {
-    for (float v : b.SpeedLevels)
-      if (!(v > 0)) ctx.fail("SpeedLevels holds " + std::to_string(v) + "; a speed is above 0 m/s");
-  });
+  s.field("SpeedLevels", &ShopButton_Speed::SpeedLevels).above(0);
 }
 
 void ShopButton_Speed::Action() {
@@ -76,10 +69,7 @@ void ShopButton_Speed::Action() {
 
 void ShopButton_Dive::describe(Schema<ShopButton_Dive>& s) {
   describeButton(s);
-  s.field("DiveStyleIndex", &ShopButton_Dive::DiveStyleIndex);
-  s.check([](const ShopButton_Dive& b, LoadContext& ctx) {
-    if (b.DiveStyleIndex < 0) ctx.fail("DiveStyleIndex is " + std::to_string(b.DiveStyleIndex) + "; expected 0 or more");
-  });
+  s.field("DiveStyleIndex", &ShopButton_Dive::DiveStyleIndex).min(0);
 }
 
 void ShopButton_Dive::Action() {

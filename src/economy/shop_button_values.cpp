@@ -1,7 +1,5 @@
 #include "economy/shop_button_values.h"
 
-#include <fmt/format.h>
-
 #include "core/level_load.h"
 #include "core/player_link.h"
 #include "player/player_controller.h"
@@ -9,13 +7,6 @@
 namespace tp {
 
 namespace {
-
-template <class V>
-void checkAtLeast(const std::vector<V>& table, V least, bool strict, const char* name, LoadContext& ctx) {
-  for (size_t i = 0; i < table.size(); ++i)
-    if (strict ? !(table[i] > least) : !(table[i] >= least))
-      ctx.fail(fmt::format("{}[{}] is {}; expected {} {}", name, i, table[i], strict ? "above" : "at least", least));
-}
 
 /// The scene-change broadcast empties `event` (it is emptied itself after firing, so once a scene).
 template <class E>
@@ -28,14 +19,12 @@ void clearOnSceneChange(E& event) {
 
 void ShopButton_NetSpeed::describe(Schema<ShopButton_NetSpeed>& s) {
   describeButton(s);
-  s.field("PerHourLevel", &ShopButton_NetSpeed::PerHourLevel);
-  s.check([](const ShopButton_NetSpeed& b, LoadContext& ctx) { checkAtLeast(b.PerHourLevel, 0.0f, true, "PerHourLevel", ctx); });
+  s.field("PerHourLevel", &ShopButton_NetSpeed::PerHourLevel).above(0);
 }
 
 void ShopButton_NSCapacity::describe(Schema<ShopButton_NSCapacity>& s) {
   describeButton(s);
-  s.field("CapacityLevels", &ShopButton_NSCapacity::CapacityLevels);
-  s.check([](const ShopButton_NSCapacity& b, LoadContext& ctx) { checkAtLeast(b.CapacityLevels, 0, false, "CapacityLevels", ctx); });
+  s.field("CapacityLevels", &ShopButton_NSCapacity::CapacityLevels).min(0);
 }
 void ShopButton_NSCapacity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
@@ -48,8 +37,7 @@ void ShopButton_NSCapacity::Action() {
 
 void ShopButton_WSCapacity::describe(Schema<ShopButton_WSCapacity>& s) {
   describeButton(s);
-  s.field("CapacityLevels", &ShopButton_WSCapacity::CapacityLevels);
-  s.check([](const ShopButton_WSCapacity& b, LoadContext& ctx) { checkAtLeast(b.CapacityLevels, 0, false, "CapacityLevels", ctx); });
+  s.field("CapacityLevels", &ShopButton_WSCapacity::CapacityLevels).min(0);
 }
 void ShopButton_WSCapacity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
@@ -62,8 +50,7 @@ void ShopButton_WSCapacity::Action() {
 
 void ShopButton_WCapcity::describe(Schema<ShopButton_WCapcity>& s) {
   describeButton(s);
-  s.field("CapacityLevels", &ShopButton_WCapcity::CapacityLevels);
-  s.check([](const ShopButton_WCapcity& b, LoadContext& ctx) { checkAtLeast(b.CapacityLevels, 1, false, "CapacityLevels", ctx); });
+  s.field("CapacityLevels", &ShopButton_WCapcity::CapacityLevels).min(1);
 }
 void ShopButton_WCapcity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
@@ -76,8 +63,7 @@ void ShopButton_WCapcity::Action() {
 
 void ShopButton_WSpeed::describe(Schema<ShopButton_WSpeed>& s) {
   describeButton(s);
-  s.field("SpeedLevel", &ShopButton_WSpeed::SpeedLevel);
-  s.check([](const ShopButton_WSpeed& b, LoadContext& ctx) { checkAtLeast(b.SpeedLevel, 0.0f, true, "SpeedLevel", ctx); });
+  s.field("SpeedLevel", &ShopButton_WSpeed::SpeedLevel).above(0);
 }
 void ShopButton_WSpeed::Init() {
   clearOnSceneChange(OnSpeedIncrease);
@@ -92,9 +78,8 @@ void ShopButton_WSpeed::Action() {
 
 void ShopButton_VIPChance::describe(Schema<ShopButton_VIPChance>& s) {
   describeButton(s);
-  s.field("ChanceLevels", &ShopButton_VIPChance::ChanceLevels);
+  s.field("ChanceLevels", &ShopButton_VIPChance::ChanceLevels).min(0);
   s.method("CheckLevel", &ShopButton_VIPChance::CheckLevel);
-  s.check([](const ShopButton_VIPChance& b, LoadContext& ctx) { checkAtLeast(b.ChanceLevels, 0.0f, false, "ChanceLevels", ctx); });
 }
 
 std::string ShopButton_VIPChance::SaveKey() const { return LevelLoad::WorldKey + "_VIPChance_"; }
@@ -135,8 +120,7 @@ void ShopButton_VIPChance::onDestroy() {
 
 void ShopButton_VIPTip::describe(Schema<ShopButton_VIPTip>& s) {
   describeButton(s);
-  s.field("TipLevels", &ShopButton_VIPTip::TipLevels);
-  s.check([](const ShopButton_VIPTip& b, LoadContext& ctx) { checkAtLeast(b.TipLevels, 0, false, "TipLevels", ctx); });
+  s.field("TipLevels", &ShopButton_VIPTip::TipLevels).min(0);
 }
 
 std::string ShopButton_VIPTip::SaveKey() const { return LevelLoad::WorldKey + "_VIPTip"; }

@@ -1,7 +1,5 @@
 #include "economy/shop_panel.h"
 
-#include <fmt/format.h>
-
 #include "core/player_link.h"
 #include "economy/shop_button.h"
 #include "platform/anim/clip_player.h"
@@ -16,7 +14,7 @@ void TabData::describe(Fields<TabData>& f) {
       .field("TabIcon", &TabData::TabIcon)
       .field("Notif", &TabData::Notif)
       .field("Panel", &TabData::Panel)
-      .field("Minlevel", &TabData::Minlevel);
+      .field("Minlevel", &TabData::Minlevel).min(0);
 }
 
 void ShopPanel::describe(Schema<ShopPanel>& s) {
@@ -27,11 +25,6 @@ void ShopPanel::describe(Schema<ShopPanel>& s) {
   s.method("SelectTab", &ShopPanel::SelectTab)
       .method("Deactive", &ShopPanel::Deactive)
       .method("ReapplyButtonInfo", &ShopPanel::ReapplyButtonInfo);
-  s.check([](const ShopPanel& p, LoadContext& ctx) {
-    for (size_t i = 0; i < p.Tabs.size(); ++i)
-      if (p.Tabs[i].Minlevel < 0)
-        ctx.fail(fmt::format("Tabs[{}].Minlevel is {}; expected a fishing level, 0 or more", i, p.Tabs[i].Minlevel));
-  });
 }
 
 void ShopPanel::onCreate() {

@@ -25,20 +25,14 @@ void ShopStation::describe(Schema<ShopStation>& s) {
   s.field("_ShopType", &ShopStation::_ShopType)
       .field("GlowObject", &ShopStation::GlowObject)
       .field("GlowZone", &ShopStation::GlowZone)
-      .field("OpenDuration", &ShopStation::OpenDuration)
+      .field("OpenDuration", &ShopStation::OpenDuration).above(0)
       .field("FillBar", &ShopStation::FillBar)
-      .field("TutorialCashAmount", &ShopStation::TutorialCashAmount)
+      .field("TutorialCashAmount", &ShopStation::TutorialCashAmount).min(0)
       .field("Open_sfx", &ShopStation::Open_sfx);
   s.method("TriggerEnter", &ShopStation::TriggerEnter)
       .method("TriggerExit", &ShopStation::TriggerExit)
       .method("OpenPanel", &ShopStation::OpenPanel)
       .method("StartTutorial", &ShopStation::StartTutorial);
-  s.check([](const ShopStation& st, LoadContext& ctx) {
-    if (!(st.OpenDuration > 0))
-      ctx.fail("OpenDuration is " + std::to_string(st.OpenDuration) + "; expected seconds above 0");
-    if (st.TutorialCashAmount < 0)
-      ctx.fail("TutorialCashAmount is " + std::to_string(st.TutorialCashAmount) + "; expected 0 or more");
-  });
 }
 
 void ShopStation::onCreate() {

@@ -44,8 +44,8 @@ constexpr const char* kCarrierTag = "Carrier";
 void Aquarium::describe(Schema<Aquarium>& s) {
   s.field("Tank", &Aquarium::Tank)
       .field("FishType", &Aquarium::FishType)
-      .field("DepleteRate", &Aquarium::DepleteRate)
-      .field("MaxCount", &Aquarium::MaxCount)
+      .field("DepleteRate", &Aquarium::DepleteRate).min(0)
+      .field("MaxCount", &Aquarium::MaxCount).between(0, 1000)
       .field("ItemData", &Aquarium::ItemData)
       .field("CollectCol", &Aquarium::CollectCol)
       .field("PointManager", &Aquarium::PointManager)

@@ -9,7 +9,7 @@ namespace tp {
 void CustomerStandPoint_Circle::describe(Schema<CustomerStandPoint_Circle>& s) {
   describeBase(s);
   s.field("Radius", &CustomerStandPoint_Circle::Radius);
-  s.field("StandCount", &CustomerStandPoint_Circle::StandCount);
+  s.field("StandCount", &CustomerStandPoint_Circle::StandCount).between(0, 1000);
 }
 
 std::vector<StandPoint> CustomerStandPoint_Circle::MakePoints(Aquarium* host) {

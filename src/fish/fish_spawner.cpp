@@ -21,7 +21,8 @@
 namespace tp {
 
 namespace {
-constexpr int kLevelsShownAhead = 4;  // kinds below the player's level + 4 are in the sea
+constexpr int kLevelsShownAhead = 4;
+constexpr int kMaxLevel = 1'000'000;  // far above any authored level  // kinds below the player's level + 4 are in the sea
 int spawnersOwner;                    // identifies the scene-change handler that forgets Spawners
 }  // namespace
 
@@ -106,6 +107,7 @@ void FishSpawner::spawnKind(ItemType type, int count) {
 
 void FishSpawner::checkLevel(int Level) {
   if (Level < 1) return;  // no level reached yet: the sea stays empty
+  Level = std::min(Level, kMaxLevel);  // so that Level + kLevelsShownAhead never wraps
   ItemTypeData* t = table();
   if (!t) return;
   for (const SpawnData& d : Datas) {
@@ -162,7 +164,7 @@ void FishSpawner::describe(Schema<FishSpawner>& s) {
       .field("TargetTank", &FishSpawner::TargetTank)
       .field("Datas", &FishSpawner::Datas)
       .field("Respawn", &FishSpawner::Respawn)
-      .field("RespawnTimer", &FishSpawner::RespawnTimer);
+      .field("RespawnTimer", &FishSpawner::RespawnTimer).min(0);
 }
 
 }  // namespace tp

@@ -30,14 +30,17 @@ struct Template;
 
 /// One kind a sea spawner keeps alive.
 struct SpawnData {
+  /// The most fish of one kind a spawner keeps alive at one level (each swims and is steered).
+  static constexpr int kMaxFishPerLevel = 200;
   ItemType Type = ItemType::ClownFish;
-  /// Fish to keep alive at fishing level 1, 2, 3 ...; levels past the end use the last entry.
+  /// Fish to keep alive at fishing level 1, 2, 3 ...; levels past the end use the last entry;
+  /// each 0 to kMaxFishPerLevel.
   std::vector<int> PerLevelCount;
 
   /// The count for a fishing level (1 or more); 0 when nothing is authored.
   int CountAt(int Level) const;
   static void describe(Fields<SpawnData>& f) {
-    f.field("Type", &SpawnData::Type).field("PerLevelCount", &SpawnData::PerLevelCount);
+    f.field("Type", &SpawnData::Type).field("PerLevelCount", &SpawnData::PerLevelCount).between(0, kMaxFishPerLevel);
   }
 };
 

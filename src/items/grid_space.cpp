@@ -1,19 +1,23 @@
 #include "items/grid_space.h"
 
+#include <fmt/format.h>
+
 #include <cassert>
 
 namespace tp {
 
 void JsonRead<GridCells>::read(const Json& j, GridCells& out, LoadContext& ctx) {
-  constexpr const char* what = "[x, y, z] of whole numbers, each 1 or more";
+  const std::string what = fmt::format("[x, y, z] of whole numbers, each 1 to {}, at most {} cells in all",
+                                       kMaxGridSide, kMaxGridCells);
   if (!j.is_array() || j.size() != 3) ctx.expected(what, j);
   int v[3] = {1, 1, 1};
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number_integer() || j[i].get<long long>() < 1 || j[i].get<long long>() > (1 << 16))
+    if (!j[i].is_number_integer() || j[i].get<long long>() < 1 || j[i].get<long long>() > kMaxGridSide)
       ctx.expected(what, j);
     v[i] = static_cast<int>(j[i].get<long long>());
   }
   out = {v[0], v[1], v[2]};
+  if (out.total() > kMaxGridCells) ctx.expected(what, j);  // every cell may hold an object
 }
 
 GridSpace::GridSpace(const Vec3& corner, const GridCells& count, const Vec3& size)

@@ -11,6 +11,10 @@
 namespace tp {
 
 /// Cell counts of a grid: x slots per row, y layers, z rows. Authored as [x, y, z]; each at least 1.
+/// Cells of a grid read from a file: each side 1 to kMaxGridSide, kMaxGridCells in all.
+inline constexpr int kMaxGridSide = 100;
+inline constexpr int kMaxGridCells = 10000;
+
 struct GridCells {
   int x = 1, y = 1, z = 1;
   int total() const { return x * y * z; }

@@ -1,6 +1,10 @@
 #include "player/player_controller.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "core/item_type_data.h"
 #include "core/level_load.h"
@@ -36,6 +40,12 @@ void PlayerController::onCreate() {
   instance_ = this;
   Char = getComponent<Character>();
   FishingLevel = Prefs::getInt(LevelKey, 0);
+  if (FishingLevel < 0 || FishingLevel > MaxFishingLevel) {
+    const int held = std::clamp(FishingLevel, 0, MaxFishingLevel);
+    spdlog::warn("prefs: \"{}\" holds {}, outside the fishing levels 0 to {}; using {}", LevelKey, FishingLevel,
+                 MaxFishingLevel, held);
+    FishingLevel = held;
+  }
   PlayerLink::Attach({.Owner = this,
                       .Container = this,
                       .FishingLevel = &FishingLevel,
@@ -153,7 +163,7 @@ void PlayerController::SetPlayerCapcity(int Amount) {
 }
 
 void PlayerController::IncreaseFishingLevel(int Level) {
-  FishingLevel += Level;
+  FishingLevel = static_cast<int>(std::clamp<int64_t>(int64_t{FishingLevel} + Level, 0, MaxFishingLevel));
   Prefs::setInt(LevelKey, FishingLevel);
   OnFishingLevelIncrease(FishingLevel);
   // The HUD badge tells the player why deeper fish will not bite yet. A showcase panel updates it

@@ -58,6 +58,9 @@ class PlayerController : public Carrier {
   bool IsBoarded = false;      ///< aboard the ship
 
   static constexpr const char* LevelKey = "player_Level_";
+  /// The fishing level is 0..MaxFishingLevel: a saved level outside it (damaged or hand-edited) is
+  /// held in range at load, and raises stop there.
+  static constexpr int MaxFishingLevel = 10000;
   static constexpr const char* StorageSuffix = "Player_Storage_";
   static constexpr const char* FullText = "Maxed!";  ///< the HUD counter when the load is full
   static constexpr int StartCapacity = 5;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 
@@ -14,7 +15,7 @@ FileRemoteConfig::FileRemoteConfig(const std::filesystem::path& file, bool named
   if (!std::filesystem::exists(file, ec)) {
     if (named)
       spdlog::warn("{}: remote config file not found; every tunable keeps its default. Check the --remote-config path",
-                   file.string());
+                   printable(file.string(), 400));
     return;
   }
   std::string error;
@@ -26,7 +27,7 @@ FileRemoteConfig::FileRemoteConfig(const std::filesystem::path& file, bool named
   if (!doc->is_object()) {
     spdlog::error("{}: /: expected an object of key -> integer, e.g. {{\"I_KOI_PRICE\": 700}}; remote config ignored, "
                   "every tunable keeps its default",
-                  file.string());
+                  printable(file.string(), 400));
     return;
   }
   MemoryRemoteConfig values;
@@ -37,14 +38,14 @@ FileRemoteConfig::FileRemoteConfig(const std::filesystem::path& file, bool named
     if (!fits) {
       spdlog::error("{}: /{}: expected a whole number (64-bit), got {}; remote config ignored, every tunable keeps its "
                     "default. Fix the value or remove the key",
-                    file.string(), key, value.dump());
+                    printable(file.string(), 400), printable(key, 100), describeJson(value));
       return;
     }
     values.Set(key, value.get<int64_t>());
   }
   values_ = std::move(values);
   loaded_ = true;
-  spdlog::info("{}: {} remote values", file.string(), values_.Count());
+  spdlog::info("{}: {} remote values", printable(file.string(), 400), values_.Count());
 }
 
 }  // namespace tp

@@ -11,6 +11,7 @@ namespace tp {
 class ServicesSystem final : public WorldSystem {
  public:
   void afterTick(float dt) override;
+  const char* statsName() const override { return "services"; }
 };
 
 }  // namespace tp

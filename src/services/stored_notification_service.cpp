@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 
@@ -124,7 +126,10 @@ void StoredNotificationService::load() const {
 
 void StoredNotificationService::loadLegacy(const std::string& json) const {
   try {
-    const auto doc = nlohmann::json::parse(json);
+    std::string error;
+    const auto parsed = Assets::parseJson(json, std::string(kLegacyKey), &error);  // nesting bounded too
+    if (!parsed) throw std::runtime_error(error);
+    const nlohmann::json& doc = *parsed;
     for (const auto& c : doc.at("channels"))
       memory_.registerChannel(
           c.at("id").get<std::string>(), c.at("name").get<std::string>(),
@@ -145,7 +150,7 @@ void StoredNotificationService::loadLegacy(const std::string& json) const {
     spdlog::error(
         "prefs: \"{}\" is not a notification record ({}); the schedule starts empty and is rebuilt the "
         "next time the game goes to the background",
-        kLegacyKey, e.what());
+        kLegacyKey, printable(e.what(), 300));
     memory_ = MemoryNotificationService{};
   }
 }

@@ -46,7 +46,7 @@ Resource_Tab* Resource_Tab::Create(const TemplateRef& tpl, SceneObject* parent, 
   return tab;
 }
 
-void Resource_Tab::UpdateNum(int Amount) {
+void Resource_Tab::UpdateNum(int64_t Amount) {
   if (Amount == 0 && Tickable) {
     if (SceneObject* t = Tick.get()) t->setActive(true);
     showLabel(*this, false);

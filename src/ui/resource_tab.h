@@ -3,6 +3,7 @@
 // inventory tab, a price line of a pay-to-unlock area. Whoever took the tab owns the number it
 // shows; the tab only draws it. A tickable tab shows a tick mark instead of a zero (a price paid).
 
+#include <cstdint>
 #include <string>
 
 #include "core/item_type.h"
@@ -36,7 +37,7 @@ class Resource_Tab : public PooledObject {
 
   /// 0 on a tickable tab shows the tick and hides the label; anything else only writes the label
   /// (its visibility is left as it is).
-  void UpdateNum(int Amount);
+  void UpdateNum(int64_t Amount);
   /// Rewinds and plays the default clip.
   void Pop();
   void SetIcon(ItemType Type);

@@ -118,44 +118,72 @@ TEST(Binary, ShippedAssetsAreSound) {
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
-TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
-  const fs::path data = freshDir("twice");
-  const std::string args = "--headless --assets " + kAssets + " --data-dir " + data.string();
-  // the first one runs until it is stopped
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args + " >/dev/null 2>&1").c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // wait until the first holds the folder's lock (testing it ourselves, so we never steal it)
-  bool held = false;
-  for (int i = 0; i < 1000 && !held; ++i) {
-    const int fd = ::open((data / "tidepool.lock").c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = true;
-      else ::flock(fd, LOCK_UN);
-      ::close(fd);
-    }
-    if (!held) usleep(20000);
-  }
-  ASSERT_TRUE(held) << "the first game never took the lock";
-  Result second = run(args + " --frames 1");
-  EXPECT_EQ(second.code, 2) << second.out;
-  EXPECT_NE(second.out.find("already running on the data folder " + data.string()), std::string::npos)
-      << second.out;
-  // the writing tools refuse too: the running game would never see the change and could undo it
-  for (const char* tool : {"prefs set Gem int 99", "prefs delete Gem"}) {
-    Result t = run(std::string(tool) + " --data-dir " + data.string());
-    EXPECT_EQ(t.code, 2) << tool;
-    EXPECT_NE(t.out.find("already running on the data folder"), std::string::npos) << t.out;
-  }
-  kill(first, SIGKILL);  // even a killed game gives the folder back
-  int status = 0;
-  waitpid(first, &status, 0);
-  EXPECT_EQ(run(args + " --frames 1").code, 0);
+// prefs dump only looks: a folder that does not exist is reported (exit 2) and not created, and a
+// store it reads is left exactly as it was, its log included.
+TEST(Binary, PrefsDumpChangesNothing) {
+  const fs::path missing = freshDir("dump_missing") / "not_there";
+  Result r = run("prefs dump --data-dir " + missing.string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("there is no data folder " + missing.string()), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(missing)) << "a read-only tool created the folder";
+
+  const fs::path data = freshDir("dump_fresh");
+  fs::create_directories(data);
+  r = run("prefs dump --data-dir " + data.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::is_empty(data)) << "no store, no lock, no log made by looking";
+  fs::remove_all(missing.parent_path());
   fs::remove_all(data);
+}
+
+TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
+  // The lock is the folder's tidepool.lock; where that is no file the games lock the folder itself.
+  for (const bool lockIsAFolder : {false, true}) {
+    SCOPED_TRACE(lockIsAFolder ? "tidepool.lock is a folder" : "tidepool.lock is a file");
+    const fs::path data = freshDir(lockIsAFolder ? "twice_dir" : "twice");
+    if (lockIsAFolder) fs::create_directories(data / "tidepool.lock");
+    const std::string args = "--headless --assets " + kAssets + " --data-dir " + data.string();
+    // the first one runs until it is stopped
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // wait until the first holds the folder's lock (testing it ourselves, so we never steal it)
+    const fs::path lock = lockIsAFolder ? data : data / "tidepool.lock";
+    bool held = false;
+    for (int i = 0; i < 1000 && !held; ++i) {
+      const int fd = ::open(lock.c_str(), lockIsAFolder ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
+      if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = true;
+        else ::flock(fd, LOCK_UN);
+        ::close(fd);
+      }
+      if (!held) usleep(20000);
+    }
+    ASSERT_TRUE(held) << "the first game never took the lock";
+    Result second = run(args + " --frames 1");
+    EXPECT_EQ(second.code, 2) << second.out;
+    EXPECT_NE(second.out.find("already running on the data folder " + data.string()), std::string::npos)
+        << second.out;
+    if (lockIsAFolder) {
+      EXPECT_NE(second.out.find("is not a plain file, so it cannot serve as the lock"), std::string::npos)
+          << second.out;
+    }
+    // the writing tools refuse too: the running game would never see the change and could undo it
+    for (const char* tool : {"prefs set Gem int 99", "prefs delete Gem"}) {
+      Result t = run(std::string(tool) + " --data-dir " + data.string());
+      EXPECT_EQ(t.code, 2) << tool;
+      EXPECT_NE(t.out.find("already running on the data folder"), std::string::npos) << t.out;
+    }
+    kill(first, SIGKILL);  // even a killed game gives the folder back
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_EQ(run(args + " --frames 1").code, 0);
+    fs::remove_all(data);
+  }
 }
 
 TEST(Binary, ScriptedInputFileErrorsNameTheEntry) {

@@ -1,6 +1,8 @@
 // Damaged saved games through the real binary: each case damages a saved game's store in its own
 // way, runs the game headless on it, and checks that the game plays on (exits 0, saves again), says
-// what happened naming the file, and keeps the damaged file aside byte for byte.
+// what happened naming the file, keeps the damaged file aside byte for byte, and loses nothing that
+// could be kept. Before the game runs, the read-only `prefs dump` looks at the damage: it must
+// change nothing in the folder and say what it found (exit 2 for a damaged store).
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -8,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -85,7 +89,10 @@ struct DamagedCase {
   std::function<fs::path(const fs::path& data)> damage;
   std::vector<std::string> logSays;  // fragments of the log (the file name is always checked)
   bool keptAside;                    // a damaged file is expected renamed beside the fresh store
-  std::optional<int> cashAfter;      // Currency_Cash after the run; nullopt: not checked
+  std::optional<long long> cashAfter;  // Currency_Cash after the run; nullopt: not checked
+  // Currency_Cash in the copy (prefs.sqlite3.unreadable-*) kept before the game wrote over a row it
+  // could not read; nullopt: no such copy is expected.
+  std::optional<std::string> copyHolds = std::nullopt;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -159,8 +166,9 @@ const DamagedCase kCases[] = {
        Db(store(d)).exec("UPDATE prefs SET type = 'string', value = 'lots' WHERE key = 'Currency_Cash'");
        return fs::path();
      },
-     {"key 'Currency_Cash' is saved as string (\"lots\") but the game reads it as int", "uses its default"},
-     false, std::nullopt},
+     {"key 'Currency_Cash' is saved as string (\"lots\") but the game reads it as int", "uses its default",
+      "the store as it was is kept as"},
+     false, std::nullopt, "lots"},
     {"RowTypeAndValueDisagree",
      [](const fs::path& d) {
        Db db(store(d));
@@ -170,7 +178,78 @@ const DamagedCase kCases[] = {
      },
      {"skipped row with key 'Currency_Cash': a int value is stored as text", "uses the default"}, false,
      std::nullopt},
+    // Plainly the number, in the wrong form: the number is kept (and the row as it was, in a copy).
+    {"CashSavedAsARealNumber",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET value = 8505.5 WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {"key 'Currency_Cash': an int value is stored as a real number 8505.5; read as 8505"}, false, 8505, "8505.5"},
+    {"CashSavedAsNumberText",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET value = '8505.5' WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {"key 'Currency_Cash': an int value is stored as text '8505.5'; read as 8505"}, false, 8505, "8505.5"},
+    {"CashBeyond32Bits",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET value = 5000000000 WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {}, false, 5000000000LL},
+    // One flipped bit in the key index: quick_check passes it, and a save would then add a second
+    // Currency_Cash row that no later start reads. The full check finds it and the index is rebuilt.
+    {"KeyIndexBitFlip",
+     [](const fs::path& d) {
+       int root = 0, pageSize = 0;
+       {
+         Db db(store(d));
+         root = std::stoi(db.one("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'")
+                              .value_or("0"));
+         pageSize = std::stoi(db.one("PRAGMA page_size").value_or("0"));
+         EXPECT_EQ(db.one("PRAGMA quick_check"), "ok");
+       }
+       std::string b = readBytes(store(d));
+       const size_t page = static_cast<size_t>(root - 1) * static_cast<size_t>(pageSize);
+       const size_t at = b.find("Currency_Cash", page);
+       EXPECT_TRUE(root > 0 && at != std::string::npos && at < page + static_cast<size_t>(pageSize));
+       if (at != std::string::npos) b[at + 12] = static_cast<char>(b[at + 12] ^ 0x01);  // "...Cash" -> "...Casi"
+       writeBytes(store(d), b);
+       EXPECT_EQ(Db(store(d)).one("PRAGMA quick_check"), "ok") << "the damage quick_check does not see";
+       return store(d);
+     },
+     {"index of its keys was damaged", "rebuilt from the rows", "kept as"}, true, 750},
+    // A log copied in from another database: replayed, it would replace the whole save.
+    {"WalOfAnotherDatabase",
+     [](const fs::path& d) {
+       const fs::path other = d / "elsewhere";
+       fs::create_directories(other);
+       Db db(other / "other.sqlite3");
+       db.exec("PRAGMA journal_mode=WAL");
+       db.exec("PRAGMA wal_autocheckpoint=0");
+       db.exec("CREATE TABLE songs(title TEXT)");
+       db.exec("INSERT INTO songs VALUES('tide'), ('shore')");
+       fs::copy_file(other / "other.sqlite3-wal", store(d).string() + "-wal");
+       return fs::path(store(d).string() + "-wal");
+     },
+     {"is not the log of", "the pair is kept as", "carries on from"}, true, 750},
+    // A folder where the lock file belongs: the game locks the data folder itself and plays on.
+    {"LockIsAFolder",
+     [](const fs::path& d) {
+       fs::remove(d / "tidepool.lock");
+       fs::create_directories(d / "tidepool.lock");
+       return d / "tidepool.lock";
+     },
+     {"is not a plain file, so it cannot serve as the lock"}, false, 750},
 };
+
+// Every file in the folder with its bytes (folders by name only), to see that a tool changed nothing.
+std::map<std::string, std::string> folderState(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    out[e.path().string()] = e.is_regular_file() ? readBytes(e.path()) : "<folder>";
+  return out;
+}
 
 class DamagedStore : public testing::TestWithParam<DamagedCase> {};
 
@@ -178,20 +257,45 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
   const DamagedCase& c = GetParam();
   const fs::path data = savedGame(c.name);
   const fs::path damaged = c.damage(data);
-  const std::string damagedBytes = damaged.empty() ? "" : readBytes(damaged);
+  const bool damagedIsFile = !damaged.empty() && fs::is_regular_file(damaged);
+  const std::string damagedBytes = damagedIsFile ? readBytes(damaged) : "";
+
+  // the read-only tool first: it says what it found and leaves everything as it was
+  const std::map<std::string, std::string> before = folderState(data);
+  const tp::test::RunResult dump = tp::test::runBinary(TP_BINARY, "prefs dump --data-dir " + data.string());
+  EXPECT_EQ(dump.code, c.keptAside ? 2 : 0) << dump.out;
+  if (c.keptAside) {
+    EXPECT_NE(dump.out.find("is damaged; nothing was changed there"), std::string::npos) << dump.out;
+  }
+  EXPECT_EQ(folderState(data), before) << "prefs dump changed the folder:\n" << dump.out;
 
   const tp::test::RunResult r = play(data);
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find(store(data).string()), std::string::npos) << "the log names the file:\n" << r.out;
+  const fs::path named = damaged.empty() ? store(data) : damaged;
+  if (!c.logSays.empty()) {
+    EXPECT_NE(r.out.find(named.string()), std::string::npos) << "the log names the file:\n" << r.out;
+  }
   for (const std::string& says : c.logSays) EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
 
   const std::vector<fs::path> aside = asideFiles(data);
   if (c.keptAside) {
-    ASSERT_EQ(aside.size(), 1u) << r.out;
-    EXPECT_EQ(readBytes(aside[0]), damagedBytes) << "the damaged file is kept exactly as it was";
-    EXPECT_NE(r.out.find(aside[0].string()), std::string::npos) << "the log says where it went:\n" << r.out;
+    // the damaged file, and the database beside a foreign log: each kept as it was
+    ASSERT_FALSE(aside.empty()) << r.out;
+    EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const fs::path& p) { return readBytes(p) == damagedBytes; }))
+        << "the damaged file is kept exactly as it was";
+    const fs::path database = *std::min_element(aside.begin(), aside.end(), [](const fs::path& a, const fs::path& b) {
+      return a.string().size() < b.string().size();
+    });  // prefs.sqlite3.corrupt-<time>, not its -wal
+    EXPECT_NE(r.out.find(database.string()), std::string::npos) << "the log says where it went:\n" << r.out;
   } else {
     EXPECT_TRUE(aside.empty()) << aside.front();
+  }
+  if (c.copyHolds) {
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename().string().rfind("prefs.sqlite3.unreadable-", 0) == 0) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u) << r.out;
+    EXPECT_EQ(Db(copies[0]).one("SELECT value FROM prefs WHERE key = 'Currency_Cash'"), *c.copyHolds);
   }
 
   // playable: the store beside it is sound and holds what this run saved
@@ -210,7 +314,14 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
   const tp::test::RunResult again = play(data);
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(again.out.find("not a usable"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("was damaged"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("is not the log of"), std::string::npos) << again.out;
   EXPECT_EQ(asideFiles(data).size(), aside.size());
+  if (c.cashAfter) {
+    Db db(store(data));
+    EXPECT_EQ(db.one("SELECT value FROM prefs WHERE key = 'Currency_Cash'"), std::to_string(*c.cashAfter));
+    EXPECT_EQ(db.one("SELECT count(*) FROM prefs WHERE key = 'Currency_Cash'"), "1") << "one row per key";
+  }
   fs::remove_all(data);
 }
 

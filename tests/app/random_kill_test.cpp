@@ -2,9 +2,12 @@
 // folder and is SIGKILLed at seeded random moments, again and again, restarting after each kill.
 // After every kill the store must open and pass SQLite's integrity check, the next start must not
 // find it damaged, and the player's progress must never go back past a save the game completed.
-// Each run is also given a random length (--frames): the game saves on quit, so some runs finish
-// and commit a save, and the kills land before, during and after those commits. After every fifth
-// kill one run is left to finish, so that saves happen however fast or slow the build is.
+// Every kill lands in a running game: each run is given far more frames than it can play before
+// its kill comes (hours of play; the kill comes within 1.2 s of wall time), and a run that quit
+// before its kill fails the test. The game autosaves every 10 s of play (a fraction of a second
+// headless) and after every purchase, so the kills land before, during and after its commits.
+// After every fifth kill one short run is left to finish: the quit path saves, and the next kill
+// lands on what it left.
 //
 // Progress, read from the store: the fishing level ("player_Level_") only rises; a bought area's
 // remaining price (<WorldKey><guid>"Cash") only falls and its key never goes away; a stocked tank's
@@ -245,22 +248,23 @@ TEST(RandomKills, ProgressSurvivesEveryKill) {
   ASSERT_TRUE(last) << why;
   ASSERT_EQ(last->level, 3);
 
-  int finished = 0;  // killed runs that had quit (and saved) before their kill came
-  int saved = 0;     // runs left to finish
+  int hit = 0;    // kills that landed in a running game
+  int saved = 0;  // runs left to finish
   for (int k = 0; k < kills; ++k) {
     const auto delay = std::chrono::milliseconds(tp::Random::range(50, 1200));
-    const int frames = tp::Random::range(50, 6000);
+    constexpr int kFrames = 60 * 60 * 60 * 3;  // three hours of play: no run gets there before its kill
     const pid_t pid = startGame(
-        common + " --autoplay --seed " + std::to_string(k + 1) + " --frames " + std::to_string(frames), log);
+        common + " --autoplay --seed " + std::to_string(k + 1) + " --frames " + std::to_string(kFrames), log);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     const std::string out = readText(log);
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << "kill " << k << ": the game failed with status " << status << "\n" << out;
-    if (WIFEXITED(status)) ++finished;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "kill " << k << " (" << delay.count() << " ms) did not land in a running game: status " << status << "\n"
+        << out;
+    ++hit;
     // the start of this run found the store the last kill left sound
     ASSERT_EQ(out.find("not a usable preferences file"), std::string::npos) << "kill " << k << "\n" << out;
     ASSERT_EQ(out.find("cannot use"), std::string::npos) << "kill " << k << "\n" << out;
@@ -284,9 +288,10 @@ TEST(RandomKills, ProgressSurvivesEveryKill) {
     }
   }
   RecordProperty("kills", kills);
-  RecordProperty("finished_before_the_kill", finished);
-  std::printf("%d kills: %d landed mid-run, %d after the run had quit and saved; %d runs left to finish\n", kills,
-              kills - finished, finished, saved);
+  RecordProperty("kills_that_hit_a_running_game", hit);
+  std::printf("%d kills: %d landed in a running game, each followed by a sound store and no progress lost; %d runs "
+              "left to finish\n",
+              kills, hit, saved);
   for (const auto& e : fs::directory_iterator(data)) {
     EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
   }

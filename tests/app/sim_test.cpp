@@ -68,8 +68,12 @@ TEST(Sim, AShortRunReportsAndPlotsItsFirstCatchTheSameWayTwice) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("[  1.0 min] level "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[  3.0 min]"), std::string::npos) << r.out;
-    reports[i] = readText(report);
-    const json doc = json::parse(reports[i]);
+    json doc = json::parse(readText(report));
+    // the time each engine system took is wall clock: there, but left out of the comparison
+    for (const char* system : {"ticks", "physics", "nav", "anim", "ui"})
+      EXPECT_GT(doc["systems_ms"][system]["total_ms"].get<double>(), 0) << system << doc["systems_ms"].dump();
+    doc.erase("systems_ms");
+    reports[i] = doc.dump(1);
     EXPECT_EQ(doc["result"], "done");
     EXPECT_EQ(doc["series"].size(), 3u);
     EXPECT_NEAR(doc["elapsed"].get<double>(), 180, 1e-6);

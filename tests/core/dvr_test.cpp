@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/dvr.h"
+#include "core/item_type_data.h"
 #include "core_fixture.h"
+#include "platform/scene/assets.h"
 
 namespace tp {
 namespace {
@@ -86,6 +88,21 @@ TEST_F(CoreTest, DvrSegmentPriceByWorldAndPosition) {
 TEST_F(CoreTest, DvrHugeRemoteValueClampsInsteadOfWrapping) {
   remote->Set("I_KOI_PRICE", int64_t{1} << 40);
   EXPECT_EQ(dvrAsInt(DVR::Values().KOI_PRICE), std::numeric_limits<int>::max());
+}
+
+// What a fish sells for is 0..ItemTypeData::MaxPrice whatever the remote says, so a buyer's bill
+// (a sum of such prices) stays far from any limit.
+TEST_F(CoreTest, ItemPricesFromRemoteValuesStayInTheirRange) {
+  remote->Set("I_KOI_PRICE", std::numeric_limits<int64_t>::max());
+  remote->Set("I_CARP_PRICE", -5);
+  remote->Set("I_SALAMON_PRICE", 640);
+  std::string error;
+  const auto doc = Assets::readJsonFile(TP_ASSETS_DIR "/data/items.json", &error);
+  ASSERT_TRUE(doc) << error;
+  ItemTypeData table = ItemTypeData::FromJson(*doc, "items.json");
+  EXPECT_EQ(table.GetPrice(ItemType::Koi), ItemTypeData::MaxPrice);
+  EXPECT_EQ(table.GetPrice(ItemType::Carp), 0);
+  EXPECT_EQ(table.GetPrice(ItemType::Salmon), 640);
 }
 
 }  // namespace

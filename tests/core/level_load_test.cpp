@@ -96,7 +96,7 @@ TEST_F(LevelLoadTest, TheLoadingSceneHandsOverToTheSavedWorld) {
     open(0);
     ASSERT_NE(LevelLoad::instance(), nullptr);
     EXPECT_EQ(Device::targetFrameRate(), LevelLoad::TargetFrameRate);
-    const int* stored = c.level ? std::get_if<int>(&*c.level) : nullptr;
+    const int64_t* stored = c.level ? std::get_if<int64_t>(&*c.level) : nullptr;
     EXPECT_EQ(LevelLoad::WorldKey, "_" + std::to_string(stored ? *stored : 0));  // only while loading
 
     LevelLoad::LoadingFninished();

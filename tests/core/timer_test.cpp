@@ -190,7 +190,7 @@ TEST_F(PlayTimeTest, UnusableSavedSecondsCountFromZero) {
   }
 }
 
-TEST_F(PlayTimeTest, SavesOnTheBroadcastAndStillAfterAWorldSwitchEmptiedIt) {
+TEST_F(PlayTimeTest, SavesOnEveryBroadcastAlsoAfterAWorldSwitchEmptiedIt) {
   TimerEvent* t = make();
   tw.step(30, 0.1f);
   EXPECT_TRUE(t->object().survivesSceneLoad());
@@ -199,10 +199,11 @@ TEST_F(PlayTimeTest, SavesOnTheBroadcastAndStillAfterAWorldSwitchEmptiedIt) {
   EXPECT_GE(tw.prefs().commitCount(), 1);  // the broadcast commits the store
 
   tw.step(20, 0.1f);
-  LevelLoad::CallSave(false);
-  EXPECT_NEAR(tw.prefs().getFloat("PlayTime_Sec_"), 3.0f, 1e-3);  // no longer subscribed...
-  tw->broadcastPause(true);
-  EXPECT_NEAR(tw.prefs().getFloat("PlayTime_Sec_"), 5.0f, 1e-3);  // ...but pausing still saves
+  LevelLoad::CallSave(false);  // the autosave's broadcast, in the next world
+  EXPECT_NEAR(tw.prefs().getFloat("PlayTime_Sec_"), 5.0f, 1e-3);
+  tw.step(10, 0.1f);
+  tw->broadcastPause(true);  // pausing saves too
+  EXPECT_NEAR(tw.prefs().getFloat("PlayTime_Sec_"), 6.0f, 1e-3);
 }
 
 }  // namespace

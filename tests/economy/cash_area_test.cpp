@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dvr.h"
+#include "core/purchase.h"
 #include "core/i_spendable.h"
 #include "core/item_type_data.h"
 #include "core/tutorial_link.h"
@@ -136,6 +137,49 @@ TEST_F(CashAreaTest, StandingStillPaysAlongTheCurveAndTheLastLandingUnlocks) {
   EXPECT_TRUE(tw->findByGuid(kNext)->activeSelf());
   EXPECT_EQ(Prefs::getInt(a.Key(), -1), 0);
   EXPECT_EQ(cash(), 750);
+}
+
+// A purchase is never split by a save: with the whole price sent and notes still in the air, the
+// save completes the purchase first, so what it writes has the money gone, the area paid and the
+// target's opening done, all three.
+TEST_F(CashAreaTest, ASaveWhileTheLastNotesFlyCompletesThePurchaseFirst) {
+  struct Case {
+    const char* name;
+    bool byAdvert;  // else by standing still until every note has left, the last still flying
+    int cashAfter;
+  };
+  const Case cases[] = {
+      {"last notes flying", false, 750},
+      {"a watched advert, before its next frame", true, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tw.prefs().deleteAll();
+    Prefs::setInt("World_1CashCheck", 0);
+    load("area.json", 1000);
+    CashArea& a = area();
+    if (c.byAdvert) a.WatchedAD();
+    else EXPECT_EQ(stand(a, 1.0f).size(), 5u);
+    EXPECT_EQ(a.GetCalculateAmount(), 0);
+    EXPECT_FALSE(a.IsClosed());
+    EXPECT_EQ(probe("Tank").Calls, Calls{"Unlock(false)"});
+    EXPECT_TRUE(Purchase::IsPending(&a));
+    Purchase::TakeSaveRequest();
+
+    LevelLoad::CallSave(false);
+    EXPECT_EQ(probe("Tank").Calls, (Calls{"Unlock(false)", "JustUnlocked"}));
+    EXPECT_TRUE(a.IsClosed());
+    EXPECT_FALSE(Purchase::IsPending(&a));
+    EXPECT_EQ(tw.prefs().getInt(a.Key(), -1), 0);
+    EXPECT_EQ(tw.prefs().getInt("Currency_Cash", -1), c.cashAfter);
+    EXPECT_TRUE(Purchase::TakeSaveRequest()) << "a completed purchase asks for a save";
+
+    run(a, 1.0f);  // the notes land on a finished area: nothing happens twice
+    EXPECT_EQ(probe("Tank").Calls, (Calls{"Unlock(false)", "JustUnlocked"}));
+    EXPECT_EQ(cash(), c.cashAfter);
+    reload("area.json");
+    EXPECT_EQ(probe("Tank").Calls, Calls{"Unlock(true)"});
+  }
 }
 
 TEST_F(CashAreaTest, NotesShrinkToWhatThePlayerHasAndWaitForMore) {

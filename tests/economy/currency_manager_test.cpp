@@ -1,8 +1,12 @@
 // The currency manager: the world's first-visit top-up, spending, saving, change callbacks, the
 // analytics batches and money collected through a flying icon.
 
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
+#include "core/money.h"
 #include "economy_fixture.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
@@ -164,6 +168,61 @@ TEST_F(EconomyTest, TheMoneyMultiplierEndsWithTheScene) {
   CurrencyManager::SetMoneyMultiplier(2);
   LevelLoad::OnSceneChange();
   EXPECT_EQ(CurrencyManager::MoneyMultiplier(), 1.0f);
+}
+
+}  // namespace
+}  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+// Money is 64-bit and never wraps: a credit to a full purse leaves it full, a 32-bit save loads
+// as it was, a saved amount beyond 32 bits is kept, a damaged negative one reads as 0.
+TEST_F(EconomyTest, MoneyIsSixtyFourBitAndSaturatesInsteadOfWrapping) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> saved;  // Currency_Cash before entering (as a 64-bit int row)
+    std::vector<int64_t> credits;  // then credited in turn
+    int64_t cash;                  // the amount afterwards, in memory and as saved
+  };
+  const Case cases[] = {
+      {"a 32-bit save loads unchanged", 2'147'483'000, {}, 2'147'483'000},
+      {"past 2^31 - 1 instead of wrapping to a debt", std::numeric_limits<int32_t>::max(), {720},
+       int64_t{std::numeric_limits<int32_t>::max()} + 720},
+      {"a save beyond 32 bits", 5'000'000'000, {1}, 5'000'000'001},
+      {"a full purse stays full", MaxMoney - 5, {10, MaxMoney}, MaxMoney},
+      {"a negative credit is refused", 500, {-300}, 500},
+      {"a damaged negative amount reads as 0", -40, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tw.prefs().deleteAll();
+    Prefs::setInt("World_1CashCheck", 0);
+    if (c.saved) Prefs::setLong("Currency_Cash", *c.saved);
+    CurrencyManager& m = enter(1);
+    for (int64_t credit : c.credits) m.Add(ItemType::Cash, credit);
+    EXPECT_EQ(m.GetAmount(ItemType::Cash), c.cash);
+    m.SaveData();
+    EXPECT_EQ(Prefs::getLong("Currency_Cash", -1), c.cash);
+    EXPECT_EQ(tabText(m, ItemType::Cash), std::to_string(c.cash));
+    EXPECT_FALSE(m.Spend(ItemType::Cash, -1, "")) << "a negative spending would be a credit";
+  }
+}
+
+TEST(Money, ArithmeticHoldsAtTheEndsOfTheRange) {
+  EXPECT_EQ(addMoney(MaxMoney, 1), MaxMoney);
+  EXPECT_EQ(addMoney(MinMoney, -1), MinMoney);
+  EXPECT_EQ(addMoney(2, 3), 5);
+  EXPECT_EQ(subMoney(MinMoney, 1), MinMoney);
+  EXPECT_EQ(subMoney(0, MinMoney), MaxMoney);
+  EXPECT_EQ(mulMoney(MaxMoney / 2, 3), MaxMoney);
+  EXPECT_EQ(mulMoney(MaxMoney / 2, -3), MinMoney);
+  EXPECT_EQ(mulMoney(-7, 6), -42);
+  EXPECT_EQ(scaleMoney(100, 2.5), 250);
+  EXPECT_EQ(scaleMoney(MaxMoney, 2.0), MaxMoney);
+  EXPECT_EQ(scaleMoney(7, std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(moneyAsInt(MaxMoney), std::numeric_limits<int>::max());
+  EXPECT_EQ(moneyAsInt(-5), -5);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/item_type.h"
+#include "core/level_load.h"
+#include "core/purchase.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
@@ -83,15 +85,18 @@ TEST_F(ShopTest, BuyingRaisesTheLevelSpendsThePriceAndCommitsBothTogether) {
   EXPECT_EQ(price(), "10");
   EXPECT_TRUE(buy()->interactable);
 
-  const int commits = tw.prefs().commitCount();
+  Purchase::TakeSaveRequest();
   buy()->click();
   EXPECT_EQ(b->Level(), 1);
   EXPECT_EQ(money.GetAmount(ItemType::Cash), 25);
   EXPECT_EQ(level(), "Lvl. 2");
   EXPECT_EQ(price(), "20");
   EXPECT_EQ(Prefs::getInt("ShipCatch_"), 1);
-  EXPECT_GT(tw.prefs().commitCount(), commits) << "the purchase is committed at once";
-  EXPECT_EQ(Prefs::getInt("Currency_Cash", -1), 25) << "with the balance it left";
+  EXPECT_TRUE(Purchase::TakeSaveRequest()) << "the purchase asks for the end-of-frame save";
+  const int commits = tw.prefs().commitCount();
+  LevelLoad::CallSave(false);  // what the autosave does at the end of the frame
+  EXPECT_EQ(tw.prefs().commitCount(), commits + 1);
+  EXPECT_EQ(Prefs::getInt("Currency_Cash", -1), 25) << "the level goes with the balance it left";
 
   // Exactly the price: it goes through and leaves nothing.
   money.Spend(ItemType::Cash, 5, "");
@@ -99,14 +104,16 @@ TEST_F(ShopTest, BuyingRaisesTheLevelSpendsThePriceAndCommitsBothTogether) {
   buy()->click();
   EXPECT_EQ(b->Level(), 2);
   EXPECT_EQ(money.GetAmount(ItemType::Cash), 0);
-  EXPECT_EQ(Prefs::getInt("Currency_Cash", -1), 0);
+  EXPECT_TRUE(Purchase::TakeSaveRequest());
 }
 
 TEST_F(ShopTest, OneCashShortTheButtonIsOffAndAClickChangesNothing) {
   CurrencyManager& money = open(9);
   ShopButton_ShipCatch* b = catchButton();
   EXPECT_FALSE(buy()->interactable);
+  Purchase::TakeSaveRequest();
   b->Buybtn_Click();  // even a click that gets through
+  EXPECT_FALSE(Purchase::TakeSaveRequest()) << "nothing bought, nothing to save";
   EXPECT_EQ(b->Level(), 0);
   EXPECT_EQ(money.GetAmount(ItemType::Cash), 9);
   EXPECT_FALSE(Prefs::hasKey("ShipCatch_"));
@@ -237,8 +244,8 @@ TEST_F(ShopTest, TheSceneCheckNamesTheFileThePathAndWhatWasExpected) {
       {"values shorter than Costs", R"("Costs": [0, 10, 20], "TipLevels": [1])", "TipLevels has 1 values but Costs has 3"},
       {"no values at all", R"("Costs": [0, 10])", "TipLevels has 0 values"},
       {"empty Costs", R"("Costs": [], "TipLevels": [])", "Costs is empty"},
-      {"a negative price", R"("Costs": [0, -5], "TipLevels": [1, 2])", "Costs[1] is -5"},
-      {"a negative tip", R"("Costs": [0, 5], "TipLevels": [1, -2])", "TipLevels[1] is -2"},
+      {"a negative price", R"("Costs": [0, -5], "TipLevels": [1, 2])", "Costs/1: expected a whole number >= 0, got -5"},
+      {"a negative tip", R"("Costs": [0, 5], "TipLevels": [1, -2])", "TipLevels/1: expected a whole number >= 0, got -2"},
   };
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_shop_check";
   std::filesystem::create_directories(dir);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/core_module.h"
 #include "core/level_load.h"
 #include "items/carrier_pack.h"
@@ -77,6 +79,27 @@ TEST_F(PlayerControllerTest, TheFishingLevelIsOneGlobalKeyAnnouncedOnEveryRiseAn
   p = spawn();
   EXPECT_EQ(p->FishingLevel, 3);
   EXPECT_EQ(levels, (std::vector<int>{3})) << "the saved level is announced to listeners at start";
+}
+
+// A saved level outside 0..MaxFishingLevel (damaged or hand-edited) is held in range at start, and a
+// rise never passes the top, so nothing that adds to the level can wrap.
+TEST_F(PlayerControllerTest, ASavedLevelOutOfRangeIsHeldInRange) {
+  struct Case {
+    int saved;
+    int level;
+  };
+  const Case cases[] = {{std::numeric_limits<int>::max(), PlayerController::MaxFishingLevel},
+                        {-5, 0},
+                        {PlayerController::MaxFishingLevel, PlayerController::MaxFishingLevel},
+                        {12, 12}};
+  for (const Case& c : cases) {
+    tw.prefs().setInt("player_Level_", c.saved);
+    PlayerController* p = spawn();
+    EXPECT_EQ(p->FishingLevel, c.level) << c.saved;
+    p->IncreaseFishingLevel(std::numeric_limits<int>::max());
+    EXPECT_EQ(p->FishingLevel, PlayerController::MaxFishingLevel) << c.saved;
+    leave(p);
+  }
 }
 
 // The sea's legendary kind (world 1's dolphin) is reported when the player picks it up; an

@@ -22,6 +22,7 @@ class AnimSystem : public WorldSystem {
  public:
   explicit AnimSystem(World& world) : world_(world) {}
   int priority() const override { return 50; }  ///< after navigation has moved the agents
+  const char* statsName() const override { return "anim"; }
   void afterTick(float dt) override;
 
   /// The world's clips and controllers; problems in the files are logged once, when first read.

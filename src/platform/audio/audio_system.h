@@ -12,6 +12,7 @@ class AudioSystem : public WorldSystem {
  public:
   AudioSystem(World& world, bool withDevice);
   ~AudioSystem() override;
+  const char* statsName() const override { return "audio"; }
   void afterLateTick(float dt) override;
 };
 

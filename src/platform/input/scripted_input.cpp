@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 
@@ -28,8 +29,8 @@ static bool readPoint(const nlohmann::json& j, Vec2& out) {
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohmann::json& doc,
                                                                    const std::string& label, std::string* error) {
-  auto fail = [&](std::string msg) {
-    if (error) *error = std::move(msg);
+  auto fail = [&](const std::string& msg) {
+    if (error) *error = printable(msg, 2000);
     return nullptr;
   };
   if (!doc.is_array()) return fail(fmt::format("{}: /: expected a list of actions like {{\"t\": 0.5, \"down\": [x, y]}}", label));
@@ -57,7 +58,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
         ++kinds;
       } else {
         return fail(fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\"",
-                                label, i, k));
+                                label, i, printable(k, 100)));
       }
     }
     if (kinds != 1)

@@ -18,15 +18,25 @@ struct EnumNames<NavPartition> {
 };
 
 void NavBuildSettings::describe(Fields<NavBuildSettings>& f) {
+  // the ranges sanitize() clamps to: a scene file outside them is refused by `scene check`
   f.field("cellSize", &NavBuildSettings::cellSize)
+      .between(0.02, 2)
       .field("cellHeight", &NavBuildSettings::cellHeight)
+      .between(0.02, 2)
       .field("agentRadius", &NavBuildSettings::agentRadius)
+      .between(0, 10)
       .field("agentHeight", &NavBuildSettings::agentHeight)
+      .between(0.1, 20)
       .field("maxClimb", &NavBuildSettings::maxClimb)
+      .between(0, 10)
       .field("maxSlope", &NavBuildSettings::maxSlope)
+      .between(0, 89)
       .field("tileSize", &NavBuildSettings::tileSize)
+      .between(0, 1000)
       .field("maxEdgeLength", &NavBuildSettings::maxEdgeLength)
+      .between(0, 1000)
       .field("minRegionArea", &NavBuildSettings::minRegionArea)
+      .between(0, 10000)
       .field("partition", &NavBuildSettings::partition);
 }
 

@@ -21,6 +21,11 @@ struct NavRaycastHit {
   float distance = 0;    ///< metres from the start to `position`
 };
 
+/// The widest walkable world a nav mesh covers, metres along x and along z.
+inline constexpr double kMaxNavExtent = 10000;
+/// The most voxel cells one tile may hold (cells a side, squared): Recast sizes its grids in int.
+inline constexpr double kMaxNavTileCells = 4e7;
+
 class NavMesh {
  public:
   NavMesh();
@@ -31,7 +36,8 @@ class NavMesh {
   NavMesh& operator=(const NavMesh&) = delete;
 
   /// Replaces the mesh with one built from `geometry`. False (the mesh is then empty and `error`
-  /// says why) when the geometry has nothing walkable or Recast gives up.
+  /// says why) when the geometry has nothing walkable, spans more than kMaxNavExtent, needs a tile
+  /// of more than kMaxNavTileCells or Recast gives up.
   bool build(const NavInputGeometry& geometry, const NavBuildSettings& settings, std::string* error = nullptr);
   /// Writes the built mesh to `file` (the on-disk cache), tagged with `key`. False when it cannot.
   bool save(const std::string& file, uint64_t key) const;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <DetourNavMeshBuilder.h>
+#include <fmt/format.h>
 #include <Recast.h>
 #include <spdlog/spdlog.h>
 
@@ -195,6 +196,20 @@ bool NavMesh::build(const NavInputGeometry& geo, const NavBuildSettings& setting
   if (geo.empty() || !geo.bounds(bmin, bmax)) return fail("no walkable geometry");
   const NavBuildSettings& s = settings_;
   bmax.y += s.agentHeight;  // headroom above the highest floor
+  // Recast counts voxels in int: a world of 1e7 m (or one tile of a million cells a side) would
+  // overflow its grid sizes, so the extents are checked in double before anything is sized.
+  const double spanX = static_cast<double>(bmax.x) - bmin.x, spanZ = static_cast<double>(bmax.z) - bmin.z;
+  if (!(spanX <= kMaxNavExtent && spanZ <= kMaxNavExtent))
+    return fail(fmt::format("the walkable world spans {:.0f} x {:.0f} m; a nav mesh covers at most {:.0f} m a side",
+                            spanX, spanZ, kMaxNavExtent));
+  {
+    const double tileSide = s.tileSize > 0 ? std::max<double>(s.tileSize, 16.0 * s.cellSize) : std::max(spanX, spanZ);
+    const double cells = tileSide / s.cellSize;
+    if (cells * cells > kMaxNavTileCells)
+      return fail(fmt::format("a nav tile of {:.0f} x {:.0f} cells is too many to build (at most {:.0f}); set a smaller "
+                              "tileSize or a larger cellSize",
+                              cells, cells, kMaxNavTileCells));
+  }
 
   Job job{geo, s, {}, {}};
   rcConfig& c = job.cfg;

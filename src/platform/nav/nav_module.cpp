@@ -4,6 +4,7 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 
@@ -15,6 +16,10 @@ void registerNavTypes(TypeRegistry& r) {
   r.add<NavAgent>("NavAgent");
   r.add<NavSurface>("NavSurface");
   r.add<NavObstacle>("NavObstacle");
+  registerSceneSetting("nav", [](const Json& value, LoadContext& ctx) {
+    NavBuildSettings s;
+    readJson(value, s, ctx);
+  });
 }
 
 NavSystem& installNav(World& w) { return installNav(w, NavSystemConfig{}); }

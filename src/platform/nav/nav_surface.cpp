@@ -1,13 +1,14 @@
 #include "platform/nav/nav_surface.h"
 
 #include "platform/nav/nav_input_geometry.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_system.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 
 namespace tp {
 
-void NavSurface::describe(Schema<NavSurface>& s) { s.field("size", &NavSurface::size).field("center", &NavSurface::center); }
+void NavSurface::describe(Schema<NavSurface>& s) { s.field("size", &NavSurface::size).between(0, kMaxNavExtent).field("center", &NavSurface::center); }
 
 void NavSurface::collect(NavInputGeometry& out) const {
   const Mat4& m = object().localToWorld();

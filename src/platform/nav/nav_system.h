@@ -36,6 +36,7 @@ class NavSystem : public WorldSystem {
  public:
   explicit NavSystem(World& world, NavSystemConfig config = {});
   ~NavSystem() override;
+  const char* statsName() const override { return "nav"; }
 
   void afterTick(float dt) override;
   void beforeSceneUnload() override;

@@ -52,6 +52,8 @@ struct ColliderShape {
 
 class Collider : public Component {
  public:
+  /// The largest size, radius or height a file may give a collider, metres (0 is made a tiny size).
+  static constexpr double kMaxColliderSize = 10000;
   Collider();
 
   /// Reports overlaps instead of colliding; default false.

@@ -84,7 +84,7 @@ void MeshCollider::describe(Schema<MeshCollider>& s) {
   s.field("vertices", &MeshCollider::vertices);
   s.field("indices", &MeshCollider::indices);
   s.field("shape", &MeshCollider::shapeName);
-  s.field("size", &MeshCollider::size);
+  s.field("size", &MeshCollider::size).between(0, kMaxColliderSize);
 }
 
 }  // namespace tp

@@ -8,12 +8,21 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/trigger_zone.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 
 namespace tp {
 
 void registerPhysicsTypes(TypeRegistry& r) {
+  registerSceneSetting("gravity", [](const Json& value, LoadContext& ctx) {
+    Vec3 g;
+    readJson(value, g, ctx);
+  });
+  registerSceneSetting("collisionMatrix", [](const Json& value, LoadContext& ctx) {
+    if (std::string problem = PhysicsSettings::check(Json{{"collisionMatrix", value}}); !problem.empty())
+      ctx.fail(problem.substr(problem.find(": ") + 2));
+  });
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
   r.add<CapsuleCollider>("CapsuleCollider");

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 
@@ -61,7 +62,7 @@ void PhysicsSettings::apply(const nlohmann::json& doc, const Assets& assets, con
       const int a = assets.layer(an), b = assets.layer(bn);
       if (a < 0 || b < 0) {
         spdlog::error("{}/{}/{}: unknown layer \"{}\"; add it to data/layers.json or fix the name", where, key, i,
-                      a < 0 ? an : bn);
+                      printable(a < 0 ? an : bn, 100));
         continue;
       }
       setLayersCollide(a, b, false);

@@ -35,6 +35,7 @@ class PhysicsWorld : public WorldSystem {
   static PhysicsWorld* of(World& world);
 
   int priority() const override { return -100; }  // before systems that read positions
+  const char* statsName() const override { return "physics"; }
   void afterFixedTick(float step) override;
   void afterSceneLoad(const SceneInfo& scene) override;
   void afterTick(float dt) override;

@@ -16,7 +16,7 @@ ColliderShape BoxCollider::shape() const {
 
 void BoxCollider::describe(Schema<BoxCollider>& s) {
   describeCommon(s);
-  s.field("size", &BoxCollider::size_);
+  s.field("size", &BoxCollider::size_).between(0, kMaxColliderSize);
 }
 
 ColliderShape SphereCollider::shape() const {
@@ -28,7 +28,7 @@ ColliderShape SphereCollider::shape() const {
 
 void SphereCollider::describe(Schema<SphereCollider>& s) {
   describeCommon(s);
-  s.field("radius", &SphereCollider::radius_);
+  s.field("radius", &SphereCollider::radius_).between(0, kMaxColliderSize);
 }
 
 ColliderShape CapsuleCollider::shape() const {
@@ -50,8 +50,8 @@ ColliderShape CapsuleCollider::shape() const {
 
 void CapsuleCollider::describe(Schema<CapsuleCollider>& s) {
   describeCommon(s);
-  s.field("radius", &CapsuleCollider::radius_);
-  s.field("height", &CapsuleCollider::height_);
+  s.field("radius", &CapsuleCollider::radius_).between(0, kMaxColliderSize);
+  s.field("height", &CapsuleCollider::height_).between(0, kMaxColliderSize);
   s.field("direction", &CapsuleCollider::direction_);
 }
 

@@ -23,7 +23,7 @@ nlohmann::json dumpPrefs(const PrefStore& store) {
   nlohmann::json out = nlohmann::json::object();
   store.forEach([&](std::string_view key, const PrefValue& value) {
     nlohmann::json entry = {{"type", prefTypeName(prefTypeOf(value))}};
-    if (const int* i = std::get_if<int>(&value)) {
+    if (const int64_t* i = std::get_if<int64_t>(&value)) {
       entry["value"] = *i;
     } else if (const float* f = std::get_if<float>(&value)) {
       entry["value"] = floatJson(*f);

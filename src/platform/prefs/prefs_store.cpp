@@ -33,9 +33,30 @@ std::optional<PrefType> prefTypeFromName(std::string_view name) {
 
 int PrefStore::getInt(std::string_view key, int def) const {
   const PrefValue* v = find(key);
-  const int* i = v ? std::get_if<int>(v) : nullptr;
+  const int64_t* i = v ? std::get_if<int64_t>(v) : nullptr;
+  if (v && !i) warnMistyped(key, PrefType::Int, *v);
+  if (!i) return def;
+  if (*i < INT32_MIN || *i > INT32_MAX) {
+    warnTooWide(key, *i);
+    return def;
+  }
+  return static_cast<int>(*i);
+}
+
+int64_t PrefStore::getLong(std::string_view key, int64_t def) const {
+  const PrefValue* v = find(key);
+  const int64_t* i = v ? std::get_if<int64_t>(v) : nullptr;
   if (v && !i) warnMistyped(key, PrefType::Int, *v);
   return i ? *i : def;
+}
+
+void PrefStore::warnTooWide(std::string_view key, int64_t held) const {
+  noteMistyped(key);
+  if (mistypedWarned_.find(key) != mistypedWarned_.end()) return;
+  mistypedWarned_.emplace(key);
+  spdlog::warn("prefs: {}: key '{}' holds {}, beyond the 32-bit range the game reads it in; the game uses its "
+               "default instead, and the value is replaced when the game next writes this key.",
+               location(), key, held);
 }
 
 float PrefStore::getFloat(std::string_view key, float def) const {
@@ -53,6 +74,7 @@ std::string PrefStore::getString(std::string_view key, std::string_view def) con
 }
 
 void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const {
+  noteMistyped(key);
   if (mistypedWarned_.find(key) != mistypedWarned_.end()) return;
   mistypedWarned_.emplace(key);
   const std::string shown = std::visit(
@@ -62,7 +84,7 @@ void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefVal
       },
       held);
   spdlog::warn("prefs: {}: key '{}' is saved as {} ({}) but the game reads it as {}; the game uses its default "
-               "instead, and the value is replaced when the game next writes this key. Set it with "
+               "instead. Before the game next writes this key the store keeps a copy of the old row. Set it with "
                "`tidepool prefs set {} {} VALUE` if the old value matters.",
                location(), key, prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked), key, prefTypeName(asked));
 }

@@ -10,6 +10,7 @@
 // keys and the tables together: storage never pairs the keys of one save with the tables of another.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,8 +26,10 @@ namespace tp {
 
 enum class PrefType { Int, Float, String };
 
-// Alternative order matches PrefType, so value.index() == static_cast<size_t>(type).
-using PrefValue = std::variant<int, float, std::string>;
+// Alternative order matches PrefType, so value.index() == static_cast<size_t>(type). An int is 64
+// bits (SQLite's INTEGER): most keys hold 32-bit values and read them with getInt; money reads
+// the whole range with getLong.
+using PrefValue = std::variant<int64_t, float, std::string>;
 
 PrefType prefTypeOf(const PrefValue& value);
 // "int", "float", "string": the names used on disk and in `tidepool prefs dump`.
@@ -51,16 +54,23 @@ class PrefStore {
   // Commits every buffered write, keys and tables in one go. False when storage refused them;
   // they all stay buffered and the next save() tries again.
   virtual bool save() = 0;
+  // Commits like save(), but may return before the commit is done: the writing then happens on
+  // another thread, off the game's frame. A failure is logged and its changes stay pending for the
+  // next save. The next save() waits for it. By default the same as save().
+  virtual void saveSoon() { save(); }
   // Every key in ascending byte order with its value.
   virtual void forEach(const Visitor& visit) const = 0;
 
   // ---- Typed access, the same for every backend ----
   // A key that is absent or holds another type reads as `def`: an int is not a float. Another
   // type is logged once per key (the saved value may be damaged or hand-edited), naming the key.
+  // getInt reads an int beyond 32 bits as `def` too, logged the same way; getLong reads them all.
   int getInt(std::string_view key, int def = 0) const;
+  int64_t getLong(std::string_view key, int64_t def = 0) const;
   float getFloat(std::string_view key, float def = 0.0f) const;
   std::string getString(std::string_view key, std::string_view def = "") const;
-  void setInt(std::string_view key, int value) { set(key, PrefValue{value}); }
+  void setInt(std::string_view key, int value) { set(key, PrefValue{int64_t{value}}); }
+  void setLong(std::string_view key, int64_t value) { set(key, PrefValue{value}); }
   // NaN is a caller bug (disk cannot keep it); infinities are kept.
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value) { set(key, PrefValue{std::string(value)}); }
@@ -79,6 +89,9 @@ class PrefStore {
  protected:
   // Where the values live, for log messages: a file name, or "the preference store".
   virtual std::string location() const { return "the preference store"; }
+  // A key was read as another type than it holds (logged once); a backend with storage keeps
+  // the row safe before writing over it.
+  virtual void noteMistyped(std::string_view /*key*/) const {}
   // What a backend with storage of its own overrides; `table` and `rows` are already checked.
   // By default the rows live in this object only, which is all a memory store needs.
   virtual void storeTable(const LocalTable& table, std::vector<TableRow> rows);
@@ -86,6 +99,7 @@ class PrefStore {
 
  private:
   void warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const;
+  void warnTooWide(std::string_view key, int64_t held) const;
   mutable std::set<std::string, std::less<>> mistypedWarned_;
   std::map<std::string, std::vector<TableRow>, std::less<>> memoryTables_;
 };
@@ -100,11 +114,13 @@ class Prefs {
   static PrefStore& current();
 
   static int getInt(std::string_view key, int def = 0) { return current().getInt(key, def); }
+  static int64_t getLong(std::string_view key, int64_t def = 0) { return current().getLong(key, def); }
   static float getFloat(std::string_view key, float def = 0.0f) { return current().getFloat(key, def); }
   static std::string getString(std::string_view key, std::string_view def = "") {
     return current().getString(key, def);
   }
   static void setInt(std::string_view key, int value) { current().setInt(key, value); }
+  static void setLong(std::string_view key, int64_t value) { current().setLong(key, value); }
   static void setFloat(std::string_view key, float value) { current().setFloat(key, value); }
   static void setString(std::string_view key, std::string_view value) { current().setString(key, value); }
   static bool hasKey(std::string_view key) { return current().hasKey(key); }
@@ -112,6 +128,7 @@ class Prefs {
   static void deleteKey(std::string_view key) { current().deleteKey(key); }
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
+  static void saveSoon() { current().saveSoon(); }
   static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
   static bool replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
     return current().replaceTable(table, std::move(rows));

@@ -79,6 +79,7 @@ void SqlitePrefStore::storeTable(const LocalTable& table, std::vector<TableRow> 
 std::vector<TableRow> SqlitePrefStore::loadTable(const LocalTable& table) const {
   if (const auto it = pendingTables_.find(table.name); it != pendingTables_.end()) return it->second.rows;
   if (!db_) return {};
+  std::lock_guard lock(dbMutex_);  // the writer thread may be committing key rows
   sqlite3* db = db_.get();
 
   LocalStmt exists = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");

@@ -35,11 +35,10 @@ std::vector<std::string> sqliteCompanionsOf(const fs::path& db) {
   return found;
 }
 
-std::optional<fs::path> moveSqliteFileAside(const fs::path& db, const std::vector<std::string>& original,
-                                            std::string& why) {
+std::optional<fs::path> freeAsideName(const fs::path& db, std::string_view tag, std::string& why) {
   const LocalDateTime now = LocalDateTime::nowLocal();
-  const std::string stamp = fmt::format(".corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", now.year, now.month,
-                                        now.day, now.hour, now.minute, now.second);
+  const std::string stamp = fmt::format(".{}-{:04}{:02}{:02}-{:02}{:02}{:02}", tag, now.year, now.month, now.day,
+                                        now.hour, now.minute, now.second);
   auto taken = [](const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec)) || !sqliteCompanionsOf(p).empty();
@@ -52,6 +51,14 @@ std::optional<fs::path> moveSqliteFileAside(const fs::path& db, const std::vecto
     }
     target = withSuffix(db, fmt::format("{}-{}", stamp, n));
   }
+  return target;
+}
+
+std::optional<fs::path> moveSqliteFileAside(const fs::path& db, const std::vector<std::string>& original,
+                                            std::string& why) {
+  const std::optional<fs::path> free = freeAsideName(db, "corrupt", why);
+  if (!free) return std::nullopt;
+  const fs::path& target = *free;
   std::error_code ec;
   // A log or journal can outlive its database (the file was deleted or restored without it);
   // it is then moved alone, since SQLite would silently delete it beside a fresh database.

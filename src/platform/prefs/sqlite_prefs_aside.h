@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tp {
 
 // Suffixes ("-wal", "-shm", "-journal") of the files SQLite keeps beside `db` that exist now.
 std::vector<std::string> sqliteCompanionsOf(const std::filesystem::path& db);
+
+// `<db>.<tag>-YYYYMMDD-HHMMSS` (local time; "-2", "-3"… appended while that name, or a companion
+// of it, is taken): a name for a copy or a file put aside. Nullopt with `why` when none is free.
+std::optional<std::filesystem::path> freeAsideName(const std::filesystem::path& db, std::string_view tag,
+                                                   std::string& why);
 
 // Renames `db` to `<db>.corrupt-YYYYMMDD-HHMMSS` (local time; "-2", "-3"… appended when that
 // name is taken) and each companion listed in `original` alongside it. Companions that exist

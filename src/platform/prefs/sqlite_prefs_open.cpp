@@ -1,6 +1,11 @@
 // Opening the prefs file: checking it before trusting it, loading every row, and putting a
 // broken file aside so the player starts fresh instead of crashing or losing it silently.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -41,26 +46,66 @@ const char* storageClassName(int kind) {
   }
 }
 
+// A number written as text ("8505", " 8505.5"): the whole text must be the number, nothing else.
+std::optional<double> numberInText(sqlite3_stmt* row, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+  const auto size = static_cast<size_t>(sqlite3_column_bytes(row, col));
+  if (!text || size == 0 || size > 64) return std::nullopt;
+  std::string_view t(text, size);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A whole number from a real one, towards zero, when it fits in 64 bits.
+std::optional<int64_t> wholeOf(double v) {
+  // 2^63 exactly is the first double beyond INT64_MAX.
+  if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return std::nullopt;
+  return static_cast<int64_t>(std::trunc(v));
+}
+
 // The value in column `col` as `type`, or nullopt with `why` filled in. Each type keeps its
 // natural storage class; a float may also come back as an integer (SQLite stores 2.0 that way
-// when a person edits the file by hand).
-std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, std::string& why) {
+// when a person edits the file by hand). What is plainly a number of the wrong storage class is
+// read as that number, with `salvaged` saying so.
+std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, std::string& why,
+                                   std::string& salvaged) {
   const int kind = sqlite3_column_type(row, col);
   switch (type) {
     case PrefType::Int:
-      if (kind == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(row, col);
-        if (v >= INT_MIN && v <= INT_MAX) return PrefValue{static_cast<int>(v)};
-        why = fmt::format("integer {} does not fit in 32 bits", v);
-        return std::nullopt;
+      if (kind == SQLITE_INTEGER) return PrefValue{int64_t{sqlite3_column_int64(row, col)}};
+      // Plainly a number, in the wrong form (a real, or text): its whole part is kept.
+      if (kind == SQLITE_FLOAT || kind == SQLITE_TEXT) {
+        const std::optional<double> v =
+            kind == SQLITE_FLOAT ? std::optional<double>(sqlite3_column_double(row, col)) : numberInText(row, col);
+        if (const std::optional<int64_t> whole = v ? wholeOf(*v) : std::nullopt) {
+          salvaged = fmt::format("an int value is stored as {} {}; read as {}", storageClassName(kind),
+                                 kind == SQLITE_TEXT ? fmt::format("'{}'", reinterpret_cast<const char*>(
+                                                                               sqlite3_column_text(row, col)))
+                                                     : fmt::format("{}", *v),
+                                 *whole);
+          return PrefValue{*whole};
+        }
       }
       break;
     case PrefType::Float:
-      if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
-        const double v = sqlite3_column_double(row, col);
-        if (std::isinf(v) || std::fabs(v) <= FLT_MAX) return PrefValue{static_cast<float>(v)};
-        why = fmt::format("{} is beyond the range of a float", v);
-        return std::nullopt;
+      if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER || kind == SQLITE_TEXT) {
+        const std::optional<double> got =
+            kind == SQLITE_TEXT ? numberInText(row, col) : std::optional<double>(sqlite3_column_double(row, col));
+        if (!got) break;
+        const double v = *got;
+        if (!(std::isinf(v) || std::fabs(v) <= FLT_MAX)) {
+          why = fmt::format("{} is beyond the range of a float", v);
+          return std::nullopt;
+        }
+        if (kind == SQLITE_TEXT)
+          salvaged = fmt::format("a float value is stored as text '{}'; read as {}",
+                                 reinterpret_cast<const char*>(sqlite3_column_text(row, col)), static_cast<float>(v));
+        return PrefValue{static_cast<float>(v)};
       }
       break;
     case PrefType::String:
@@ -72,6 +117,72 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
   }
   why = fmt::format("a {} value is stored as {}", prefTypeName(type), storageClassName(kind));
   return std::nullopt;
+}
+
+
+// The prefs table as the file at `db` declares it (its definition and where its rows start), or ""
+// when the file has none or cannot be read as a database. `withLog` also reads its -wal.
+std::string prefsTableOf(const fs::path& db, bool withLog) {
+  std::error_code ec;
+  const fs::path dir = fs::temp_directory_path(ec) / fmt::format("tp_prefs_check_{}", ::getpid());
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  const fs::path copy = dir / "check.sqlite3";
+  fs::copy_file(db, copy, ec);
+  if (withLog && !ec) fs::copy_file(fs::path(db.string() + "-wal"), fs::path(copy.string() + "-wal"), ec);
+  std::string out;
+  sqlite3* raw = nullptr;
+  if (!ec && sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, "SELECT rootpage, sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                           &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      out = fmt::format("{} {}", sqlite3_column_int64(st, 0), sql ? sql : "");
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(raw);
+  fs::remove_all(dir, ec);
+  return out;
+}
+
+// A -wal file that is not this database's log (copied in from another save or another program):
+// SQLite would replay it over the file and the player's preferences would be replaced by another
+// database's. The game never drops or redefines its prefs table, so a log under which that table
+// is gone or moved is not its own. The pair is moved aside as found, and the database alone (as it
+// was before that log) is copied back in its place. False (with `why`) when that fails.
+bool putForeignLogAside(const fs::path& db, std::vector<std::string>& companions, std::vector<std::string>& notes,
+                        std::string& why) {
+  if (std::find(companions.begin(), companions.end(), "-wal") == companions.end()) return true;
+  std::error_code ec;
+  if (!fs::is_regular_file(db, ec) || fs::file_size(db, ec) == 0) return true;  // an orphan log: handled before
+  const std::string own = prefsTableOf(db, false);
+  if (own.empty()) return true;  // nothing of ours that a log could replace
+  const std::string underLog = prefsTableOf(db, true);
+  if (underLog == own) return true;
+  std::string moveWhy;
+  const std::optional<fs::path> movedTo = moveSqliteFileAside(db, companions, moveWhy);
+  if (!movedTo) {
+    why = fmt::format("found {}-wal, which is not the log of {}, and could not move the pair aside: {}", db.string(),
+                      db.string(), moveWhy);
+    return false;
+  }
+  fs::copy_file(*movedTo, db, ec);
+  if (ec) {
+    why = fmt::format("moved {} with a log that is not its own to {} but could not copy it back: {}", db.string(),
+                      movedTo->string(), ec.message());
+    return false;
+  }
+  companions.clear();
+  const std::string note = fmt::format(
+      "{}-wal is not the log of {} (replayed, it would replace the preferences table: {}); the pair is kept as {} "
+      "and {}-wal, and the game carries on from {} as it was without that log.",
+      db.string(), db.string(), underLog.empty() ? "the table would be gone" : "it would start elsewhere",
+      movedTo->string(), movedTo->string(), db.string());
+  spdlog::error("prefs: {}", note);
+  notes.push_back(note);
+  return true;
 }
 
 }  // namespace
@@ -98,7 +209,7 @@ class SqlitePrefStore::Opener {
     // file is moved aside exactly as it was found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (OpenResult r = quickCheck(); r != OpenResult::Ok) return r;
+    if (OpenResult r = integrityCheck(); r != OpenResult::Ok) return r;
     if (!exec(kCreateTable, "creating the prefs table")) return result_;
     if (OpenResult r = prepareAll(); r != OpenResult::Ok) return r;
     if (OpenResult r = loadRows(); r != OpenResult::Ok) return r;
@@ -137,9 +248,10 @@ class SqlitePrefStore::Opener {
     return false;
   }
 
-  OpenResult quickCheck() {
+  // The whole report of PRAGMA integrity_check ("ok" when sound), or nullopt when it cannot run.
+  std::optional<std::string> checkReport() {
     Stmt check;
-    if (!prepare("PRAGMA quick_check", check, OpenResult::Failed)) return result_;
+    if (!prepare("PRAGMA integrity_check", check, OpenResult::Failed)) return std::nullopt;
     std::string report;
     int rc;
     while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
@@ -147,12 +259,99 @@ class SqlitePrefStore::Opener {
       if (!report.empty()) report += "; ";
       report += line ? line : "";
     }
-    if (rc != SQLITE_DONE) return fail(rc, "PRAGMA quick_check");
-    if (report != "ok") {
-      why_ = fmt::format("PRAGMA quick_check reported: {}", report);
+    if (rc != SQLITE_DONE) {
+      fail(rc, "PRAGMA integrity_check");
+      return std::nullopt;
+    }
+    return report;
+  }
+
+  // The full check, not quick_check: the store is small, and only the full one compares each
+  // index with its table. A damaged key index makes a save add a second row for a key instead of
+  // replacing it, and every later start read the older one.
+  OpenResult integrityCheck() {
+    const std::optional<std::string> report = checkReport();
+    if (!report) return result_;
+    if (*report == "ok") return OpenResult::Ok;
+    if (OpenResult r = rebuildIndexes(*report); r != OpenResult::Unusable) return r;
+    why_ = fmt::format("PRAGMA integrity_check reported: {}", *report);
+    return result_ = OpenResult::Unusable;
+  }
+
+  // Damage confined to indexes (the table rows all read) is mended in place: the prefs table is
+  // rebuilt from its rows, read without the index, keeping the newest row (the highest rowid) of
+  // every key, then every index is rebuilt. The file as it was is copied aside first. Unusable
+  // when the damage is elsewhere or the mended file still fails the check.
+  OpenResult rebuildIndexes(const std::string& report) {
+    if (report.find("index") == std::string::npos || report.find("Page") != std::string::npos ||
+        report.find("page") != std::string::npos)
+      return result_ = OpenResult::Unusable;
+    std::string copyWhy;
+    const std::optional<fs::path> copy = copyPairAside(copyWhy);
+    if (!copy) {
+      why_ = fmt::format("PRAGMA integrity_check reported: {}; it could not be mended because {}", report, copyWhy);
+      return result_ = OpenResult::Failed;  // leave the file as it is, off the disk this session
+    }
+    const bool mended = exec("BEGIN IMMEDIATE", "mending the index") && rebuildPrefsTable() &&
+                        exec("REINDEX", "rebuilding the indexes") && exec("COMMIT", "mending the index");
+    if (!mended) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      std::error_code ec;
+      fs::remove(*copy, ec);  // the whole file is moved aside instead
+      for (const char* c : {"-wal", "-shm"}) fs::remove(fs::path(copy->string() + c), ec);
       return result_ = OpenResult::Unusable;
     }
+    const std::optional<std::string> again = checkReport();
+    if (!again) return result_;
+    if (*again != "ok") return result_ = OpenResult::Unusable;
+    // Folded into the file at once: the mended table lives at a new place, and a log left beside
+    // the old file must never look like another database's (see putForeignLogAside).
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const std::string note = fmt::format(
+        "{}: the index of its keys was damaged (PRAGMA integrity_check: {}); it was rebuilt from the rows, keeping "
+        "the newest value of every key, and the file as it was is kept as {}.",
+        s_.path_.string(), report, copy->string());
+    spdlog::warn("prefs: {}", note);
+    notes_.push_back(note);
     return OpenResult::Ok;
+  }
+
+  // The prefs table anew, in its own declared shape, from its rows read in table order (no index).
+  bool rebuildPrefsTable() {
+    Stmt shape;
+    if (!prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", shape, OpenResult::Failed))
+      return false;
+    if (sqlite3_step(shape.get()) != SQLITE_ROW) return true;  // no prefs table yet: nothing to keep
+    std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 0));
+    shape.reset();  // a statement still reading the schema would lock the table against the drop
+    const size_t name = sql.find("prefs");
+    if (name == std::string::npos) return false;
+    sql.replace(name, 5, "prefs_rebuilt");
+    return exec("DROP TABLE IF EXISTS prefs_rebuilt", "mending the index") &&
+           exec(sql.c_str(), "mending the index") &&
+           exec("INSERT INTO prefs_rebuilt(key, type, value) SELECT key, type, value FROM prefs NOT INDEXED "
+                "WHERE rowid IN (SELECT max(rowid) FROM prefs NOT INDEXED GROUP BY key) ORDER BY rowid",
+                "mending the index") &&
+           exec("DROP TABLE prefs", "mending the index") &&
+           exec("ALTER TABLE prefs_rebuilt RENAME TO prefs", "mending the index");
+  }
+
+  // A byte-for-byte copy of the file and its log, before anything mends it.
+  std::optional<fs::path> copyPairAside(std::string& why) {
+    const std::optional<fs::path> target = freeAsideName(s_.path_, "corrupt", why);
+    if (!target) return std::nullopt;
+    std::error_code ec;
+    fs::copy_file(s_.path_, *target, ec);
+    for (const char* c : {"-wal"}) {
+      const fs::path from = fs::path(s_.path_.string() + c);
+      std::error_code none;
+      if (!ec && fs::file_size(from, none) > 0 && !none) fs::copy_file(from, fs::path(target->string() + c), ec);
+    }
+    if (ec) {
+      why = fmt::format("it could not be copied to {}: {}", target->string(), ec.message());
+      return std::nullopt;
+    }
+    return target;
   }
 
   OpenResult prepareAll() {
@@ -187,16 +386,24 @@ class SqlitePrefStore::Opener {
     }
     const std::string typeName =
         sqlite3_column_type(row, 1) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(row, 1)) : "";
-    std::string why;
+    std::string why, salvaged;
     std::optional<PrefValue> value;
     if (keyKind != SQLITE_TEXT) {
       why = fmt::format("the key is {}, not text", storageClassName(keyKind));
     } else if (const std::optional<PrefType> type = prefTypeFromName(typeName)) {
-      value = readValue(*type, row, 2, why);
+      value = readValue(*type, row, 2, why, salvaged);
     } else {
       why = fmt::format("unknown type '{}' (expected int, float or string)", typeName);
     }
+    // A row that is not exactly as the game writes it is copied before the game first writes over it.
+    if (keyKind == SQLITE_TEXT && (!value || !salvaged.empty())) s_.unreadable_.insert(key);
     if (value) {
+      if (!salvaged.empty()) {
+        // Written back in its proper form by the next save (after the copy that keeps the old row).
+        s_.dirty_.insert(key);
+        spdlog::warn("prefs: {}: key '{}': {}.", s_.path_.string(), key, salvaged);
+        notes_.push_back(fmt::format("{}: key '{}': {}", s_.path_.string(), key, salvaged));
+      }
       s_.values_.emplace(key, std::move(*value));
     } else {
       skipped_.push_back(fmt::format("key '{}': {}", key, why));
@@ -288,7 +495,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, 
     if (putOrphanLogAside(store->path_, companions, orphanNote, why)) {
       if (!orphanNote.empty()) notes.push_back(std::move(orphanNote));
       companions = sqliteCompanionsOf(store->path_);
-      result = Opener(*store, why, skipped, notes).run();
+      if (putForeignLogAside(store->path_, companions, notes, why)) {
+        companions = sqliteCompanionsOf(store->path_);
+        result = Opener(*store, why, skipped, notes).run();
+      }
     }
   }
 

@@ -84,12 +84,12 @@ Mat4 MeshRenderer::meshToWorld() const {
 
 void MeshRenderer::describe(Schema<MeshRenderer>& s) {
   s.field("Mesh", &MeshRenderer::mesh)
-      .field("Size", &MeshRenderer::size)
+      .field("Size", &MeshRenderer::size).between(0, 10000)
       .field("Offset", &MeshRenderer::offset)
       .field("Visible", &MeshRenderer::visible)
       .field("CastShadow", &MeshRenderer::castShadow)
-      .field("Emission", &MeshRenderer::emission)
-      .field("BlendWeight", &MeshRenderer::blendWeight);
+      .field("Emission", &MeshRenderer::emission).between(0, 1)
+      .field("BlendWeight", &MeshRenderer::blendWeight).between(0, 100);
   s.custom("Color", [](MeshRenderer& r, const Json& j, LoadContext& ctx) { readJson(j, r.material.color, ctx); });
   s.custom("Properties",
            [](MeshRenderer& r, const Json& j, LoadContext& ctx) { readMaterialProperties(r.material, j, ctx); });

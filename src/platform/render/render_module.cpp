@@ -8,6 +8,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/water_surface.h"
 #include "platform/render/world_bar.h"
@@ -18,6 +19,11 @@
 namespace tp {
 
 void registerRenderTypes(TypeRegistry& r) {
+  registerSceneSetting("groundHeight", [](const Json& value, LoadContext& ctx) {
+    float metres = 0;
+    readJson(value, metres, ctx);
+    if (!(metres >= -1000 && metres <= 1000)) ctx.expected("a height in metres from -1000 to 1000", value);
+  });
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<MeshRenderer>("MeshRenderer");

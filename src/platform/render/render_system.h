@@ -21,6 +21,7 @@ class RenderBackend {
 class RenderSystem : public WorldSystem {
  public:
   int priority() const override { return 100; }
+  const char* statsName() const override { return "render"; }
   void draw() override;
   void afterSceneLoad(const SceneInfo& scene) override;
 

@@ -61,11 +61,23 @@ class Assets {
   static void registerDataCheck(std::string name, DataCheck check);
   static std::string checkData(const std::string& name, const nlohmann::json& doc);
 
-  /// Reads a whole file as JSON; on failure the message says file:line:column and what went wrong.
+  /// Lists and objects nest at most this deep in any JSON the game reads (no file needs a tenth).
+  static constexpr size_t kMaxJsonDepth = 256;
+  /// The largest JSON file the game reads (the biggest it ships is under 100 kB).
+  static constexpr size_t kMaxJsonFileBytes = size_t{32} << 20;
+
+  /// Reads a whole file as JSON; on failure the message says file:line:column and what went wrong:
+  /// not valid JSON, a NUL byte (the parser would stop there and ignore the rest), nested deeper
+  /// than kMaxJsonDepth (with the JSON path), larger than kMaxJsonFileBytes, or a folder.
   static std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::string* error);
+  /// The same checks for a JSON text already in memory; `label` names it in messages.
+  static std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label, std::string* error);
 
  private:
   void loadLayers();
+  /// Why the asset `name` of `kind` may not be read from `file` (a path, not a name, or a link out
+  /// of the folder), or nothing when it may.
+  std::string outsideAssets(std::string_view kind, std::string_view name, const std::filesystem::path& file) const;
 
   std::filesystem::path root_;
   mutable std::optional<std::map<int, std::filesystem::path>> scenes_;

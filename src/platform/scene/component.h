@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/scene/component_type.h"
 #include "platform/scene/handle.h"
 #include "platform/time/call_scheduler.h"
 #include "platform/time/routine.h"
@@ -40,6 +41,25 @@ class Component : public Anchored {
   World& world() const;
   const TypeInfo* type() const { return type_; }
   std::string_view typeName() const;
+  /// The id of this component's own class (see component_type.h); 0 before it is attached.
+  ComponentTypeId typeId() const { return typeId_; }
+  /// This component is a T: its own class is T or derives from it.
+  template <class T>
+  bool is() const;
+  /// This component as a T, or null: dynamic_cast without the cast for component classes; an
+  /// interface a component implements (not a Component itself) is cast once it is known to match.
+  template <class T>
+  T* as() {
+    if (!is<T>()) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(this);
+    else
+      return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* as() const {
+    return const_cast<Component*>(this)->as<T>();
+  }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -137,6 +157,7 @@ class Component : public Anchored {
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  ComponentTypeId typeId_ = 0;
   uint64_t seq_ = 0;         // creation order of the object, then attach order
   int order_ = 0;            // execution order of the type
   bool hadCalls_ = false;    // ever scheduled a call, so destruction skips the scan when not
@@ -148,5 +169,19 @@ class Component : public Anchored {
   bool startQueued_ = false;
   bool destroying_ = false;
 };
+
+template <class T>
+bool Component::is() const {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    const ComponentTypeId want = componentTypeId<std::remove_cv_t<T>>();
+    if (typeId_ == want) return true;
+    if constexpr (std::is_final_v<T>) {
+      if (typeId_ != 0) return false;
+    }
+    return component_type_detail::derives(typeId_, want, &component_type_detail::probe<T>, this);
+  }
+}
 
 }  // namespace tp

@@ -33,7 +33,9 @@ void JsonRead<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
 
 void JsonRead<Curve>::read(const Json& j, Curve& out, LoadContext& ctx) {
   if (j.is_number()) {  // a constant
-    out = Curve::constant(j.get<float>());
+    float v = 0;
+    readJson(j, v, ctx);
+    out = Curve::constant(v);
     return;
   }
   if (!j.is_array()) ctx.expected("a curve: a list of keys [time, value] or [time, value, in, out]", j);
@@ -46,6 +48,7 @@ void JsonRead<Curve>::read(const Json& j, Curve& out, LoadContext& ctx) {
     for (size_t n = 0; n < k.size(); ++n) {
       if (!k[n].is_number()) ctx.expected("a key of numbers", k);
       v[n] = k[n].get<float>();
+      if (!std::isfinite(v[n])) ctx.expected("a key of finite numbers", k);
     }
     keys.push_back({v[0], v[1], v[2], v[3]});
   }
@@ -86,8 +89,11 @@ void JsonRead<AssetRef>::read(const Json& j, AssetRef& out, LoadContext& ctx) {
 }
 
 void JsonRead<LayerMask>::read(const Json& j, LayerMask& out, LoadContext& ctx) {
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    out.bits = static_cast<uint32_t>(j.get<long long>());
+  if (j.is_number_unsigned() || j.is_number_integer()) {  // the bits themselves: 2^32 must not wrap to 0
+    if (j.is_number_integer() && !j.is_number_unsigned() && j.get<long long>() < 0)
+      ctx.expected("a mask of 32 bits (0 to 4294967295)", j);
+    if (j.get<unsigned long long>() > 0xFFFFFFFFull) ctx.expected("a mask of 32 bits (0 to 4294967295)", j);
+    out.bits = static_cast<uint32_t>(j.get<unsigned long long>());
     return;
   }
   if (j.is_string()) {
@@ -107,7 +113,7 @@ void JsonRead<LayerMask>::read(const Json& j, LayerMask& out, LoadContext& ctx) 
       PathGuard g(ctx, i);
       if (!j[i].is_string()) ctx.expected("a layer name", j[i]);
       const int layer = ctx.assets() ? ctx.assets()->layer(j[i].get_ref<const std::string&>()) : -1;
-      if (layer < 0) ctx.fail(fmt::format("unknown layer {} (layers are named in data/layers.json)", j[i].dump()));
+      if (layer < 0) ctx.fail(fmt::format("unknown layer {} (layers are named in data/layers.json)", describeJson(j[i])));
       out.bits |= 1u << layer;
     }
     return;

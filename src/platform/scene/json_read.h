@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/color.h"
 #include "platform/scene/curve.h"
@@ -52,7 +54,13 @@ struct JsonRead<bool> {
 template <class T>
 struct JsonRead<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(const Json& j, T& out, LoadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned()) {  // kept apart: above 2^63 it would wrap to a negative long long
+      const auto u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) ctx.expected("an integer in range", j);
+      out = static_cast<T>(u);
+      return;
+    }
+    if (j.is_number_integer()) {
       const auto v = j.get<long long>();
       if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
           (v > 0 && static_cast<unsigned long long>(v) > std::numeric_limits<T>::max()))
@@ -76,7 +84,9 @@ template <class T>
 struct JsonRead<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void read(const Json& j, T& out, LoadContext& ctx) {
     if (!j.is_number()) ctx.expected("a number", j);
-    out = j.get<T>();
+    const T v = j.get<T>();
+    if (!std::isfinite(v)) ctx.expected("a number that fits a float", j);  // 1e300 is no float
+    out = v;
   }
 };
 
@@ -88,32 +98,45 @@ struct JsonRead<std::string> {
   }
 };
 
+/// "Box, Sphere, ..." (with numbers: "Box (0), Sphere (1), ...") for messages, cut at a few names.
+template <class E>
+std::string enumNameList(bool withNumbers) {
+  std::string names;
+  for (const auto& [n, v] : EnumNames<E>::entries()) {
+    if (names.size() > 200) {
+      names += ", ...";
+      break;
+    }
+    names += (names.empty() ? "" : ", ") + n;
+    if (withNumbers) names += fmt::format(" ({})", static_cast<long long>(v));
+  }
+  return names;
+}
+
+/// An enum is read by name or by number, and only as one of its named values: any other number
+/// would index past the tables the code keeps per value.
 template <class E>
 struct JsonRead<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static_assert(requires { EnumNames<E>::entries(); }, "an enum read from JSON needs EnumNames<E>");
   static void read(const Json& j, E& out, LoadContext& ctx) {
-    if constexpr (requires { EnumNames<E>::entries(); }) {
-      if (j.is_string()) {
-        const auto& name = j.get_ref<const std::string&>();
-        for (const auto& [n, v] : EnumNames<E>::entries())
-          if (n == name) {
-            out = v;
-            return;
-          }
-        std::string names;
-        for (const auto& [n, v] : EnumNames<E>::entries()) {
-          if (names.size() > 200) {
-            names += ", ...";
-            break;
-          }
-          names += (names.empty() ? "" : ", ") + n;
+    if (j.is_string()) {
+      const auto& name = j.get_ref<const std::string&>();
+      for (const auto& [n, v] : EnumNames<E>::entries())
+        if (n == name) {
+          out = v;
+          return;
         }
-        ctx.fail("unknown name \"" + name + "\"; expected one of " + names);
-      }
+      ctx.fail("unknown name " + describeJson(j) + "; expected one of " + enumNameList<E>(false));
     }
-    if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<long long>());
-      return;
+    if (j.is_number_integer() && !(j.is_number_unsigned() && j.get<unsigned long long>() > (1ull << 62))) {
+      const long long n = j.get<long long>();
+      for (const auto& [name, v] : EnumNames<E>::entries())
+        if (static_cast<long long>(v) == n) {
+          out = v;
+          return;
+        }
     }
+    if (j.is_number()) ctx.expected("one of " + enumNameList<E>(true), j);
     ctx.expected("a name or a number", j);
   }
 };

@@ -12,12 +12,13 @@ Assets* LoadContext::assets() const { return world_ ? &world_->assets() : nullpt
 std::string LoadContext::where() const {
   if (path_.empty()) return "/";
   std::string s;
-  for (auto& p : path_) s += "/" + p;
-  return s;
+  for (auto& p : path_) s += "/" + printable(p, 100);
+  return printable(s, 600);
 }
 
 void LoadContext::fail(std::string_view message) const {
-  throw LoadError(fmt::format("{}: {}: {}", file_, where(), message));
+  // the parts taken from the file are cut where they are quoted; this is the last line of defence
+  throw LoadError(printable(fmt::format("{}: {}: {}", file_, where(), message), 2000));
 }
 
 void LoadContext::expected(std::string_view what, const Json& got) const {
@@ -29,13 +30,34 @@ std::string describeJson(const Json& v) {
     case Json::value_t::null: return "null";
     case Json::value_t::object: return "an object";
     case Json::value_t::array: return fmt::format("a list of {}", v.size());
-    case Json::value_t::string: {
-      std::string s = v.dump();
-      if (s.size() > 60) s = s.substr(0, 57) + "...\"";
-      return s;
-    }
-    default: return v.dump();
+    case Json::value_t::string: return "\"" + printable(v.get_ref<const std::string&>(), 60) + "\"";
+    default: return printable(v.dump(-1, ' ', false, Json::error_handler_t::replace), 60);
   }
+}
+
+std::string printable(std::string_view text, size_t limit) {
+  std::string out;
+  size_t end = text.size();
+  if (end > limit) {
+    end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  }
+  out.reserve(end + 16);
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f)
+          out += fmt::format("\\x{:02x}", c);
+        else
+          out += static_cast<char>(c);
+    }
+  }
+  if (end < text.size()) out += fmt::format("... ({} more bytes)", text.size() - end);
+  return out;
 }
 
 SceneObject* LoadContext::resolveObject(std::string_view ref) const {

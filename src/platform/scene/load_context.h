@@ -82,7 +82,12 @@ class PathGuard {
   LoadContext& ctx_;
 };
 
-/// A short text of a JSON value for messages: "ten", 12, an object...
+/// A short text of a JSON value for messages: "ten", 12, an object... (texts cut and escaped).
 std::string describeJson(const Json& value);
+
+/// `text` made fit for one line of a message: control characters (newlines, escape sequences,
+/// NUL) written as \n, \t, \x1b..., and anything past `limit` bytes cut, saying how much was.
+/// Every text that comes from a file goes through it before it reaches a log or the console.
+std::string printable(std::string_view text, size_t limit = 200);
 
 }  // namespace tp

@@ -55,6 +55,11 @@ Component* componentByName(SceneObject& o, std::string_view typeName, const Type
   return nullptr;
 }
 
+std::map<std::string, SceneSettingCheck, std::less<>>& settingChecks() {
+  static std::map<std::string, SceneSettingCheck, std::less<>> checks;
+  return checks;
+}
+
 }  // namespace
 
 struct SceneBuilder::Pending {
@@ -73,12 +78,18 @@ SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), ctx_
 SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std::vector<Pending>& pending,
                                       int depth) {
   if (!spec.is_object()) ctx_.expected("an object description", spec);
+  if (depth > kMaxObjectDepth) ctx_.fail(fmt::format("objects nested more than {} deep", kMaxObjectDepth));
+  if (++built_ > kMaxObjectsPerBuild)
+    ctx_.fail(fmt::format("more than {} objects in one load (templates inside templates multiply); a scene or "
+                          "template may make at most {}{}",
+                          kMaxObjectsPerBuild, kMaxObjectsPerBuild,
+                          instanceStack_.empty() ? "" : "; counting from the template instance at " + instanceStack_.front()));
   for (auto it = spec.begin(); it != spec.end(); ++it)
     if (!isObjectKey(it.key())) {
       PathGuard g(ctx_, it.key());
       ctx_.fail(fmt::format("unknown key \"{}\"; an object may have id, name, template, guid, tag, layer, active, "
                             "survive, position, rotation, scale, components, children, set",
-                            it.key()));
+                            printable(it.key(), 100)));
     }
   auto readText = [&](const char* key) -> std::string {
     PathGuard g(ctx_, key);
@@ -108,14 +119,16 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   if (spec.contains("layer")) {
     PathGuard g(ctx_, "layer");
     const Json& l = spec["layer"];
-    int layer = -1;
+    long long layer = -1;  // wide: 2^32 must not wrap to layer 0
     if (l.is_string())
       layer = world_.assets().layer(l.get_ref<const std::string&>());
+    else if (l.is_number_unsigned())
+      layer = l.get<unsigned long long>() > 31 ? 32 : l.get<long long>();
     else if (l.is_number_integer())
-      layer = l.get<int>();
+      layer = l.get<long long>();
     if (layer < 0 || layer > 31)
       ctx_.expected("a layer named in data/layers.json or a number 0-31", l);
-    o->setLayer(layer);
+    o->setLayer(static_cast<int>(layer));
   }
   if (spec.contains("active")) {
     PathGuard g(ctx_, "active");
@@ -144,11 +157,22 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   }
   if (spec.contains("scale")) {
     PathGuard g(ctx_, "scale");
+    const Json& j = spec["scale"];
     Vec3 s;
-    if (spec["scale"].is_number())
-      s = Vec3(spec["scale"].get<float>());
-    else
-      readJson(spec["scale"], s, ctx_);
+    if (j.is_number()) {
+      float one = 1;
+      readJson(j, one, ctx_);
+      s = Vec3(one);
+    } else {
+      readJson(j, s, ctx_);
+    }
+    // 0 is a shape grown in by code later; a negative scale turns the object inside out
+    for (int i = 0; i < 3; ++i)
+      if (!(s[i] >= 0 && s[i] <= kMaxScale)) {
+        std::optional<PathGuard> element;
+        if (!j.is_number()) element.emplace(ctx_, static_cast<size_t>(i));
+        ctx_.expected(fmt::format("a scale from 0 to {}", kMaxScale), j.is_number() ? j : j[i]);
+      }
     o->setLocalScale(s);
   }
 
@@ -168,7 +192,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
       const TypeInfo* t = world_.types().find(typeName);
       if (!t) {
         PathGuard gt(ctx_, "type");
-        ctx_.fail(fmt::format("unknown component type \"{}\"", typeName));
+        ctx_.fail(fmt::format("unknown component type \"{}\"", printable(typeName, 100)));
       }
       Component* comp = o->addComponent(typeName);
       if (c.contains("enabled")) {
@@ -303,7 +327,7 @@ void SceneBuilder::applyPending(std::vector<Pending>& pending) {
       PathGuard g(ctx_, it.key());
       const FieldInfo* f = type ? type->field(it.key()) : nullptr;
       if (!f)
-        ctx_.fail(fmt::format("unknown field \"{}\" of {}; its fields are: {}", it.key(),
+        ctx_.fail(fmt::format("unknown field \"{}\" of {}; its fields are: {}", printable(it.key(), 100),
                               type ? type->name : "this component", type ? fieldList(*type) : "none"));
       f->read(static_cast<void*>(p.component), it.value(), ctx_);
     }
@@ -350,8 +374,14 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
   }
   if (doc.contains("settings")) {
     PathGuard g(ctx_, "settings");
-    if (!doc["settings"].is_object()) ctx_.expected("an object", doc["settings"]);
-    info.settings = doc["settings"];
+    const Json& settings = doc["settings"];
+    if (!settings.is_object()) ctx_.expected("an object", settings);
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+      if (auto check = settingChecks().find(it.key()); check != settingChecks().end()) {
+        PathGuard gk(ctx_, it.key());
+        check->second(it.value(), ctx_);
+      }
+    info.settings = settings;
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) {
     PathGuard g(ctx_, "objects");
@@ -423,6 +453,8 @@ void SceneBuilder::checkTemplate(const Json& doc) {
   scopes = nullptr;
   world_.discardDormantSince(firstSeq);
 }
+
+void registerSceneSetting(std::string key, SceneSettingCheck check) { settingChecks()[std::move(key)] = std::move(check); }
 
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) world.discardDormant(r);

@@ -12,6 +12,7 @@
 // a single hook has run; the caller discards the dormant objects, so nothing loads half-way.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -27,6 +28,15 @@ class Component;
 
 class SceneBuilder {
  public:
+  /// Objects nest at most this deep, counting the objects inside template instances.
+  static constexpr int kMaxObjectDepth = 64;
+  /// One build (a scene with every template instance in it, or one template instance) makes at
+  /// most this many objects: templates that instance templates multiply, and the shipped scenes
+  /// make a few hundred.
+  static constexpr int kMaxObjectsPerBuild = 20000;
+  /// The largest "scale" of an object.
+  static constexpr float kMaxScale = 10000;
+
   SceneBuilder(World& world, std::string file);
 
   /// A whole scene document: { "scene": N, "name": …, "settings": {…}, "objects": […] }. The number
@@ -61,7 +71,15 @@ class SceneBuilder {
     std::vector<std::string> path;
   };
   std::vector<ToCheck> toCheck_;  // components with checks, read by applyPending, not yet checked
+  int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
 };
+
+/// A module's check of one key of a scene's "settings" (its own, such as {"nav": {...}}): throws
+/// LoadError through `ctx`, which stands at /settings/<key>, when the value is not what the module
+/// would read. Scene loads and `scene check` run it, so a wrong type is refused before the game
+/// notices. Keys no module registered are left to whoever reads them.
+using SceneSettingCheck = std::function<void(const Json& value, LoadContext& ctx)>;
+void registerSceneSetting(std::string key, SceneSettingCheck check);
 
 /// Frees dormant roots after a failed build (no hooks ran on them).
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots);

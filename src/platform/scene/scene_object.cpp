@@ -196,10 +196,12 @@ void SceneObject::lookAt(const Vec3& target, const Vec3& up) {
 }
 
 // ---- components ----
-Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, int order, uint8_t hooks) {
+Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, ComponentTypeId id, int order,
+                               uint8_t hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = type;
+  raw->typeId_ = id;
   raw->order_ = order;
   raw->hooks_ = hooks;
   // objects in creation order, then components in attach order
@@ -209,9 +211,10 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   return raw;
 }
 
-Component* SceneObject::attachTyped(std::unique_ptr<Component> c, std::type_index type, uint8_t hooks) {
+Component* SceneObject::attachTyped(std::unique_ptr<Component> c, std::type_index type, ComponentTypeId id,
+                                    uint8_t hooks) {
   const TypeInfo* t = TypeRegistry::global().find(type);
-  return attach(std::move(c), t, t ? t->order : 0, hooks);
+  return attach(std::move(c), t, id, t ? t->order : 0, hooks);
 }
 
 Component* SceneObject::addComponent(std::string_view typeName) {
@@ -220,7 +223,7 @@ Component* SceneObject::addComponent(std::string_view typeName) {
     spdlog::error("object \"{}\": unknown component type \"{}\"", name_, typeName);
     return nullptr;
   }
-  return attach(t->create(), t, t->order, t->hooks);
+  return attach(t->create(), t, t->id, t->order, t->hooks);
 }
 
 }  // namespace tp

@@ -149,25 +149,27 @@ class SceneObject : public Anchored {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
     T* raw = c.get();
-    attachTyped(std::move(c), typeid(T), Component::hooksOf<T>());
+    attachTyped(std::move(c), typeid(T), componentTypeId<T>(), Component::hooksOf<T>());
     return raw;
   }
   /// By registered type name; null (and a log line) for an unknown type.
   Component* addComponent(std::string_view typeName);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  /// The first component that is a T, in attach order (an id compare per component; see
+  /// component_type.h).
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = c->template as<T>()) return t;
     return nullptr;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = c->template as<T>()) out.push_back(t);
   }
   /// This object first, then its descendants depth first; inactive ones only when asked.
   template <class T>
@@ -204,9 +206,10 @@ class SceneObject : public Anchored {
  private:
   friend class World;
   explicit SceneObject(World& world, std::string name, uint64_t seq);
-  Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, int order, uint8_t hooks);
+  Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, ComponentTypeId id, int order,
+                    uint8_t hooks);
   /// Attaches with the registration of `type` in the global registry (none for a test-only type).
-  Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, uint8_t hooks);
+  Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, ComponentTypeId id, uint8_t hooks);
   void markDirty() const;
   /// Recomputes the cached world matrix, rotation and scale from the parent's and the local ones.
   void refresh() const;

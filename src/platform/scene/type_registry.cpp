@@ -1,6 +1,21 @@
 #include "platform/scene/type_registry.h"
 
+#include <fmt/format.h>
+
 namespace tp {
+
+std::string FieldRange::text() const {
+  const char* what = whole ? "a whole number" : "a number";
+  const bool bounded = hi != std::numeric_limits<double>::infinity();
+  const bool open = lo != -std::numeric_limits<double>::infinity();
+  if (open && bounded) {
+    if (loOpen) return fmt::format("{} above {} and at most {}", what, lo, hi);
+    return fmt::format("{} from {} to {}", what, lo, hi);
+  }
+  if (open) return fmt::format("{} {} {}", what, loOpen ? ">" : ">=", lo);
+  if (bounded) return fmt::format("{} <= {}", what, hi);
+  return what;
+}
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
   for (auto& f : fields)

@@ -11,6 +11,9 @@
 // and each module registers its types in one function (registerPhysicsTypes(TypeRegistry&), ...).
 
 #include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,16 +22,77 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/scene/component.h"
 #include "platform/scene/json_read.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
 
+/// The values a numeric field accepts, declared in its describe(): a value outside is refused at
+/// load (and by `scene check`) with the file, the JSON path and this range. Lists, vectors and
+/// curves have each of their numbers checked.
+struct FieldRange {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  bool loOpen = false;  ///< lo itself is refused (durations "> 0")
+  bool whole = false;   ///< the field holds whole numbers: say so in the message
+
+  bool contains(double v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
+  /// "a number > 0", "a whole number from 0 to 1000", ...
+  std::string text() const;
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(void* target, const Json& value, LoadContext& ctx)> read;
+  std::optional<FieldRange> range;
+  /// Checks the field's value after a read against a range; null for a field with no numbers.
+  std::function<void(void* target, const FieldRange& range, LoadContext& ctx)> checkRange;
+  bool whole = false;  ///< its numbers are integers
 };
+
+/// Refuses (through ctx) a number of `v` outside `r`; each element of a list, vector or curve is
+/// named by its own path.
+template <class V>
+void checkInRange(const V& v, const FieldRange& r, LoadContext& ctx) {
+  auto one = [&](double x) {
+    if (!r.contains(x)) ctx.fail(fmt::format("expected {}, got {}", r.text(), x));
+  };
+  if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+    one(static_cast<double>(v));
+  } else if constexpr (std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4>) {
+    for (int i = 0; i < V::length(); ++i) {
+      PathGuard g(ctx, static_cast<size_t>(i));
+      one(v[i]);
+    }
+  } else if constexpr (std::is_same_v<V, Curve>) {
+    for (size_t i = 0; i < v.keys().size(); ++i) {
+      PathGuard g(ctx, i);
+      PathGuard value(ctx, size_t{1});
+      one(v.keys()[i].value);
+    }
+  } else if constexpr (requires { v.size(); v[0]; typename V::value_type; }) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      PathGuard g(ctx, i);
+      checkInRange(v[i], r, ctx);
+    }
+  } else {
+    static_assert(sizeof(V) == 0, "a range applies to numbers, vectors, curves and lists of them");
+  }
+}
+
+template <class V>
+inline constexpr bool kHasRange =
+    (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> ||
+    std::is_same_v<V, Vec4> || std::is_same_v<V, Curve>;
+template <class V>
+inline constexpr bool kHasRange<std::vector<V>> = kHasRange<V>;
+template <class V>
+inline constexpr bool kWhole = std::is_integral_v<V>;
+template <class V>
+inline constexpr bool kWhole<std::vector<V>> = kWhole<V>;
 
 enum class ArgKind { None, Int, Float, Bool, Text, Collider };
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Collider*>;
@@ -42,6 +106,7 @@ struct MethodInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
+  ComponentTypeId id = 0;  ///< componentTypeId of the type
   std::function<std::unique_ptr<Component>()> create;
   int order = 0;
   uint8_t hooks = 0;
@@ -69,18 +134,45 @@ class Fields {
 
   template <class M>
   Fields& field(std::string name, M T::*member) {
-    out_.push_back({std::move(name), [member](void* t, const Json& j, LoadContext& ctx) {
-                      readJson(j, self(t)->*member, ctx);
-                    }});
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [member](void* t, const Json& j, LoadContext& ctx) { readJson(j, self(t)->*member, ctx); };
+    f.whole = kWhole<M>;
+    if constexpr (kHasRange<M>)
+      f.checkRange = [member](void* t, const FieldRange& r, LoadContext& ctx) { checkInRange(self(t)->*member, r, ctx); };
+    out_.push_back(std::move(f));
     return *this;
   }
+
+  /// The range of the field declared just before: s.field("Price", &Shop::Price).min(0).
+  Fields& range(FieldRange r) {
+    FieldInfo& f = out_.back();
+    if (!f.checkRange) throw std::logic_error("field " + f.name + " holds no numbers to give a range");
+    f.range = r;
+    f.read = [read = std::move(f.read), check = f.checkRange, r](void* t, const Json& j, LoadContext& ctx) {
+      read(t, j, ctx);
+      check(t, r, ctx);
+    };
+    return *this;
+  }
+  /// At least `lo` (prices, counts, delays that may be 0).
+  Fields& min(double lo) { return range({.lo = lo, .whole = isWhole()}); }
+  /// Above `lo` (durations, sizes, speeds that must not be 0).
+  Fields& above(double lo) { return range({.lo = lo, .loOpen = true, .whole = isWhole()}); }
+  /// From `lo` to `hi`, both included.
+  Fields& between(double lo, double hi) { return range({.lo = lo, .hi = hi, .whole = isWhole()}); }
+  /// Above `lo` and at most `hi`.
+  Fields& aboveAtMost(double lo, double hi) { return range({.lo = lo, .hi = hi, .loOpen = true, .whole = isWhole()}); }
   /// A field with its own reader, for values that need work (a setter, a conversion).
   Fields& custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> read) {
-    out_.push_back({std::move(name), [read = std::move(read)](void* t, const Json& j, LoadContext& ctx) {
-                      read(*self(t), j, ctx);
-                    }});
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [read = std::move(read)](void* t, const Json& j, LoadContext& ctx) { read(*self(t), j, ctx); };
+    out_.push_back(std::move(f));
     return *this;
   }
+
+  bool isWhole() const { return !out_.empty() && out_.back().whole; }
 
   /// Components are handed over as Component*, so base-type fields land on the right subobject.
   static T* self(void* t) {
@@ -163,6 +255,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);
+    info->id = componentTypeId<T>();
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info->hooks = Component::hooksOf<T>();
     TypeInfo& ref = *info;
@@ -217,7 +310,7 @@ T* pickComponent(SceneObject& o, std::string_view typeName) {
   if (typeName.empty()) return o.getComponent<T>();
   for (auto& c : o.components())
     if (c->type() && c->type()->name == typeName)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template as<T>()) return t;
   return nullptr;
 }
 

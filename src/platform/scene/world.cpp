@@ -15,7 +15,8 @@
 namespace tp {
 
 // The one order of every hook kind: execution order of the type, then objects in creation order,
-// then components in attach order (both folded into seq_).
+// then components in attach order (both folded into seq_, unique per component). A total order,
+// so std::sort needs no stable buffer and the batches sort without allocating.
 bool World::runsBefore(const Component* a, const Component* b) {
   return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
 }
@@ -40,6 +41,7 @@ World::~World() {
   ticks_.clear();
   lateTicks_.clear();
   startQueue_.clear();
+  byType_.clear();
   objects_.clear();
   systems_.clear();
   if (current_ == this) current_ = nullptr;
@@ -130,7 +132,70 @@ std::vector<Component*>& World::scratch() {
   return v;
 }
 
+// ---- the per-type lists ----
+void World::listComponent(Component* c) {
+  const ComponentTypeId id = c->typeId_;
+  if (id >= byType_.size()) {
+    byType_.resize(id + 1);
+    staleType_.resize(id + 1, 0);
+  }
+  auto& row = byType_[id];
+  const bool first = row.empty();
+  row.insert(std::upper_bound(row.begin(), row.end(), c,
+                              [](const Component* a, const Component* b) { return a->seq_ < b->seq_; }),
+             c);
+  if (!first) return;
+  // A class with components again: the queries already answered may have to include it.
+  for (ComponentTypeId want : queried_) {
+    auto& entry = classesOf_[want];
+    if (std::find(entry.ids.begin(), entry.ids.end(), id) != entry.ids.end()) continue;
+    if (component_type_detail::derives(id, want, entry.probe, c)) entry.ids.push_back(id);
+  }
+}
+
+void World::markListStale(const Component* c) {
+  const ComponentTypeId id = c->typeId_;
+  if (id >= staleType_.size() || staleType_[id]) return;
+  staleType_[id] = 1;
+  staleTypes_.push_back(id);
+}
+
+void World::unlistDestroyed() {
+  for (ComponentTypeId id : staleTypes_) {
+    std::erase_if(byType_[id], [](const Component* c) { return c->destroying_; });
+    staleType_[id] = 0;
+  }
+  staleTypes_.clear();
+}
+
+const std::vector<ComponentTypeId>& World::classesOf(ComponentTypeId want, component_type_detail::Probe probe) const {
+  if (want >= classesOf_.size()) classesOf_.resize(want + 1);
+  auto& entry = classesOf_[want];
+  if (!entry.probe) {
+    entry.probe = probe;
+    queried_.push_back(want);
+    for (ComponentTypeId id = 0; id < byType_.size(); ++id)
+      if (!byType_[id].empty() && component_type_detail::derives(id, want, probe, byType_[id].front()))
+        entry.ids.push_back(id);
+  }
+  return entry.ids;
+}
+
+Component* World::firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const {
+  Component* best = nullptr;
+  for (ComponentTypeId id : classesOf(want, probe))
+    for (Component* c : byType_[id]) {
+      if (best && c->seq_ >= best->seq_) break;  // the row is in seq order: nothing earlier follows
+      if (findable(c, includeInactive)) {
+        best = c;
+        break;
+      }
+    }
+  return best;
+}
+
 void World::componentAttached(Component* c) {
+  listComponent(c);
   SceneObject& o = *c->object_;
   if (o.dormant_ || !o.activeInHierarchy_) return;  // its onCreate waits for the activation
   c->created_ = true;
@@ -153,17 +218,22 @@ void World::refreshLive(Component* c) {
   }
 }
 
-void World::wake(SceneObject* root) { wake(std::vector<SceneObject*>{root}); }
+void World::wake(SceneObject* root) {
+  SceneObject* const one[] = {root};
+  wake(one);
+}
 
-void World::wake(const std::vector<SceneObject*>& roots) {
+void World::wake(std::span<SceneObject* const> roots) {
   // the whole tree leaves dormancy first, so that activation sees it as one batch
-  std::vector<SceneObject*> stack(roots.begin(), roots.end());
+  std::vector<SceneObject*> stack = std::move(spareWalk_);
+  stack.assign(roots.begin(), roots.end());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->dormant_ = false;
     for (auto* ch : o->children_) stack.push_back(ch);
   }
+  spareWalk_ = std::move(stack);
   activate(roots);
 }
 
@@ -171,7 +241,8 @@ void World::refreshActivation(SceneObject* o) {
   const bool should = !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
   if (should == o->activeInHierarchy_) return;
   if (should) {
-    activate({o});
+    SceneObject* const one[] = {o};
+    activate(one);
     return;
   }
   auto& batch = scratch();
@@ -187,7 +258,7 @@ void World::refreshActivation(SceneObject* o) {
   releaseScratch();
 }
 
-void World::activate(const std::vector<SceneObject*>& roots) {
+void World::activate(std::span<SceneObject* const> roots) {
   auto& batch = scratch();
   // flags first for every subtree, hooks afterwards, so a hook sees a settled tree
   auto collect = [&](auto& self, SceneObject* x) -> void {
@@ -201,7 +272,7 @@ void World::activate(const std::vector<SceneObject*>& roots) {
         !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (should && !o->activeInHierarchy_) collect(collect, o);
   }
-  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  std::sort(batch.begin(), batch.end(), runsBefore);
   for (Component* c : batch)
     if (!c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
       c->created_ = true;
@@ -223,7 +294,7 @@ void World::insertTicking(Component* c) {
 void World::runStarts() {
   for (int round = 0; !startQueue_.empty() && round < 64; ++round) {
     startWork_.swap(startQueue_);  // components made by an onStart start in the next round
-    std::stable_sort(startWork_.begin(), startWork_.end(), runsBefore);
+    std::sort(startWork_.begin(), startWork_.end(), runsBefore);
     for (Component* c : startWork_) {
       c->startQueued_ = false;
       if (c->started_ || !c->live_) continue;  // a disabled one is queued again when re-enabled
@@ -246,7 +317,39 @@ void World::tickList(std::vector<Component*>& list, void (Component::*hook)()) {
 }
 
 // ---- the frame ----
+using StatsClock = std::chrono::steady_clock;
+
+static double secondsSince(StatsClock::time_point t) {
+  return std::chrono::duration<double>(StatsClock::now() - t).count();
+}
+
+template <class F>
+void World::eachSystem(F&& hook, bool drawing) {
+  if (!stats_) {
+    for (auto& s : systems_) hook(*s);
+    return;
+  }
+  // one clock reading between neighbours: each system's time ends where the next one's begins
+  auto mark = StatsClock::now();
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    hook(*systems_[i]);
+    const auto now = StatsClock::now();
+    const double took = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    stats_->addSystem(systemSlots_[i], took);
+    if (drawing) stats_->addDraw(took);
+  }
+}
+
+void World::setStats(FrameStats* stats) {
+  stats_ = stats;
+  systemSlots_.clear();
+  if (stats_)
+    for (auto& s : systems_) systemSlots_.push_back(stats_->slot(s->statsName()));
+}
+
 void World::frame(float dt) {
+  const auto frameBegan = stats_ ? StatsClock::now() : StatsClock::time_point{};
   current_ = this;
   inFrame_ = true;
   // A long frame (a hitch, a debugger stop) counts as maxDelta of game time so the simulation does
@@ -259,7 +362,7 @@ void World::frame(float dt) {
 
   // 1. input
   Input::beginFrame(input_.get());
-  for (auto& s : systems_) s->afterInput();
+  eachSystem([](WorldSystem& s) { s.afterInput(); });
   // 2. pending starts, so a new component starts before its first fixedTick or tick
   runStarts();
   // 3. fixed steps: fixedTick of all, then the physics step and its trigger and contact reports
@@ -270,23 +373,24 @@ void World::frame(float dt) {
   }
   // 4. ticks, then the systems that follow them (navigation, animation)
   tickList(ticks_, &Component::tick);
-  for (auto& s : systems_) s->afterTick(Time::delta);
+  eachSystem([](WorldSystem& s) { s.afterTick(Time::delta); });
   // 5. routines waiting for the next frame, for seconds or for a condition
   routines_.resumeFrameWaiters(Time::time, Time::realtime);
   // 6. due scheduled calls
   calls_.runDue(Time::time, Time::frameCount);
   // 7. late ticks
   tickList(lateTicks_, &Component::lateTick);
-  for (auto& s : systems_) s->afterLateTick(Time::delta);
+  eachSystem([](WorldSystem& s) { s.afterLateTick(Time::delta); });
   // 8. draw
-  for (auto& s : systems_) s->draw();
+  eachSystem([](WorldSystem& s) { s.draw(); }, true);
   // 9. routines waiting for the end of the frame
   routines_.resumeEndOfFrame();
-  for (auto& s : systems_) s->endOfFrame();
+  eachSystem([](WorldSystem& s) { s.endOfFrame(); });
   // 10. deferred destruction, then a requested scene switch
   runDestruction();
   inFrame_ = false;
   if (pendingScene_ || pendingSceneFile_) switchScene();
+  if (stats_) stats_->addWorldFrame(secondsSince(frameBegan));
 }
 
 void World::runFixedStep() {
@@ -295,7 +399,7 @@ void World::runFixedStep() {
   Time::fixedTime += Time::fixedDelta;
   Time::inFixedStep = true;
   tickList(fixedTicks_, &Component::fixedTick);
-  for (auto& s : systems_) s->afterFixedTick(Time::fixedDelta);
+  eachSystem([](WorldSystem& s) { s.afterFixedTick(Time::fixedDelta); });
   Time::inFixedStep = false;
   Time::delta = frameDelta;
 }
@@ -304,14 +408,19 @@ void World::addSystem(std::unique_ptr<WorldSystem> system) {
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+  setStats(stats_);  // the slots follow the new order
 }
 
 // ---- destruction ----
-void World::destroyNow(SceneObject* root) { destroyNow(std::vector<SceneObject*>{root}); }
+void World::destroyNow(SceneObject* root) {
+  SceneObject* const one[] = {root};
+  destroyNow(one);
+}
 
-void World::destroyNow(const std::vector<SceneObject*>& roots) {
+void World::destroyNow(std::span<SceneObject* const> roots) {
   auto& batch = scratch();
-  std::vector<SceneObject*> objs;
+  std::vector<SceneObject*> objs = std::move(spareObjects_);
+  objs.clear();
   auto collect = [&](auto& self, SceneObject* x) -> void {
     if (x->gone_) return;
     x->gone_ = true;
@@ -327,6 +436,7 @@ void World::destroyNow(const std::vector<SceneObject*>& roots) {
   // every onDisable of the batch, then every onDestroy
   for (Component* c : batch) {
     c->destroying_ = true;
+    markListStale(c);
     refreshLive(c);
   }
   for (Component* c : batch)
@@ -335,6 +445,8 @@ void World::destroyNow(const std::vector<SceneObject*>& roots) {
     if (c->hadCalls_) calls_.cancel(c);
   for (SceneObject* x : objs) x->activeInHierarchy_ = false;
   if (!objs.empty()) needsCompaction_ = true;
+  objs.clear();
+  spareObjects_ = std::move(objs);
   releaseScratch();
 }
 
@@ -353,6 +465,7 @@ void World::runDestruction() {
       if (c->created_) c->onDestroy();
       if (c->hadCalls_) calls_.cancel(c);
       deadComponents_.push_back(c);
+      markListStale(c);
       needsCompaction_ = true;
     }
     destroyComponentsWork_.clear();
@@ -365,6 +478,7 @@ void World::runDestruction() {
   std::erase_if(ticks_, dead);
   std::erase_if(lateTicks_, dead);
   std::erase_if(startQueue_, dead);
+  unlistDestroyed();
   for (Component* c : deadComponents_)
     if (!c->object_->gone_)
       std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -381,7 +495,7 @@ void World::forEachLive(const std::function<void(Component&)>& fn) {
     if (o->activeInHierarchy_)
       for (auto& c : o->components_)
         if (c->live_) batch.push_back(c.get());
-  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  std::sort(batch.begin(), batch.end(), runsBefore);
   for (Component* c : batch)
     if (c->live_) fn(*c);
   releaseScratch();
@@ -494,9 +608,18 @@ SceneObject* World::findByGuid(std::string_view guid) const {
   return nullptr;
 }
 
+void World::forgetDiscarded(SceneObject* o) {
+  o->gone_ = true;
+  for (auto& c : o->components_) {
+    c->destroying_ = true;
+    markListStale(c.get());
+  }
+}
+
 void World::discardDormantSince(uint64_t seq) {
   for (auto& o : objects_)
-    if (o->dormant_ && o->seq_ >= seq) o->gone_ = true;
+    if (o->dormant_ && o->seq_ >= seq) forgetDiscarded(o.get());
+  unlistDestroyed();
   for (auto& o : objects_)
     if (o->gone_ && o->parent_ && !o->parent_->gone_) std::erase(o->parent_->children_, o.get());
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
@@ -507,9 +630,10 @@ void World::discardDormant(SceneObject* root) {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    o->gone_ = true;
+    forgetDiscarded(o);
     for (auto* ch : o->children_) stack.push_back(ch);
   }
+  unlistDestroyed();
   if (root->parent_) std::erase(root->parent_->children_, root);
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->gone_; });
 }

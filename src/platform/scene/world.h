@@ -3,16 +3,19 @@
 // the scheduled calls and routines, loads scenes and templates, and hosts the engine's systems.
 // One World exists at a time (World::current()); class-wide game state lives beside it.
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/frame_stats.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world_system.h"
@@ -95,6 +98,10 @@ class World {
     return ref;
   }
   void addSystem(std::unique_ptr<WorldSystem> system);
+  /// Times every frame into `stats` from now on (null stops): each system's hooks under its
+  /// statsName, drawing apart, the rest as the game's. The runner ends each frame (frameDone).
+  void setStats(FrameStats* stats);
+  FrameStats* stats() const { return stats_; }
   template <class S>
   S* system() const {
     for (auto& s : systems_)
@@ -108,27 +115,48 @@ class World {
   /// The first active object with this name, in creation order.
   SceneObject* findObject(std::string_view name) const;
   SceneObject* findByGuid(std::string_view guid) const;
+  /// The first component that is a T on an active object (any woken one when includeInactive),
+  /// in creation order. Reads the per-type lists: costs the number of such components.
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    for (auto& o : objects_)
-      if (!o->dormant_ && (includeInactive || o->activeInHierarchy_))
-        if (auto* t = o->getComponent<T>()) return t;
-    return nullptr;
+    Component* c = firstOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive);
+    return c ? c->template as<T>() : nullptr;
   }
+  /// Every component that is a T, in creation order (objects, then attach order).
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (!o->dormant_ && (includeInactive || o->activeInHierarchy_)) o->getComponents<T>(out);
+    findComponents<T>(out, includeInactive);
     return out;
   }
+  /// The same into `out` (cleared first): no allocation once `out` has room.
+  template <class T>
+  void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    forEachOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive,
+                  [&out](Component* c) { out.push_back(c->template as<T>()); });
+  }
+  /// Calls fn(T&) for every component that is a T, in creation order. Destroying or adding
+  /// components of the same type from fn is allowed; ones added during the walk are not visited.
+  template <class T, class F>
+  void forEachComponent(F&& fn, bool includeInactive = false) {
+    auto& batch = scratch();
+    forEachOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive,
+                  [&batch](Component* c) { batch.push_back(c); });
+    for (size_t i = 0; i < batch.size(); ++i)
+      if (!batch[i]->destroying_) fn(*batch[i]->template as<T>());
+    releaseScratch();
+  }
+  /// How many components of exactly this class are attached (woken or not, active or not).
+  size_t componentCountOfType(ComponentTypeId id) const { return id < byType_.size() ? byType_[id].size() : 0; }
   size_t tickingCount() const { return ticks_.size(); }
 
   // ---- used by the loader and by objects ----
   SceneObject* createDormant(std::string name, SceneObject* parent);
   /// Wakes a dormant tree built by the loader: onCreate/onEnable of the batch.
   void wake(SceneObject* root);
-  void wake(const std::vector<SceneObject*>& roots);
+  void wake(std::span<SceneObject* const> roots);
+  void wake(std::initializer_list<SceneObject*> roots) { wake(std::span<SceneObject* const>(roots.begin(), roots.size())); }
   /// Frees a dormant tree whose build failed; no hooks ever ran on it.
   void discardDormant(SceneObject* root);
   /// Frees every dormant object made since `seq` (a build that failed part-way).
@@ -145,14 +173,45 @@ class World {
   void tickList(std::vector<Component*>& list, void (Component::*hook)());
   void runDestruction();
   void destroyNow(SceneObject* root);
-  void destroyNow(const std::vector<SceneObject*>& roots);
-  void activate(const std::vector<SceneObject*>& roots);
+  void destroyNow(std::span<SceneObject* const> roots);
+  void activate(std::span<SceneObject* const> roots);
   void switchScene();
   bool installScene(std::vector<SceneObject*> roots, SceneInfo info);
   void insertTicking(Component* c);
   std::vector<Component*>& scratch();
   void releaseScratch() { --scratchDepth_; }
   void forEachLive(const std::function<void(Component&)>& fn);
+
+  // ---- the per-type lists: every attached component by the id of its own class, by seq ----
+  void listComponent(Component* c);
+  /// Drops the freed components (destroying ones) from the lists of the classes marked stale.
+  void unlistDestroyed();
+  void markListStale(const Component* c);
+  /// Marks a dormant object that is freed unwoken (its components leave the lists).
+  void forgetDiscarded(SceneObject* o);
+  /// The classes whose components are a `want` (its own and derived ones that have components).
+  const std::vector<ComponentTypeId>& classesOf(ComponentTypeId want, component_type_detail::Probe probe) const;
+  static bool findable(const Component* c, bool includeInactive) {
+    const SceneObject& o = *c->object_;
+    return !c->destroying_ && !o.dormant_ && (includeInactive || o.activeInHierarchy_);
+  }
+  Component* firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const;
+  template <class F>
+  void forEachOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive, F&& fn) const {
+    const auto& classes = classesOf(want, probe);
+    if (classes.size() == 1) {  // the usual case: one class, already in creation order
+      for (Component* c : byType_[classes[0]])
+        if (findable(c, includeInactive)) fn(c);
+      return;
+    }
+    auto& merged = mergeScratch_;
+    merged.clear();
+    for (ComponentTypeId id : classes)
+      for (Component* c : byType_[id])
+        if (findable(c, includeInactive)) merged.push_back(c);
+    std::sort(merged.begin(), merged.end(), [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+    for (Component* c : merged) fn(c);
+  }
 
   static inline World* current_ = nullptr;
 
@@ -163,6 +222,11 @@ class World {
   RoutineScheduler routines_;
   CallScheduler calls_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  FrameStats* stats_ = nullptr;
+  std::vector<int> systemSlots_;  // the stats slot of each system, in systems_ order
+  /// Runs hook(system) for every system in priority order, timing each when stats are on.
+  template <class F>
+  void eachSystem(F&& hook, bool drawing = false);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> fixedTicks_, ticks_, lateTicks_;
@@ -177,6 +241,19 @@ class World {
   bool needsCompaction_ = false;
   bool inFrame_ = false;
   std::vector<SceneObject*> destroyObjectsWork_;
+  // Kept between calls so waking and destroying allocate nothing once grown; a nested call (from
+  // a hook) finds them taken and uses a vector of its own.
+  std::vector<SceneObject*> spareWalk_, spareObjects_;
+  std::vector<std::vector<Component*>> byType_;    // index: ComponentTypeId
+  std::vector<uint8_t> staleType_;                 // index: ComponentTypeId; 1 while in staleTypes_
+  std::vector<ComponentTypeId> staleTypes_;
+  struct Classes {
+    std::vector<ComponentTypeId> ids;  // classes that are the queried one, among those with components
+    component_type_detail::Probe probe = nullptr;  // null: never queried
+  };
+  mutable std::vector<Classes> classesOf_;         // index: the queried ComponentTypeId
+  mutable std::vector<ComponentTypeId> queried_;   // the ids classesOf_ holds answers for
+  mutable std::vector<Component*> mergeScratch_;
   std::vector<Component*> destroyComponentsWork_, deadComponents_;
 
   SceneInfo scene_;

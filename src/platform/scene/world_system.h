@@ -21,6 +21,8 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual int priority() const { return 0; }
+  /// The name its time is counted under in the frame statistics (FrameStats).
+  virtual const char* statsName() const { return "other"; }
 
   /// Right after the frame's input was read, before any game code: UI routes the pointer here.
   virtual void afterInput() {}

@@ -30,6 +30,33 @@ void UiSystem::layout() {
   collect();
 }
 
+void UiSystem::layoutChangedGroups() {
+  // The groups a walk from the root canvases would reach, parents before the groups inside them
+  // (a group's rect depends only on what is above it, so this order places everything as the walk
+  // in draw order does).
+  auto& groups = groupScratch_;
+  groups.clear();
+  world_.forEachComponent<LayoutGroup>([this, &groups](LayoutGroup& g) {
+    if (!g.isActiveAndEnabled()) return;
+    const Canvas* c = g.object().getComponentInParent<Canvas>(true);
+    if (!c || !c->root().isActiveAndEnabled() || &c->world() != &world_) return;
+    int depth = 0;
+    for (const SceneObject* o = g.object().parent(); o; o = o->parent()) ++depth;
+    groups.push_back({&g, depth});
+  });
+  std::sort(groups.begin(), groups.end(), [](const GroupAt& a, const GroupAt& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.group->object().creationSeq() < b.group->object().creationSeq();
+  });
+  for (const GroupAt& g : groups) g.group->rebuildIfChanged();
+}
+
+void UiSystem::ensureItems() {
+  if (itemsFresh_) return;
+  collect();
+  itemsFresh_ = true;
+}
+
 void UiSystem::collect() {
   items_.clear();
   maps_.clear();
@@ -125,6 +152,7 @@ const UiSystem::Item* UiSystem::hitItem(Vec2 pixels) const {
 
 SceneObject* UiSystem::raycast(Vec2 pixels) {
   collect();
+  itemsFresh_ = false;  // asked between frames: the next pointer event looks again
   const Item* hit = hitItem(pixels);
   return hit ? hit->object : nullptr;
 }
@@ -141,7 +169,8 @@ Component* UiSystem::handlerOf(const Item& hit) const {
   return nullptr;
 }
 
-Component* UiSystem::handlerAt(Vec2 pixels) const {
+Component* UiSystem::handlerAt(Vec2 pixels) {
+  ensureItems();
   const Item* hit = hitItem(pixels);
   return hit ? handlerOf(*hit) : nullptr;
 }
@@ -162,7 +191,10 @@ void UiSystem::releasePress() {
 // ---- the pointer ----
 
 void UiSystem::afterInput() {
-  collect();
+  // Layout stays current every frame; the draw list is built only when a pointer event hit-tests
+  // (once per frame at most), so a frame without touches walks no widget tree.
+  layoutChangedGroups();
+  itemsFresh_ = false;
   const Vec2 p = Input::pointerPosition();
   // A holder that went away (destroyed, hidden, disabled) mid-press simply lets go.
   if (Button* b = pressedButton_.get(); b && !b->isActiveAndEnabled()) releasePress();
@@ -171,10 +203,10 @@ void UiSystem::afterInput() {
   if (Input::pointerDown()) {
     releasePress();
     Component* h = handlerAt(p);
-    if (auto* b = dynamic_cast<Button*>(h)) {
+    if (auto* b = h ? h->as<Button>() : nullptr) {
       pressedButton_ = b;
       b->pressed_ = true;
-    } else if (auto* a = dynamic_cast<TouchArea*>(h)) {
+    } else if (auto* a = h ? h->as<TouchArea>() : nullptr) {
       touchArea_ = a;
       lastPointer_ = p;
       a->pointerDown(p);
@@ -260,6 +292,7 @@ IconAtlas& UiSystem::icons() {
 void UiSystem::draw() {
   if (!UiPainter::canDraw()) return;
   collect();
+  itemsFresh_ = false;  // ticks and routines ran since: the next pointer event looks again
   painter_->paint(*this, items_, maps_);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// UiSystem: runs the widgets. Right after input it lays out the canvases and routes the pointer
-// (the topmost element that takes presses gets it; a press that began on a button or touch area
-// stays with it until release); at draw time it draws every canvas through Dear ImGui when a
-// window has one. It owns the routing state (who holds the press) and the icon atlas; the
+// UiSystem: runs the widgets. Right after input it rebuilds the layout groups whose children or
+// size changed and routes the pointer (the topmost element that takes presses gets it; a press that
+// began on a button or touch area stays with it until release); at draw time it draws every canvas
+// through Dear ImGui when a window has one. The widget tree is walked only for what reads it: a
+// pointer event that hit-tests (once a frame, against the widgets as they are then, so one shown or
+// moved since the last frame is hit at once) and a drawn frame; a frame with neither walks nothing. It owns the routing state (who holds the press) and the icon atlas; the
 // widgets own everything else. Installed by installUi() at priority 200.
 
 #include <functional>
@@ -21,6 +23,7 @@ namespace tp {
 class World;
 class Canvas;
 class Button;
+class LayoutGroup;
 class TouchArea;
 class UiPainter;
 
@@ -38,6 +41,7 @@ class UiSystem : public WorldSystem {
   explicit UiSystem(World& world);
   ~UiSystem() override;
   int priority() const override { return 200; }
+  const char* statsName() const override { return "ui"; }
   void afterInput() override;
   void draw() override;
   void beforeSceneUnload() override;
@@ -88,19 +92,24 @@ class UiSystem : public WorldSystem {
     int sort = 0;
     int seq = 0;
   };
-  /// The draw list of the last layout pass (topmost last).
+  /// The draw list of the last walk (topmost last): built for drawing, for a pointer event that
+  /// hit-tests, and by layout() and raycast().
   const std::vector<Item>& items() const { return items_; }
   const std::vector<CanvasMap>& canvasMaps() const { return maps_; }
 
  private:
   void collect();
+  /// Rebuilds the layout groups whose children or size changed.
+  void layoutChangedGroups();
+  /// Walks the widgets unless this frame's pointer routing already did.
+  void ensureItems();
   void walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual, float tint,
             int canvasIndex, int sort);
   bool takesPresses(const Item& item) const;
   const Item* hitItem(Vec2 pixels) const;
   /// The button or touch area that a press on `hit` goes to (null: blocked, nothing reacts).
   Component* handlerOf(const Item& hit) const;
-  Component* handlerAt(Vec2 pixels) const;
+  Component* handlerAt(Vec2 pixels);
   void releasePress();
 
   World& world_;
@@ -109,6 +118,12 @@ class UiSystem : public WorldSystem {
   std::vector<CanvasMap> maps_;
   std::vector<Canvas*> roots_;
   int seq_ = 0;
+  bool itemsFresh_ = false;  // items_ were walked during this frame's pointer routing
+  struct GroupAt {
+    LayoutGroup* group;
+    int depth;
+  };
+  std::vector<GroupAt> groupScratch_;
   Ref<Button> pressedButton_;
   Ref<TouchArea> touchArea_;
   Vec2 lastPointer_{0};

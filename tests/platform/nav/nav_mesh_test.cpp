@@ -166,7 +166,7 @@ TEST(NavBuildSettings, SceneOverridesApplyOrFallBack) {
       {R"({"agentRadius": 0.25, "cellSize": 0.1})", 0.25f, 0.1f},
       {R"({"agentRadius": "wide"})", defaults.agentRadius, defaults.cellSize},  // wrong type: all defaults
       {R"({"agentRadus": 0.3})", defaults.agentRadius, defaults.cellSize},      // misspelt key: all defaults
-      {R"({"cellSize": -1})", defaults.agentRadius, 0.02f},                    // out of range: clamped
+      {R"({"cellSize": -1})", defaults.agentRadius, defaults.cellSize},        // out of range: refused, all defaults
   };
   for (const Case& c : cases) {
     const NavBuildSettings s = defaults.overridden(nlohmann::json::parse(c.json), "test.json");
@@ -218,6 +218,32 @@ TEST(NavMesh, TiledBuildFindsTheSamePaths) {
   ASSERT_EQ(many.calculatePath(Vec3(-12, 0, -3), Vec3(12, 0, 3), b), NavPathStatus::Complete);
   EXPECT_NEAR(a.length(), b.length(), 0.3f);
   for (const Vec3& c : b.corners) EXPECT_FALSE(insideXZ(c, boxC, boxS, 0.1f));
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+TEST(NavMesh, AWorldTooWideForTheVoxelGridIsRefusedNotOverflowed) {
+  struct Case {
+    Vec2 floor;
+    float tileSize;
+    const char* message;
+  };
+  for (const Case& c : {Case{Vec2(1e7f, 1e7f), 50, "spans 10000000 x 10000000 m; a nav mesh covers at most 10000 m"},
+                        Case{Vec2(5000, 5000), 0, "a nav tile of 25000 x 25000 cells is too many to build"},
+                        Case{Vec2(3e38f, 10), 50, "a nav mesh covers at most 10000 m a side"}}) {
+    NavInputGeometry g;
+    g.addPlane(Mat4(1), Vec3(0), c.floor);
+    NavBuildSettings s;
+    s.tileSize = c.tileSize;
+    NavMesh mesh;
+    std::string error;
+    EXPECT_FALSE(mesh.build(g, s, &error)) << c.message;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_P(PrefStoreContract, EveryValueReadsBackExactly) {
   for (const auto& [key, value] : cases) {
     SCOPED_TRACE(key);
     ASSERT_EQ(store_->typeOf(key), prefTypeOf(value));
-    if (const int* i = std::get_if<int>(&value)) {
+    if (const int64_t* i = std::get_if<int64_t>(&value)) {
       EXPECT_EQ(store_->getInt(key, -1), *i);
     } else if (const float* f = std::get_if<float>(&value)) {
       EXPECT_TRUE(sameBits(store_->getFloat(key, -1), *f)) << store_->getFloat(key, -1);

@@ -79,16 +79,23 @@ TEST(SqlitePrefStore, UnreadableRowsAreSkippedAndEverythingElseIsKept) {
   EXPECT_EQ(store->getString("good.string"), "hi");
   std::vector<std::string> loaded;
   store->forEach([&](std::string_view key, const PrefValue&) { loaded.emplace_back(key); });
-  EXPECT_EQ(loaded.size(), 4u) << "only the good rows load";
-  for (const char* bad : {"bad.type", "bad.int_as_text", "bad.int_too_big", "bad.int_as_real", "bad.float_as_text",
-                          "bad.float_too_big", "bad.string_as_int", "bad.string_as_blob", "bad.null"}) {
+  // Ints are 64-bit; a real where an int belongs is plainly that number (its whole part).
+  EXPECT_EQ(store->getLong("bad.int_too_big"), 4294967296);
+  EXPECT_EQ(store->getInt("bad.int_as_real"), 1);
+  EXPECT_NE(log.text().find("key 'bad.int_as_real': an int value is stored as a real number 1.5; read as 1"),
+            std::string::npos)
+      << log.text();
+  EXPECT_EQ(loaded.size(), 6u) << "only the good rows load";
+  for (const char* bad : {"bad.type", "bad.int_as_text", "bad.float_as_text", "bad.float_too_big",
+                          "bad.string_as_int", "bad.string_as_blob", "bad.null"}) {
     EXPECT_FALSE(store->hasKey(bad)) << bad;
     EXPECT_NE(log.text().find(std::string("'") + bad + "'"), std::string::npos) << "no warning names " << bad;
   }
-  EXPECT_EQ(log.count("warning"), 10);
+  EXPECT_EQ(log.count("warning"), 9) << "8 skipped rows and 1 salvaged one";
   EXPECT_EQ(log.count("error"), 0) << "a readable file with some bad rows is not a broken file";
-  EXPECT_NE(message.find("skipped 10"), std::string::npos) << message;
+  EXPECT_NE(message.find("skipped 8"), std::string::npos) << message;
   EXPECT_TRUE(test::filesStartingWith(dir.path(), "prefs.sqlite3.corrupt").empty());
+  EXPECT_EQ(store->getInt("bad.int_too_big", -1), -1) << "beyond 32 bits for a 32-bit reader";
 
   // Saving rewrites only what changed; deleting a skipped key is how its row goes away.
   store->setInt("good.int", 6);
@@ -99,6 +106,63 @@ TEST(SqlitePrefStore, UnreadableRowsAreSkippedAndEverythingElseIsKept) {
   EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'good.int'"), "6");
   EXPECT_EQ(raw.one("SELECT count(*) FROM prefs WHERE key = 'bad.type'"), "0");
   EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'bad.int_as_text'"), "five");
+  // The save that first wrote over a row the game could not read kept the file as it was.
+  const std::vector<fs::path> copies = test::filesStartingWith(dir.path(), "prefs.sqlite3.unreadable-");
+  ASSERT_EQ(copies.size(), 1u);
+  RawDb copy(copies[0]);
+  EXPECT_EQ(copy.one("SELECT value FROM prefs WHERE key = 'bad.type'"), "1");
+  EXPECT_EQ(copy.one("SELECT value FROM prefs WHERE key = 'good.int'"), "5");
+  EXPECT_NE(log.text().find(copies[0].string()), std::string::npos) << "the log says where the copy is";
+  // Rows that are only read never cost a copy: a second save with an ordinary change makes none.
+  store->setInt("good.int", 7);
+  ASSERT_TRUE(store->save());
+  EXPECT_EQ(test::filesStartingWith(dir.path(), "prefs.sqlite3.unreadable-").size(), 1u);
+}
+
+// saveSoon hands the changed keys to the store's writer thread: the caller goes on at once, the
+// next save() waits for the commit, a later batch replaces what an earlier one had not yet
+// written, and a commit the file refuses leaves its keys pending for the next save.
+TEST(SqlitePrefStore, SaveSoonCommitsOnTheWriterThreadAndKeepsWhatItCouldNotWrite) {
+  TempDir dir;
+  auto store = SqlitePrefStore::open(dir.path());
+  store->setInt("coins", 1);
+  store->setString("tank", "lagoon");
+  store->saveSoon();
+  store->setInt("coins", 2);  // while the first may still be on its way
+  store->deleteKey("tank");
+  store->saveSoon();
+  ASSERT_TRUE(store->save());  // waits for the writer
+  EXPECT_FALSE(store->hasUnsavedChanges());
+  {
+    RawDb check(prefsFile(dir));
+    EXPECT_EQ(check.rows("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"coins|2"}));
+  }
+
+  store->setBusyTimeout(std::chrono::milliseconds(20));
+  LogCapture log;
+  {
+    RawDb locker(prefsFile(dir));
+    locker.mustExec("BEGIN EXCLUSIVE");
+    store->setInt("coins", 3);
+    store->saveSoon();
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_FALSE(store->save()) << "the writer's failure comes back: the keys are still pending";
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->getInt("coins"), 3);
+    locker.mustExec("ROLLBACK");
+  }
+  EXPECT_GE(log.count("error"), 1);
+  EXPECT_NE(log.text().find(prefsFile(dir).string()), std::string::npos) << "the error names the file";
+  ASSERT_TRUE(store->save());
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::open(dir.path())->getInt("coins"), 3);
+
+  // closing hands over what is still queued: nothing handed to saveSoon is dropped
+  store = SqlitePrefStore::open(dir.path());
+  store->setInt("coins", 4);
+  store->saveSoon();
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::open(dir.path())->getInt("coins"), 4);
 }
 
 TEST(SqlitePrefStore, ARefusedCommitStaysPendingAndIsRetried) {

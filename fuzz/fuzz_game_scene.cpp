@@ -1,0 +1,37 @@
+#include "fuzz_game_scene.h"
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app_session.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/world.h"
+
+namespace tp::fuzz {
+
+void loadGameSceneBytes(const uint8_t* data, size_t size) {
+  static World& w = *[] {
+    spdlog::set_level(spdlog::level::off);
+    registerAllTypes();
+    return new World(WorldConfig{.assetsDir = TP_FUZZ_GAME_ASSETS_DIR});  // lives for the process
+  }();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto doc = Assets::parseJson(text, "fuzz.json", nullptr);
+  if (!doc) return;
+  const uint64_t first = w.nextSeq();
+  try {
+    SceneInfo info;
+    SceneBuilder(w, "fuzz.json").buildScene(*doc, info);
+  } catch (const LoadError&) {
+  }
+  w.discardDormantSince(first);
+  try {
+    SceneBuilder(w, "fuzz.json").checkTemplate(*doc);
+  } catch (const LoadError&) {
+  }
+}
+
+}  // namespace tp::fuzz

@@ -1,0 +1,15 @@
+#pragma once
+// The scene target's second half: the same bytes through every component type the game registers,
+// against the shipped assets, so the schema readers the real scenes use (enums by name or number,
+// ranges, references, templates) are what is fuzzed, not only a stand-in component.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tp::fuzz {
+
+/// Builds the bytes as a scene and as a template with the game's types, then discards what was
+/// built (no systems run here: loading is what is under test).
+void loadGameSceneBytes(const uint8_t* data, size_t size);
+
+}  // namespace tp::fuzz
