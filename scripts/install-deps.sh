@@ -16,6 +16,8 @@ packages=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
   # fuzzing (libFuzzer ships with clang's runtime)
   clang-14 libclang-rt-14-dev
+  # the formatter CI holds every C++ file to
+  clang-format
 )
 
 missing=()

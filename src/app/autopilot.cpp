@@ -103,6 +103,18 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
         tapReleaseAt_ = now_ + kTapHold;
       }
       return;
+    case GoalKind::Panel:
+      // a tap where the plan says, then a pause so the next plan sees what it did
+      if (fingerDown_ && now_ >= tapReleaseAt_) {
+        release(out);
+        nextTapAt_ = now_ + kTapGap;
+      } else if (!fingerDown_ && goal_.tapNow && now_ >= nextTapAt_) {
+        emit(out, PointerEvent::Kind::Down, goal_.tap);
+        fingerDown_ = true;
+        fingerMoved_ = false;
+        tapReleaseAt_ = now_ + kTapHold;
+      }
+      return;
     case GoalKind::Idle: release(out); return;
     default: break;
   }

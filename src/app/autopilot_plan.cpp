@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/autopilot_shop.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
@@ -41,6 +42,8 @@ const char* goalName(GoalKind k) {
     case GoalKind::Till: return "serve at the till";
     case GoalKind::Stack: return "pick up the cash stack";
     case GoalKind::Area: return "pay area";
+    case GoalKind::Shop: return "open the upgrade station";
+    case GoalKind::Panel: return "tap the upgrade panel";
   }
   return "?";
 }
@@ -58,6 +61,8 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
     case GoalKind::Till: return fmt::format("serve {} buyer(s) at {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Stack: return fmt::format("pick up {} cash at {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Area: return fmt::format("pay area {} ({} left) {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Shop: return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Panel: return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
   }
   return "?";
 }
@@ -65,6 +70,19 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
 Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) {
   if (autopilot_world::startMenuShown(w)) return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
   if (!p.present) return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
+
+  // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
+  if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
+      panel.up || !p.canSteer) {
+    // while it opens or closes it still takes every touch: wait
+    if (panel.up || current.kind == GoalKind::Panel || current.kind == GoalKind::Shop) {
+      Goal g{.kind = GoalKind::Panel, .target = {}, .possible = true, .why = {}, .tap = panel.tapAt, .tapNow = panel.open};
+      g.why = panel.tapBuy   ? fmt::format("buy {} for {}", panel.name, panel.price)
+              : panel.tapTab ? fmt::format("the tab of {}", panel.name)
+                             : std::string("close");
+      return g;
+    }
+  }
 
   // A hooked fish is worn down only while it stays in the catch zone: follow it first.
   if (p.hooking)
@@ -91,9 +109,17 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
       }
   // 1. a full load (or one nothing more can be added to) goes into the aquariums
   if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return keepOrNearest(GoalKind::Pour, aquariums_);
-  // 2. buying is what moves the game on
-  if (const PlanTarget area = autopilot_world::cheapestAffordableArea(autopilot_world::cash()); area.valid())
-    return goal(GoalKind::Area, area);
+  // 2. buying is what moves the game on: an upgrade the cash covers when it is cheaper than what is
+  // left of the cheapest area (areas take cash note by note, so one is always "affordable")
+  const PlanTarget area = autopilot_world::cheapestAffordableArea(autopilot_world::cash());
+  bool stepOff = false;
+  if (PlanTarget station = autopilot_shop::stationWithAffordableUpgrade(autopilot_world::cash(), p.position, stepOff);
+      station.valid() && (!area.valid() || station.amount < area.amount)) {
+    // its ring fills again only after the player has left it
+    if (stepOff) station.position += Vec3(3, 0, 0);
+    return goal(GoalKind::Shop, station);
+  }
+  if (area.valid()) return goal(GoalKind::Area, area);
   // 3. buyers only pay while someone stands at the till; their notes then wait on the stack
   if (const PlanTarget till = autopilot_world::tillWithBuyers(); till.valid()) return goal(GoalKind::Till, till);
   if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid()) return goal(GoalKind::Stack, stack);

@@ -1,7 +1,8 @@
 #pragma once
 // AutopilotPlanner: what the autopilot wants to do this moment. It reads the game (through
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
-// an aquarium, serve at the till, pick up the cash stack, pay into an area — with hysteresis: the
+// an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
+// and tap its panel's buttons — with hysteresis: the
 // goal being followed is kept while it is still worth doing, and a fish is only swapped for a
 // clearly closer one, so the finger does not dither between two targets.
 
@@ -14,7 +15,7 @@ namespace tp {
 
 class World;
 
-enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area };
+enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
 const char* goalName(GoalKind k);
@@ -25,7 +26,11 @@ struct Goal {
   /// Whether something can progress in the world (a fish to catch, a load to pour, cash to take
   /// or to pay): Idle with nothing possible is a world with nothing to do.
   bool possible = false;
-  std::string why;    ///< Idle: what is missing, for the stuck report
+  std::string why;    ///< Idle: what is missing, for the stuck report; Panel: what it taps
+  /// Panel: where to tap next (screen pixels, origin bottom-left); `tapNow` false while the panel
+  /// is still opening.
+  Vec2 tap{0};
+  bool tapNow = false;
 };
 
 /// "catch ClownFish 4.2 m away", "pay area Area_2 (300 left)", "idle: no catchable fish …".

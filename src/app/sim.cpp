@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/autopilot_shop.h"
 #include "app/autopilot_world.h"
 #include "app/sim_customers.h"
 #include "app/sim_pace.h"
@@ -113,6 +114,15 @@ class Observer {
     }
     autopilot_world::areas(areas_);
     bool bought = tally_.spent > lastSpent_;
+    autopilot_shop::upgrades(upgrades_);
+    for (const autopilot_shop::UpgradeView& u : upgrades_) {
+      auto [it, first] = upgradeLevels_.try_emplace(u.key, u.level);
+      if (!first && u.level > it->second) {
+        report_.milestones.push_back({.t = at, .kind = "upgrade", .name = u.name, .value = u.price, .level = u.level});
+        bought = true;
+      }
+      it->second = u.level;
+    }
     lastSpent_ = tally_.spent;
     int leftSum = 0;
     for (const autopilot_world::AreaView& a : areas_) {
@@ -150,7 +160,8 @@ class Observer {
 
   // What the cheapest thing not bought is, and why it was not.
   std::string whyNothingBought(const World& world) const {
-    return nothingToBuy(areas_, autopilot_world::cash(), world.scene().name);
+    return nothingToBuy(areas_, autopilot_world::cash(), world.scene().name, autopilot_shop::cheapestUpgrade(),
+                        !upgrades_.empty());
   }
 
   SimSample sample(double t) const {
@@ -178,6 +189,8 @@ class Observer {
   int paid_ = 0, lastServed_ = 0;
   std::map<std::string, autopilot_world::AreaView> open_;
   std::vector<autopilot_world::AreaView> areas_;
+  std::vector<autopilot_shop::UpgradeView> upgrades_;
+  std::map<std::string, int> upgradeLevels_;  // save key -> level at the last look
   std::vector<int64_t> key_;
 };
 

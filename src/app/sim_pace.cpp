@@ -114,7 +114,8 @@ int64_t cheapestOnShow(const std::vector<autopilot_world::AreaView>& areas) {
   return best;
 }
 
-std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world) {
+std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world,
+                         int64_t cheapestUpgrade, bool hasUpgrades) {
   const autopilot_world::AreaView *onShow = nullptr, *hidden = nullptr;
   int paid = 0;
   for (const autopilot_world::AreaView& a : areas) {
@@ -126,6 +127,12 @@ std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, in
       hidden = &a;
     }
   }
+  // an upgrade cheaper than the cheapest area on show is what the player waits for
+  if (cheapestUpgrade >= 0 && (!onShow || cheapestUpgrade < onShow->left))
+    return cheapestUpgrade > cash
+               ? fmt::format("the cheapest upgrade costs {} and the player holds {}", cheapestUpgrade, cash)
+               : fmt::format("an upgrade costs {} and the player holds {}, yet the autopilot did not buy it",
+                             cheapestUpgrade, cash);
   if (onShow && onShow->left > cash)
     return fmt::format("the cheapest on show, {}, wants {} more and the player holds {}", onShow->name, onShow->left,
                        cash);
@@ -138,7 +145,9 @@ std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, in
                              hidden->left, world)
                : fmt::format("the cheapest left, {} ({}), is hidden until {} is paid", hidden->name, hidden->left,
                              hidden->shownBy);
-  if (paid > 0) return fmt::format("nothing is left to buy in {}: all {} of its areas are paid", world, paid);
+  if (paid > 0)
+    return fmt::format("nothing is left to buy in {}: all {} of its areas are paid{}", world, paid,
+                       hasUpgrades ? " and all upgrades maxed" : "");
   return fmt::format("{} has nothing for sale", world);
 }
 

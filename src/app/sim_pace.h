@@ -66,6 +66,9 @@ class PaceWatch {
 int64_t cheapestOnShow(const std::vector<autopilot_world::AreaView>& areas);
 /// Why nothing was bought: the cheapest thing on show and what it costs against the cash held, or
 /// the cheapest hidden one and what would show it, or that the world has nothing left to sell.
-std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world);
+/// `cheapestUpgrade`: the cheapest upgrade on show (-1 when none is); `hasUpgrades`: the world has
+/// an upgrade shop (so with none on show, they are all maxed).
+std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world,
+                         int64_t cheapestUpgrade = -1, bool hasUpgrades = false);
 
 }  // namespace tp

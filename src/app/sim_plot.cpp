@@ -57,12 +57,16 @@ std::string label(double x, double y, double size, const char* anchor, const std
 std::string milestoneText(const SimMilestone& m) {
   const std::string what = m.kind == "first_catch" ? "first catch" + (m.name.empty() ? "" : " (" + m.name + ")")
                            : m.kind == "area_paid" ? fmt::format("{} paid ({})", m.name, m.value)
+                           : m.kind == "upgrade"   ? fmt::format("{} lvl {} ({})", m.name, m.level + 1, m.value)
                                                    : fmt::format("level {}", m.value);
   return fmt::format("{} @ {:.1f} min", what, m.t / 60);
 }
 
 std::string colourOf(const SimMilestone& m) {
-  return m.kind == "level" ? "#d9641e" : m.kind == "area_paid" ? "#2a9d4b" : "#7b3fbf";
+  return m.kind == "level"      ? "#d9641e"
+         : m.kind == "area_paid" ? "#2a9d4b"
+         : m.kind == "upgrade"   ? "#1f7a8c"
+                                 : "#7b3fbf";
 }
 
 // `text` cut with an ellipsis to fit `width` pixels.

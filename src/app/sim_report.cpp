@@ -22,6 +22,10 @@ nlohmann::json SimReport::toJson() const {
     if (!x.name.empty()) j["name"] = x.name;
     if (x.kind == "area_paid") j["price"] = x.value;
     if (x.kind == "level") j["level"] = x.value;
+    if (x.kind == "upgrade") {
+      j["price"] = x.value;
+      j["level"] = x.level;
+    }
     m.push_back(std::move(j));
   }
   for (const SimSample& x : series)
@@ -66,6 +70,7 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
       SimMilestone m{.t = j.at("t").get<double>(), .kind = j.at("kind").get<std::string>(),
                      .name = j.value("name", ""), .value = 0};
       m.value = j.value(m.kind == "level" ? "level" : "price", 0);
+      if (m.kind == "upgrade") m.level = j.value("level", 0);
       r.milestones.push_back(std::move(m));
     }
     for (const auto& j : doc.at("series"))

@@ -20,9 +20,10 @@ namespace tp {
 
 struct SimMilestone {
   double t = 0;           ///< simulated seconds
-  std::string kind;       ///< "first_catch", "area_paid" or "level"
-  std::string name;       ///< the fish kind, the area's object name; "" for levels
-  int value = 0;          ///< area_paid: the price; level: the level reached
+  std::string kind;       ///< "first_catch", "area_paid", "level" or "upgrade"
+  std::string name;       ///< the fish kind, the area's object name, the upgrade's name; "" for levels
+  int value = 0;          ///< area_paid, upgrade: the price; level: the level reached
+  int level = 0;          ///< upgrade: the upgrade's level reached
 };
 
 struct SimSample {

@@ -8,7 +8,7 @@
 #include "customers/cashier.h"
 #include "customers/customer_manager.h"
 #include "customers/tip.h"
-#include "customers/upgrade_values.h"
+#include "economy/shop_button_values.h"
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
 #include "fish/aquarium.h"
@@ -154,7 +154,7 @@ void Customer_Buyer::DropTip() {
     spdlog::warn("Customer_Buyer \"{}\": VIP without a tip template (set \"tip\"); no tip thrown", object().name());
     return;
   }
-  Tip::Create(tip, object().position(), UpgradeValues::CurrentVIPTip, "Tip");
+  Tip::Create(tip, object().position(), ShopButton_VIPTip::CurrentVIPTip, "Tip");
 }
 
 void Customer_Buyer::PutFish(Fish& fish) {

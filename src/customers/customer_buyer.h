@@ -81,7 +81,7 @@ class Customer_Buyer : public Customer {
   /// Takes up to BuyCount fish out of `Target` into the bags (fewer when it runs out) and releases
   /// the reservation; a VIP drops its tip a moment later.
   void ChooseFish(Aquarium& Target);
-  /// Throws the VIP tip (UpgradeValues::CurrentVIPTip) from where the buyer stands.
+  /// Throws the VIP tip (ShopButton_VIPTip::CurrentVIPTip) from where the buyer stands.
   void DropTip();
   /// The cashier serves this buyer: its place in CurrentBuyerCount is given back and the notes drop.
   void Paid();

@@ -12,7 +12,7 @@
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_manager.h"
-#include "customers/upgrade_values.h"
+#include "economy/shop_button_values.h"
 #include "customers/watch_queue.h"
 #include "economy/cash_stack.h"
 #include "platform/prefs/prefs_store.h"
@@ -90,7 +90,7 @@ void CustomerSpawner::Spawn() {
 bool CustomerSpawner::RollsVIP(float chance, int roll) { return chance > static_cast<float>(roll); }
 
 tp::Customer_Buyer* CustomerSpawner::SpawnBuyer(bool ForceVIP) {
-  const float v = VIPSpawnChance.evaluate(static_cast<float>(BuyerSpawnCount)) * UpgradeValues::CurrentMult;
+  const float v = VIPSpawnChance.evaluate(static_cast<float>(BuyerSpawnCount)) * ShopButton_VIPChance::CurrentMult;
   const int vipRoll = Random::range(0, 100);
   if (RollsVIP(v, vipRoll) || ForceVIP) {
     BuyerSpawnCount = 0;

@@ -11,6 +11,10 @@
 #include "economy/currency_manager.h"
 #include "economy/money_pop_up.h"
 #include "economy/resource_panel.h"
+#include "economy/shop_button_player.h"
+#include "economy/shop_button_values.h"
+#include "economy/shop_panel.h"
+#include "economy/shop_station.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
@@ -34,6 +38,20 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<CashAreaABTest>("CashAreaABTest");
   r.add<CashAreaActivator>("CashAreaActivator");
   r.add<CashAreaActivator_Event>("CashAreaActivator_Event");
+  r.add<ShopButton_Capacity>("ShopButton_Capacity");
+  r.add<ShopButton_Speed>("ShopButton_Speed");
+  r.add<ShopButton_Dive>("ShopButton_Dive");
+  r.add<ShopButton_NetSpeed>("ShopButton_NetSpeed");
+  r.add<ShopButton_NSCapacity>("ShopButton_NSCapacity");
+  r.add<ShopButton_WSCapacity>("ShopButton_WSCapacity");
+  r.add<ShopButton_WCapcity>("ShopButton_WCapcity");
+  r.add<ShopButton_WSpeed>("ShopButton_WSpeed");
+  r.add<ShopButton_VIPChance>("ShopButton_VIPChance");
+  r.add<ShopButton_VIPTip>("ShopButton_VIPTip");
+  r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
+  r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
+  r.add<ShopPanel>("ShopPanel");
+  r.add<ShopStation>("ShopStation");
 }
 
 }  // namespace tp

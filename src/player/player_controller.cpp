@@ -70,6 +70,7 @@ void PlayerController::onStart() {
     if (int count = Prefs::getInt(key, 0); count > 0) AddToInventory(type, count);
   }
   if (FishingLevel != 0) OnFishingLevelIncrease(FishingLevel);
+  if (UIManager* ui = UIManager::Instance()) ui->UpdatePlayerLevel();  // the badge shows the saved level
   BikeMode(false);
 }
 
@@ -165,6 +166,9 @@ void PlayerController::IncreaseFishingLevel(int Level) {
   FishingLevel = static_cast<int>(std::clamp<int64_t>(int64_t{FishingLevel} + Level, 0, MaxFishingLevel));
   Prefs::setInt(LevelKey, FishingLevel);
   OnFishingLevelIncrease(FishingLevel);
+  // The HUD badge tells the player why deeper fish will not bite yet. A showcase panel updates it
+  // when it closes, after presenting the new kind; without one it follows at once.
+  if (UIManager* ui = UIManager::Instance(); ui && !ui->SCPanel) ui->UpdatePlayerLevel();
 }
 
 void PlayerController::SaveData() {

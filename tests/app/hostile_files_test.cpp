@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -71,6 +72,7 @@ struct Hostile {
   int code;
   const char* message;
 };
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
 
 class HostileFilesThroughTheBinary : public ::testing::TestWithParam<Hostile> {};
 

@@ -12,7 +12,8 @@
 // Progress, read from the store: the fishing level ("player_Level_") only rises; a bought area's
 // remaining price (<WorldKey><guid>"Cash") only falls and its key never goes away; a stocked tank's
 // count ("<WorldKey>Aquarium_<Kind>") never goes away (buyers take fish out, so the count itself
-// may fall); cash plus what went into the areas never falls; play time ("PlayTime_Min_"/"_Sec_")
+// may fall); an upgrade level (its save key) never falls; cash plus what went into the areas and
+// the bought upgrade levels never falls; play time ("PlayTime_Min_"/"_Sec_")
 // only rises, so no older save can come back. Keys that appear later are accepted as they come.
 //
 // TIDEPOOL_KILLS sets the number of kills (default 50; scripts/kill-soak.sh runs 1,000) and
@@ -38,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/time/random.h"
 #include "support/run_binary.h"
@@ -63,7 +65,32 @@ struct Progress {
   double playSeconds = 0;
   std::map<std::string, long long> areasLeft;  // key -> remaining price
   std::map<std::string, long long> tanks;      // key -> fish in the tank
+  std::map<std::string, long long> upgrades;   // save key -> bought level
 };
+
+// The authored price table of every upgrade of Sunny Bay's panels, by its save key.
+const std::map<std::string, std::vector<long long>>& upgradeCosts() {
+  static const std::map<std::string, std::vector<long long>> costs = [] {
+    std::map<std::string, std::vector<long long>> out;
+    std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    const std::map<std::string, std::string> keys = {{"ShopButton_Capacity", "PlayerCapacity_"},
+                                                     {"ShopButton_Speed", "PlayerSpeed_"}};
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+      for (const auto& c : o.value("components", nlohmann::json::array())) {
+        const std::string type = c.value("type", "");
+        std::string key;
+        if (type == "ShopButton_Dive") key = "DiveStyle_" + std::to_string(c.value("DiveStyleIndex", 0));
+        else if (auto it = keys.find(type); it != keys.end()) key = it->second;
+        if (!key.empty()) out[key] = c["Costs"].get<std::vector<long long>>();
+      }
+      for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch);
+    };
+    for (const auto& o : scene["objects"]) walk(o);
+    return out;
+  }();
+  return costs;
+}
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -110,6 +137,7 @@ std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, s
     else if (key == "PlayTime_Min_") minutes = static_cast<double>(v);
     else if (key == "PlayTime_Sec_") seconds = sqlite3_column_double(st, 1);
     else if (key.rfind("World_", 0) == 0 && key.find("Aquarium_") != std::string::npos) p.tanks[key] = v;
+    else if (upgradeCosts().count(key)) p.upgrades[key] = v;
     else if (key.rfind("World_", 0) == 0 && endsWith(key, "Cash") && !endsWith(key, "SavedCash"))
       p.areasLeft[key] = v;  // (the cash stack's pile is earned money, not a payment)
   }
@@ -146,6 +174,18 @@ long long paidIntoAreas(const Progress& p) {
   return paid;
 }
 
+// Cash that went into the bought upgrade levels: Costs[1] … Costs[level] of each.
+long long paidIntoUpgrades(const Progress& p) {
+  long long paid = 0;
+  for (const auto& [key, level] : p.upgrades) {
+    const std::vector<long long>& costs = upgradeCosts().at(key);
+    for (long long l = 1; l <= level && l < static_cast<long long>(costs.size()); ++l) paid += costs[static_cast<size_t>(l)];
+  }
+  return paid;
+}
+
+long long spentOrHeld(const Progress& p) { return p.cash + paidIntoAreas(p) + paidIntoUpgrades(p); }
+
 // Empty when `now` keeps everything `before` had; else what went backwards.
 std::string wentBack(const Progress& before, const Progress& now) {
   std::string out;
@@ -162,9 +202,15 @@ std::string wentBack(const Progress& before, const Progress& now) {
   for (const auto& [key, count] : before.tanks) {
     if (!now.tanks.count(key)) out += key + " vanished; ";
   }
-  if (now.cash + paidIntoAreas(now) < before.cash + paidIntoAreas(before))
-    out += "cash plus area payments " + std::to_string(before.cash + paidIntoAreas(before)) + " -> " +
-           std::to_string(now.cash + paidIntoAreas(now)) + "; ";
+  for (const auto& [key, level] : before.upgrades) {
+    auto it = now.upgrades.find(key);
+    const long long after = it == now.upgrades.end() ? 0 : it->second;
+    if (after < level) out += key + " upgrade level " + std::to_string(level) + " -> " + std::to_string(after) + "; ";
+  }
+  // an upgrade's price and its level are one commit: the money never goes without the level
+  if (spentOrHeld(now) < spentOrHeld(before))
+    out += "cash plus area and upgrade payments " + std::to_string(spentOrHeld(before)) + " -> " +
+           std::to_string(spentOrHeld(now)) + "; ";
   if (now.playSeconds + 1e-3 < before.playSeconds)
     out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) + " s (an older save came back); ";
   return out;

@@ -1,4 +1,5 @@
-// The saved game's key set: eight minutes of a fixed-seed balance run on a fresh data folder save
+// The saved game's key set: twelve minutes of a fixed-seed balance run (long enough to buy all four
+// tanks and upgrades on both tabs of the player's upgrade panel) on a fresh data folder save
 // exactly these keys with these types. A renamed member, folder or component must not rename a key;
 // a new key is a deliberate change to this list (and to every player's saves).
 
@@ -20,7 +21,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   fs::remove_all(data);
   const tp::test::RunResult r = tp::test::runBinary(
       TP_BINARY,
-      "sim --minutes 8 --seed 1 --data-dir " + data.string() + " --assets " TP_ASSETS_DIR " --log-level warn",
+      "sim --minutes 12 --seed 1 --data-dir " + data.string() + " --assets " TP_ASSETS_DIR " --log-level warn",
       true);
   ASSERT_EQ(r.code, 0) << r.out;
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
@@ -30,11 +31,16 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   const std::map<std::string, std::string> expected = {
       {"Currency_Cash", "int"},
       {"Currency_Gem", "int"},
+      {"DiveStyle_1", "int"},
+      {"DiveStyle_2", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},
+      {"PlayerCapacity_", "int"},
+      {"PlayerSpeed_", "int"},
       {"QuitTime_", "string"},
       {"SWimTime_Min", "int"},
       {"SwimTime_Sec", "float"},
+      {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
       {"World_1Aquarium_ClownFish", "int"},
       {"World_1Aquarium_Lobster", "int"},

@@ -95,6 +95,31 @@ TEST(NothingToBuy, NamesTheCheapestThingAndWhyItWasNotBought) {
   }
 }
 
+TEST(NothingToBuy, KnowsTheUpgradeShop) {
+  struct Case {
+    const char* name;
+    std::vector<autopilot_world::AreaView> areas;
+    int64_t cash, cheapestUpgrade;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"every area paid, an upgrade too dear", {area("Area_A", 0, false)}, 100, 450,
+       "the cheapest upgrade costs 450 and the player holds 100"},
+      {"an upgrade cheaper than the area on show", {area("Area_T", 950, true)}, 100, 300,
+       "the cheapest upgrade costs 300 and the player holds 100"},
+      {"the area on show is cheaper", {area("Area_T", 200, true)}, 100, 300,
+       "the cheapest on show, Area_T, wants 200 more and the player holds 100"},
+      {"an affordable upgrade not bought", {area("Area_A", 0, false)}, 900, 450,
+       "an upgrade costs 450 and the player holds 900, yet the autopilot did not buy it"},
+      {"every area paid and every upgrade maxed", {area("Area_A", 0, false), area("Area_B", 0, false)}, 9000, -1,
+       "nothing is left to buy in Sunny Bay: all 2 of its areas are paid and all upgrades maxed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(nothingToBuy(c.areas, c.cash, "Sunny Bay", c.cheapestUpgrade, /*hasUpgrades=*/true), c.says);
+  }
+}
+
 TEST(PaceWatch, CountsEarningsSpendingIdleRichTimeAndCompletionPerWorld) {
   SimPace overall;
   std::vector<SimPace> worlds;

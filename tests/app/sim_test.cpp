@@ -310,3 +310,37 @@ TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real binary, a fresh folder, the autopilot's finger only: within a minute of the sea-horse
+// tank it walks onto the upgrade station, taps the bag-size price and closes the panel; the report
+// names the upgrade with its level, time and price, and the saved level is the one bought.
+TEST(Sim, TheAutopilotBuysABagUpgradeThroughThePanelSoonAfterTheSeaHorseTank) {
+  const fs::path data = freshDir("upgrade");
+  const fs::path report = data.string() + ".json";
+  const auto r = run("sim --minutes 4 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const json doc = json::parse(readText(report));
+  double seaHorse = -1, capacity = -1;
+  int capacityPrice = 0;
+  for (const json& m : doc["milestones"]) {
+    if (m["kind"] == "area_paid" && m["name"] == "Area_SeaHorse") seaHorse = m["t"].get<double>();
+    if (m["kind"] == "upgrade" && m["name"] == "PlayerCapacity" && m["level"] == 1 && capacity < 0) {
+      capacity = m["t"].get<double>();
+      capacityPrice = m["price"].get<int>();
+    }
+  }
+  ASSERT_GE(seaHorse, 0) << doc.dump(1);
+  ASSERT_GE(capacity, seaHorse) << doc.dump(1);
+  EXPECT_LE(capacity - seaHorse, 60) << "a bag upgrade within a minute of the sea-horse tank";
+  EXPECT_EQ(capacityPrice, 60);
+  const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.contains("PlayerCapacity_")) << store.dump(1);
+  EXPECT_GE(store["PlayerCapacity_"]["value"].get<int>(), 1);
+  EXPECT_GE(store["TotalShopOpenNum"]["value"].get<int>(), 1);
+  fs::remove_all(data);
+  fs::remove(report);
+}
+
+}  // namespace

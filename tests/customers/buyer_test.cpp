@@ -8,7 +8,7 @@
 #include "buyer_scene.h"
 #include "core/pool_manager.h"
 #include "customers/tip.h"
-#include "customers/upgrade_values.h"
+#include "economy/shop_button_values.h"
 #include "economy/cash.h"
 #include "platform/nav/nav_agent.h"
 #include "ui/animation_player.h"
@@ -234,7 +234,7 @@ TEST_F(BuyerTest, AVipThrowsItsTipWhenItBuys) {
     for (Tip* t : world().findComponents<Tip>()) thrown = t;
     return thrown != nullptr;
   }, 2));
-  EXPECT_EQ(thrown->Value, UpgradeValues::CurrentVIPTip);
+  EXPECT_EQ(thrown->Value, ShopButton_VIPTip::CurrentVIPTip);
   EXPECT_EQ(thrown->EventName, "Tip");
 }
 

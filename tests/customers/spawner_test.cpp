@@ -13,7 +13,7 @@
 #include "core/timer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_spawner.h"
-#include "customers/upgrade_values.h"
+#include "economy/shop_button_values.h"
 #include "customers/watch_queue.h"
 #include "economy/cash_stack.h"
 #include "fish/aquarium.h"
@@ -82,11 +82,11 @@ class SpawnerTest : public CustomersScene {
     EXPECT_TRUE(doubles) << error;
     for (auto it = doubles->begin(); it != doubles->end(); ++it) tw->assets().addTemplate(it.key(), it.value());
     sentLog.clear();
-    UpgradeValues::CurrentMult = 1;
+    ShopButton_VIPChance::CurrentMult = 1;
   }
   ~SpawnerTest() override {
     sentLog.clear();
-    UpgradeValues::CurrentMult = 1;
+    ShopButton_VIPChance::CurrentMult = 1;
   }
 
   /// Loads the promenade with `fish` unreserved fish and room for `limit` unpaid buyers.
@@ -237,7 +237,7 @@ TEST_F(SpawnerTest, VipChanceFollowsTheBuyersSinceTheLastVipAndTheUpgrade) {
   EXPECT_TRUE(s.SpawnBuyer(true)->VIP) << "forced";
   EXPECT_EQ(s.BuyerSpawnCount, 0);
 
-  UpgradeValues::CurrentMult = 0;  // the upgrade can take the chance away entirely
+  ShopButton_VIPChance::CurrentMult = 0;  // the upgrade can take the chance away entirely
   kinds.clear();
   for (int i = 0; i < 6; ++i) kinds += s.SpawnBuyer(false)->VIP ? 'V' : 'b';
   EXPECT_EQ(kinds, "bbbbbb");

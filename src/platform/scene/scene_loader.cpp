@@ -352,6 +352,16 @@ void SceneBuilder::applyPending(std::vector<Pending>& pending) {
       f->read(static_cast<void*>(p.component), it.value(), ctx_);
       if (given) given->push_back(it.key());
     }
+    if (type && type->hasChecks()) toCheck_.push_back({p.component, p.path});
+  }
+}
+
+void SceneBuilder::runChecks() {
+  std::vector<ToCheck> list;
+  list.swap(toCheck_);
+  for (const ToCheck& c : list) {
+    ctx_.setPathElements(c.path);
+    c.component->type()->check(*c.component, ctx_);
   }
 }
 
@@ -437,7 +447,9 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
     checkGuids();
     applyPending(pending);
     checkRequired();
+    runChecks();
   } catch (...) {
+    toCheck_.clear();
     scopes = nullptr;
     world_.discardDormantSince(firstSeq);
     throw;
@@ -452,8 +464,10 @@ SceneObject* SceneBuilder::buildTemplate(const Template& t, SceneObject* parent)
   try {
     SceneObject* root = instantiateTemplateNode(t.name, parent, 0);
     checkGuids();
+    runChecks();
     return root;
   } catch (...) {
+    toCheck_.clear();
     world_.discardDormantSince(firstSeq);
     throw;
   }
@@ -471,7 +485,9 @@ void SceneBuilder::checkTemplate(const Json& doc) {
     createNode(doc, nullptr, pending, 0);
     checkGuids();
     applyPending(pending);
+    runChecks();
   } catch (...) {
+    toCheck_.clear();
     scopes = nullptr;
     world_.discardDormantSince(firstSeq);
     throw;

@@ -26,6 +26,7 @@ namespace tp {
 
 class Component;
 struct Template;
+class Component;
 
 class SceneBuilder {
  public:
@@ -53,6 +54,8 @@ class SceneBuilder {
   struct Pending;
   SceneObject* createNode(const Json& spec, SceneObject* parent, std::vector<Pending>& pending, int depth);
   void applyPending(std::vector<Pending>& pending);
+  /// The whole-component checks of every component read since the last call (LoadError on bad data).
+  void runChecks();
   SceneObject* instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth);
   /// "file: /json/path" of the value being read, and the instance it sits in when inside a template.
   std::string place() const;
@@ -67,6 +70,11 @@ class SceneBuilder {
   std::vector<std::string> templateStack_;  // to refuse a template that contains itself
   std::vector<std::string> instanceStack_;  // place() of each template instance being built
   std::vector<std::pair<const SceneObject*, std::string>> guidPlaces_;  // in build order
+  struct ToCheck {
+    const Component* component;
+    std::vector<std::string> path;
+  };
+  std::vector<ToCheck> toCheck_;  // components with checks, read by applyPending, not yet checked
   int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
   // What a scene build gave each component, from its description and every override of it.
   struct Given {

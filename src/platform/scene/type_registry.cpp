@@ -33,6 +33,18 @@ const MethodInfo* TypeInfo::method(std::string_view n) const {
   return nullptr;
 }
 
+void TypeInfo::check(const Component& c, LoadContext& ctx) const {
+  for (auto* b : bases) b->check(c, ctx);
+  for (auto& fn : checks) fn(c, ctx);
+}
+
+bool TypeInfo::hasChecks() const {
+  if (!checks.empty()) return true;
+  for (auto* b : bases)
+    if (b->hasChecks()) return true;
+  return false;
+}
+
 bool TypeInfo::isA(const TypeInfo* other) const {
   if (other == this) return true;
   for (auto* b : bases)

@@ -116,6 +116,13 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<const TypeInfo*> bases;  ///< registered base types whose fields and methods also apply
+  /// Checks made once every field of a component has been read (values that must agree with each
+  /// other); each throws LoadError through the context, which points at the component.
+  std::vector<std::function<void(const Component&, LoadContext&)>> checks;
+
+  /// Runs this type's checks and its bases' on `c`.
+  void check(const Component& c, LoadContext& ctx) const;
+  bool hasChecks() const;
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -200,6 +207,14 @@ class Schema : public Fields<T> {
   }
   template <class Base>
   Schema& base();  ///< inherits the fields and methods a registered base type describes
+  /// A check over the whole component once all its fields are read, scene overrides included;
+  /// it reports bad data with ctx.fail (the message gets the file and the component's JSON path).
+  Schema& check(std::function<void(const T&, LoadContext&)> fn) {
+    info_.checks.push_back([fn = std::move(fn)](const Component& c, LoadContext& ctx) {
+      fn(static_cast<const T&>(c), ctx);
+    });
+    return *this;
+  }
 
   Schema& method(std::string name, void (T::*m)()) {
     info_.methods.push_back({std::move(name), ArgKind::None, [m](Component& c, const MethodArg&) {

@@ -73,6 +73,7 @@ struct Text {
   std::string json;
   const char* message;  ///< nullptr: parses
 };
+void PrintTo(const Text& c, std::ostream* os) { *os << c.name; }
 
 class JsonTexts : public ::testing::TestWithParam<Text> {};
 
@@ -131,6 +132,7 @@ struct Bad {
   std::string json;
   const char* message;
 };
+void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
 
 class HostileScenes : public ::testing::TestWithParam<Bad> {};
 

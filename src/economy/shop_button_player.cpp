@@ -1,0 +1,80 @@
+#include "economy/shop_button_player.h"
+
+#include "core/item_type.h"
+#include "economy/currency_manager.h"
+#include "platform/anim/clip_player.h"
+#include "platform/scene/scene_object.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+
+namespace tp {
+
+// ---- capacity ----
+
+void ShopButton_Capacity::describe(Schema<ShopButton_Capacity>& s) {
+  describeButton(s);
+  s.field("CapacityLevels", &ShopButton_Capacity::CapacityLevels)
+      .min(1)
+      .field("TutorialObject", &ShopButton_Capacity::TutorialObject)
+      .field("CloseBtn", &ShopButton_Capacity::CloseBtn);
+  s.method("ActivateClose", &ShopButton_Capacity::ActivateClose);
+}
+
+void ShopButton_Capacity::Action() {
+  if (PlayerController* p = PlayerController::Instance()) p->SetPlayerCapcity(Value());
+}
+
+void ShopButton_Capacity::OnTutorialTargeted() {
+  if (SceneObject* o = TutorialObject.get()) o->setActive(true);
+  if (ClipPlayer* c = CloseBtn.get()) c->object().setActive(false);
+  if (CurrencyManager* money = CurrencyManager::Instance(); money && money->find(ItemType::Cash) && !waitingForCash_) {
+    money->AddForUpdate(ItemType::Cash, this, &ShopButton_Capacity::ActivateClose);
+    waitingForCash_ = true;
+  }
+  onTutorialStart_();
+}
+
+void ShopButton_Capacity::ActivateClose() {
+  if (ClipPlayer* c = CloseBtn.get()) {
+    c->object().setActive(true);
+    c->play();
+  }
+  if (SceneObject* o = TutorialObject.get()) o->setActive(false);
+  if (waitingForCash_)
+    if (CurrencyManager* money = CurrencyManager::Instance())
+      money->RemoveFromUpdate(ItemType::Cash, this, &ShopButton_Capacity::ActivateClose);
+  waitingForCash_ = false;
+  onTutorialComplete_();
+}
+
+void ShopButton_Capacity::onDestroy() {
+  if (waitingForCash_)
+    if (CurrencyManager* money = CurrencyManager::Instance())
+      money->RemoveFromUpdate(ItemType::Cash, this, &ShopButton_Capacity::ActivateClose);
+  ShopButton::onDestroy();
+}
+
+// ---- speed ----
+
+void ShopButton_Speed::describe(Schema<ShopButton_Speed>& s) {
+  describeButton(s);
+  s.field("SpeedLevels", &ShopButton_Speed::SpeedLevels).above(0);
+}
+
+void ShopButton_Speed::Action() {
+  if (Character* c = PlayerController::Char) c->MoveSpeed_ = Value();
+}
+
+// ---- dive styles ----
+
+void ShopButton_Dive::describe(Schema<ShopButton_Dive>& s) {
+  describeButton(s);
+  s.field("DiveStyleIndex", &ShopButton_Dive::DiveStyleIndex).min(0);
+}
+
+void ShopButton_Dive::Action() {
+  if (CurrentLevel > 0)
+    if (Character* c = PlayerController::Char) c->AddDiveStyle(DiveStyleIndex);
+}
+
+}  // namespace tp

@@ -1,0 +1,140 @@
+#include "economy/shop_button_values.h"
+
+#include "core/level_load.h"
+#include "core/player_link.h"
+#include "player/player_controller.h"
+
+namespace tp {
+
+namespace {
+
+/// The scene-change broadcast empties `event` (it is emptied itself after firing, so once a scene).
+template <class E>
+void clearOnSceneChange(E& event) {
+  LevelLoad::OnSceneChange.remove(&event);
+  LevelLoad::OnSceneChange.add(&event, [&event] { event.clear(); });
+}
+
+}  // namespace
+
+void ShopButton_NetSpeed::describe(Schema<ShopButton_NetSpeed>& s) {
+  describeButton(s);
+  s.field("PerHourLevel", &ShopButton_NetSpeed::PerHourLevel).above(0);
+}
+
+void ShopButton_NSCapacity::describe(Schema<ShopButton_NSCapacity>& s) {
+  describeButton(s);
+  s.field("CapacityLevels", &ShopButton_NSCapacity::CapacityLevels).min(0);
+}
+void ShopButton_NSCapacity::Init() {
+  clearOnSceneChange(OnCapacityIncrease);
+  ShopButton::Init();
+}
+void ShopButton_NSCapacity::Action() {
+  Capacity = valueAt(CapacityLevels, Capacity);
+  OnCapacityIncrease(Capacity);
+}
+
+void ShopButton_WSCapacity::describe(Schema<ShopButton_WSCapacity>& s) {
+  describeButton(s);
+  s.field("CapacityLevels", &ShopButton_WSCapacity::CapacityLevels).min(0);
+}
+void ShopButton_WSCapacity::Init() {
+  clearOnSceneChange(OnCapacityIncrease);
+  ShopButton::Init();
+}
+void ShopButton_WSCapacity::Action() {
+  Capacity = valueAt(CapacityLevels, Capacity);
+  OnCapacityIncrease(Capacity);
+}
+
+void ShopButton_WCapcity::describe(Schema<ShopButton_WCapcity>& s) {
+  describeButton(s);
+  s.field("CapacityLevels", &ShopButton_WCapcity::CapacityLevels).min(1);
+}
+void ShopButton_WCapcity::Init() {
+  clearOnSceneChange(OnCapacityIncrease);
+  ShopButton::Init();
+}
+void ShopButton_WCapcity::Action() {
+  WorkerCapactity = valueAt(CapacityLevels, 1);
+  OnCapacityIncrease(WorkerCapactity);
+}
+
+void ShopButton_WSpeed::describe(Schema<ShopButton_WSpeed>& s) {
+  describeButton(s);
+  s.field("SpeedLevel", &ShopButton_WSpeed::SpeedLevel).above(0);
+}
+void ShopButton_WSpeed::Init() {
+  clearOnSceneChange(OnSpeedIncrease);
+  ShopButton::Init();
+}
+void ShopButton_WSpeed::Action() {
+  WorkerSpeed = valueAt(SpeedLevel, 7.5f);
+  OnSpeedIncrease(WorkerSpeed);
+}
+
+// ---- VIP, per world ----
+
+void ShopButton_VIPChance::describe(Schema<ShopButton_VIPChance>& s) {
+  describeButton(s);
+  s.field("ChanceLevels", &ShopButton_VIPChance::ChanceLevels).min(0);
+  s.method("CheckLevel", &ShopButton_VIPChance::CheckLevel);
+}
+
+std::string ShopButton_VIPChance::SaveKey() const { return LevelLoad::WorldKey + "_VIPChance_"; }
+
+void ShopButton_VIPChance::Action() {
+  if (CurrentLevel > 0) {
+    listen(false);
+    CurrentMult = valueAt(ChanceLevels, 1.0f);
+  } else if (PlayerLink::FishingLevel() >= Minlevel) {
+    CurrentMult = ReachedMult;
+  } else {
+    listen(true);
+    CurrentMult = valueAt(ChanceLevels, 1.0f);
+  }
+}
+
+void ShopButton_VIPChance::CheckLevel(int level) {
+  if (level < Minlevel) return;
+  if (CurrentLevel == 0) CurrentMult = ReachedMult;
+  listen(false);
+}
+
+void ShopButton_VIPChance::listen(bool on) {
+  if (on == listening_) return;
+  PlayerController* p = PlayerController::Instance();
+  if (!p) return;
+  if (on)
+    p->OnFishingLevelIncrease.add(this, &ShopButton_VIPChance::CheckLevel);
+  else
+    p->OnFishingLevelIncrease.remove(this, &ShopButton_VIPChance::CheckLevel);
+  listening_ = on;
+}
+
+void ShopButton_VIPChance::onDestroy() {
+  listen(false);
+  ShopButton::onDestroy();
+}
+
+void ShopButton_VIPTip::describe(Schema<ShopButton_VIPTip>& s) {
+  describeButton(s);
+  s.field("TipLevels", &ShopButton_VIPTip::TipLevels).min(0);
+}
+
+std::string ShopButton_VIPTip::SaveKey() const { return LevelLoad::WorldKey + "_VIPTip"; }
+
+// ---- ship ----
+
+void ShopButton_ShipSpeed::describe(Schema<ShopButton_ShipSpeed>& s) {
+  describeButton(s);
+  s.field("SpeedLevels", &ShopButton_ShipSpeed::SpeedLevels);
+}
+
+void ShopButton_ShipCatch::describe(Schema<ShopButton_ShipCatch>& s) {
+  describeButton(s);
+  s.field("CatchCounts", &ShopButton_ShipCatch::CatchCounts);
+}
+
+}  // namespace tp
