@@ -4,6 +4,9 @@
 #include "economy/currency_manager.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 

@@ -2,6 +2,9 @@
 
 #include "core/level_load.h"
 #include "core/player_link.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/player_controller.h"
 
 namespace tp {
