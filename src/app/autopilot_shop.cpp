@@ -68,7 +68,7 @@ PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& step
   PlanTarget best;
   float bestD = std::numeric_limits<float>::max();
   for (ShopStation* s : World::current()->findComponents<ShopStation>()) {
-    const ShopPanel* panel = panelOf(s->_ShopType);
+    const ShopPanel* panel = panelOf(s->ShopType_);
     if (!s->isActiveAndEnabled() || !panel || !panel->Inited()) continue;
     const ShopButton* b = cheapestAffordable(*panel, cash);
     if (!b) continue;
@@ -86,7 +86,7 @@ PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& step
 int cheapestUpgrade() {
   int64_t cheapest = -1;
   for (ShopStation* s : World::current()->findComponents<ShopStation>()) {
-    const ShopPanel* panel = panelOf(s->_ShopType);
+    const ShopPanel* panel = panelOf(s->ShopType_);
     if (!s->isActiveAndEnabled() || !panel || !panel->Inited()) continue;
     if (const ShopButton* b = cheapestAffordable(*panel, std::numeric_limits<int64_t>::max()))
       if (cheapest < 0 || b->NextLevelCost() < cheapest) cheapest = b->NextLevelCost();

@@ -14,15 +14,6 @@ namespace tp {
 
 // ---- capacity ----
 
-void ShopButton_Capacity::describe(Schema<ShopButton_Capacity>& s) {
-  describeButton(s);
-  s.field("CapacityLevels", &ShopButton_Capacity::CapacityLevels)
-      .min(1)
-      .field("TutorialObject", &ShopButton_Capacity::TutorialObject)
-      .field("CloseBtn", &ShopButton_Capacity::CloseBtn);
-  s.method("ActivateClose", &ShopButton_Capacity::ActivateClose);
-}
-
 void ShopButton_Capacity::Action() {
   if (PlayerController* p = PlayerController::Instance()) p->SetPlayerCapcity(Value());
 }
@@ -59,21 +50,11 @@ void ShopButton_Capacity::onDestroy() {
 
 // ---- speed ----
 
-void ShopButton_Speed::describe(Schema<ShopButton_Speed>& s) {
-  describeButton(s);
-  s.field("SpeedLevels", &ShopButton_Speed::SpeedLevels).above(0);
-}
-
 void ShopButton_Speed::Action() {
   if (Character* c = PlayerController::Char) c->MoveSpeed_ = Value();
 }
 
 // ---- dive styles ----
-
-void ShopButton_Dive::describe(Schema<ShopButton_Dive>& s) {
-  describeButton(s);
-  s.field("DiveStyleIndex", &ShopButton_Dive::DiveStyleIndex).min(0);
-}
 
 void ShopButton_Dive::Action() {
   if (CurrentLevel > 0)

@@ -19,7 +19,14 @@ class ShopButton_Capacity : public ShopButton, public ITutorialTarget {
   Ref<SceneObject> TutorialObject;   ///< pointer graphics over the button; may be unset
   Ref<ClipPlayer> CloseBtn;          ///< the panel's close button and its clip; may be unset
 
-  static void describe(Schema<ShopButton_Capacity>& s);
+  static void describe(Schema<ShopButton_Capacity>& s) {
+    describeButton(s);
+    s.field("CapacityLevels", &ShopButton_Capacity::CapacityLevels)
+        .min(1)
+        .field("TutorialObject", &ShopButton_Capacity::TutorialObject)
+        .field("CloseBtn", &ShopButton_Capacity::CloseBtn);
+    s.method("ActivateClose", &ShopButton_Capacity::ActivateClose);
+  }
 
   std::string UpgradeName() const override { return "PlayerCapacity"; }
   std::string SaveKey() const override { return "PlayerCapacity_"; }
@@ -53,7 +60,10 @@ class ShopButton_Speed : public ShopButton {
  public:
   std::vector<float> SpeedLevels;  ///< the player's base walking speed per level, m/s, > 0
 
-  static void describe(Schema<ShopButton_Speed>& s);
+  static void describe(Schema<ShopButton_Speed>& s) {
+    describeButton(s);
+    s.field("SpeedLevels", &ShopButton_Speed::SpeedLevels).above(0);
+  }
 
   std::string UpgradeName() const override { return "PlayerSpeed"; }
   std::string SaveKey() const override { return "PlayerSpeed_"; }
@@ -67,7 +77,10 @@ class ShopButton_Dive : public ShopButton {
  public:
   int DiveStyleIndex = 0;  ///< the dive style the player gains once bought, >= 0
 
-  static void describe(Schema<ShopButton_Dive>& s);
+  static void describe(Schema<ShopButton_Dive>& s) {
+    describeButton(s);
+    s.field("DiveStyleIndex", &ShopButton_Dive::DiveStyleIndex).min(0);
+  }
 
   std::string UpgradeName() const override { return "DiveStyle_" + std::to_string(DiveStyleIndex); }
   std::string SaveKey() const override { return UpgradeName(); }

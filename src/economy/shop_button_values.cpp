@@ -20,15 +20,6 @@ void clearOnSceneChange(E& event) {
 
 }  // namespace
 
-void ShopButton_NetSpeed::describe(Schema<ShopButton_NetSpeed>& s) {
-  describeButton(s);
-  s.field("PerHourLevel", &ShopButton_NetSpeed::PerHourLevel).above(0);
-}
-
-void ShopButton_NSCapacity::describe(Schema<ShopButton_NSCapacity>& s) {
-  describeButton(s);
-  s.field("CapacityLevels", &ShopButton_NSCapacity::CapacityLevels).min(0);
-}
 void ShopButton_NSCapacity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
   ShopButton::Init();
@@ -38,10 +29,6 @@ void ShopButton_NSCapacity::Action() {
   OnCapacityIncrease(Capacity);
 }
 
-void ShopButton_WSCapacity::describe(Schema<ShopButton_WSCapacity>& s) {
-  describeButton(s);
-  s.field("CapacityLevels", &ShopButton_WSCapacity::CapacityLevels).min(0);
-}
 void ShopButton_WSCapacity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
   ShopButton::Init();
@@ -51,10 +38,6 @@ void ShopButton_WSCapacity::Action() {
   OnCapacityIncrease(Capacity);
 }
 
-void ShopButton_WCapcity::describe(Schema<ShopButton_WCapcity>& s) {
-  describeButton(s);
-  s.field("CapacityLevels", &ShopButton_WCapcity::CapacityLevels).min(1);
-}
 void ShopButton_WCapcity::Init() {
   clearOnSceneChange(OnCapacityIncrease);
   ShopButton::Init();
@@ -64,10 +47,6 @@ void ShopButton_WCapcity::Action() {
   OnCapacityIncrease(WorkerCapactity);
 }
 
-void ShopButton_WSpeed::describe(Schema<ShopButton_WSpeed>& s) {
-  describeButton(s);
-  s.field("SpeedLevel", &ShopButton_WSpeed::SpeedLevel).above(0);
-}
 void ShopButton_WSpeed::Init() {
   clearOnSceneChange(OnSpeedIncrease);
   ShopButton::Init();
@@ -78,12 +57,6 @@ void ShopButton_WSpeed::Action() {
 }
 
 // ---- VIP, per world ----
-
-void ShopButton_VIPChance::describe(Schema<ShopButton_VIPChance>& s) {
-  describeButton(s);
-  s.field("ChanceLevels", &ShopButton_VIPChance::ChanceLevels).min(0);
-  s.method("CheckLevel", &ShopButton_VIPChance::CheckLevel);
-}
 
 std::string ShopButton_VIPChance::SaveKey() const { return LevelLoad::WorldKey + "_VIPChance_"; }
 
@@ -121,23 +94,8 @@ void ShopButton_VIPChance::onDestroy() {
   ShopButton::onDestroy();
 }
 
-void ShopButton_VIPTip::describe(Schema<ShopButton_VIPTip>& s) {
-  describeButton(s);
-  s.field("TipLevels", &ShopButton_VIPTip::TipLevels).min(0);
-}
-
 std::string ShopButton_VIPTip::SaveKey() const { return LevelLoad::WorldKey + "_VIPTip"; }
 
 // ---- ship ----
-
-void ShopButton_ShipSpeed::describe(Schema<ShopButton_ShipSpeed>& s) {
-  describeButton(s);
-  s.field("SpeedLevels", &ShopButton_ShipSpeed::SpeedLevels);
-}
-
-void ShopButton_ShipCatch::describe(Schema<ShopButton_ShipCatch>& s) {
-  describeButton(s);
-  s.field("CatchCounts", &ShopButton_ShipCatch::CatchCounts);
-}
 
 }  // namespace tp

@@ -21,7 +21,10 @@ class ShopButton_NetSpeed : public ShopButton {
   std::vector<float> PerHourLevel;  ///< golden fish the net makes per hour, per level, > 0
   static inline float FishPerHour = 1;
 
-  static void describe(Schema<ShopButton_NetSpeed>& s);
+  static void describe(Schema<ShopButton_NetSpeed>& s) {
+    describeButton(s);
+    s.field("PerHourLevel", &ShopButton_NetSpeed::PerHourLevel).above(0);
+  }
   std::string UpgradeName() const override { return "IdleNetSpeed"; }
   std::string SaveKey() const override { return "NetSpeed_"; }
   int ValueCount() const override { return static_cast<int>(PerHourLevel.size()); }
@@ -35,7 +38,10 @@ class ShopButton_NSCapacity : public ShopButton {
   static inline int Capacity = 20;
   static inline Event<int> OnCapacityIncrease;  ///< the new Capacity
 
-  static void describe(Schema<ShopButton_NSCapacity>& s);
+  static void describe(Schema<ShopButton_NSCapacity>& s) {
+    describeButton(s);
+    s.field("CapacityLevels", &ShopButton_NSCapacity::CapacityLevels).min(0);
+  }
   std::string UpgradeName() const override { return "NetStorageCapacity"; }
   std::string SaveKey() const override { return "NetStorageCap_"; }
   int ValueCount() const override { return static_cast<int>(CapacityLevels.size()); }
@@ -50,7 +56,10 @@ class ShopButton_WSCapacity : public ShopButton {
   static inline int Capacity = 20;
   static inline Event<int> OnCapacityIncrease;  ///< the new Capacity
 
-  static void describe(Schema<ShopButton_WSCapacity>& s);
+  static void describe(Schema<ShopButton_WSCapacity>& s) {
+    describeButton(s);
+    s.field("CapacityLevels", &ShopButton_WSCapacity::CapacityLevels).min(0);
+  }
   std::string UpgradeName() const override { return "WorkerStorageCapacity"; }
   std::string SaveKey() const override { return "WorkerStorageCap_"; }
   int ValueCount() const override { return static_cast<int>(CapacityLevels.size()); }
@@ -65,7 +74,10 @@ class ShopButton_WCapcity : public ShopButton {
   static inline int WorkerCapactity = 1;
   static inline Event<int> OnCapacityIncrease;  ///< the new WorkerCapactity
 
-  static void describe(Schema<ShopButton_WCapcity>& s);
+  static void describe(Schema<ShopButton_WCapcity>& s) {
+    describeButton(s);
+    s.field("CapacityLevels", &ShopButton_WCapcity::CapacityLevels).min(1);
+  }
   std::string UpgradeName() const override { return "WorkerCapacity"; }
   std::string SaveKey() const override { return "WorkerCapcity_"; }
   int ValueCount() const override { return static_cast<int>(CapacityLevels.size()); }
@@ -80,7 +92,10 @@ class ShopButton_WSpeed : public ShopButton {
   static inline float WorkerSpeed = 7.5f;
   static inline Event<float> OnSpeedIncrease;  ///< the new WorkerSpeed
 
-  static void describe(Schema<ShopButton_WSpeed>& s);
+  static void describe(Schema<ShopButton_WSpeed>& s) {
+    describeButton(s);
+    s.field("SpeedLevel", &ShopButton_WSpeed::SpeedLevel).above(0);
+  }
   std::string UpgradeName() const override { return "WorkerSpeed"; }
   std::string SaveKey() const override { return "WorkerSpeed"; }
   int ValueCount() const override { return static_cast<int>(SpeedLevel.size()); }
@@ -98,7 +113,11 @@ class ShopButton_VIPChance : public ShopButton {
   static float ChanceMultiplier() { return CurrentMult; }
   static constexpr float ReachedMult = 0.8f;  ///< level 0 once the player is at Minlevel
 
-  static void describe(Schema<ShopButton_VIPChance>& s);
+  static void describe(Schema<ShopButton_VIPChance>& s) {
+    describeButton(s);
+    s.field("ChanceLevels", &ShopButton_VIPChance::ChanceLevels).min(0);
+    s.method("CheckLevel", &ShopButton_VIPChance::CheckLevel);
+  }
   std::string UpgradeName() const override { return "VIPChance"; }
   std::string SaveKey() const override;
   int ValueCount() const override { return static_cast<int>(ChanceLevels.size()); }
@@ -119,7 +138,10 @@ class ShopButton_VIPTip : public ShopButton {
   static inline int CurrentVIPTip = 25;
   static int VIPTip() { return CurrentVIPTip; }
 
-  static void describe(Schema<ShopButton_VIPTip>& s);
+  static void describe(Schema<ShopButton_VIPTip>& s) {
+    describeButton(s);
+    s.field("TipLevels", &ShopButton_VIPTip::TipLevels).min(0);
+  }
   std::string UpgradeName() const override { return "VIPTip"; }
   std::string SaveKey() const override;
   int ValueCount() const override { return static_cast<int>(TipLevels.size()); }
@@ -131,7 +153,10 @@ class ShopButton_VIPTip : public ShopButton {
 class ShopButton_ShipSpeed : public ShopButton {
  public:
   std::vector<float> SpeedLevels;
-  static void describe(Schema<ShopButton_ShipSpeed>& s);
+  static void describe(Schema<ShopButton_ShipSpeed>& s) {
+    describeButton(s);
+    s.field("SpeedLevels", &ShopButton_ShipSpeed::SpeedLevels);
+  }
   std::string UpgradeName() const override { return "ShipSpeed"; }
   std::string SaveKey() const override { return "ShipSpeed_"; }
   int ValueCount() const override { return static_cast<int>(SpeedLevels.size()); }
@@ -142,7 +167,10 @@ class ShopButton_ShipSpeed : public ShopButton {
 class ShopButton_ShipCatch : public ShopButton {
  public:
   std::vector<int> CatchCounts;
-  static void describe(Schema<ShopButton_ShipCatch>& s);
+  static void describe(Schema<ShopButton_ShipCatch>& s) {
+    describeButton(s);
+    s.field("CatchCounts", &ShopButton_ShipCatch::CatchCounts);
+  }
   std::string UpgradeName() const override { return "ShipCatchCount"; }
   std::string SaveKey() const override { return "ShipCatch_"; }
   int ValueCount() const override { return static_cast<int>(CatchCounts.size()); }

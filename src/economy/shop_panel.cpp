@@ -9,24 +9,6 @@
 
 namespace tp {
 
-void TabData::describe(Fields<TabData>& f) {
-  f.field("TabButton", &TabData::TabButton)
-      .field("TabIcon", &TabData::TabIcon)
-      .field("Notif", &TabData::Notif)
-      .field("Panel", &TabData::Panel)
-      .field("Minlevel", &TabData::Minlevel).min(0);
-}
-
-void ShopPanel::describe(Schema<ShopPanel>& s) {
-  s.field("TabSelectImg", &ShopPanel::TabSelectImg)
-      .field("TabDeselectImg", &ShopPanel::TabDeselectImg)
-      .field("Tabs", &ShopPanel::Tabs)
-      .field("AllButtons", &ShopPanel::AllButtons);
-  s.method("SelectTab", &ShopPanel::SelectTab)
-      .method("Deactive", &ShopPanel::Deactive)
-      .method("ReapplyButtonInfo", &ShopPanel::ReapplyButtonInfo);
-}
-
 void ShopPanel::onCreate() {
   if (!Anim) Anim = getComponent<ClipPlayer>();
 }

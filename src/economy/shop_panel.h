@@ -29,7 +29,13 @@ struct TabData {
   Ref<SceneObject> Panel;  ///< the tab's page
   int Minlevel = 0;        ///< fishing level from which the tab shows, >= 0
 
-  static void describe(Fields<TabData>& f);
+  static void describe(Fields<TabData>& f) {
+    f.field("TabButton", &TabData::TabButton)
+        .field("TabIcon", &TabData::TabIcon)
+        .field("Notif", &TabData::Notif)
+        .field("Panel", &TabData::Panel)
+        .field("Minlevel", &TabData::Minlevel).min(0);
+  }
 };
 
 class ShopPanel : public Component, public IShopPanel {
@@ -47,7 +53,15 @@ class ShopPanel : public Component, public IShopPanel {
   static constexpr const char* CloseClip = "WorkerPanel_close";
   static constexpr float DeselectedIconScale = 0.75f, DeselectedShade = 0.7f;
 
-  static void describe(Schema<ShopPanel>& s);
+  static void describe(Schema<ShopPanel>& s) {
+    s.field("TabSelectImg", &ShopPanel::TabSelectImg)
+        .field("TabDeselectImg", &ShopPanel::TabDeselectImg)
+        .field("Tabs", &ShopPanel::Tabs)
+        .field("AllButtons", &ShopPanel::AllButtons);
+    s.method("SelectTab", &ShopPanel::SelectTab)
+        .method("Deactive", &ShopPanel::Deactive)
+        .method("ReapplyButtonInfo", &ShopPanel::ReapplyButtonInfo);
+  }
 
   int Selected() const { return PreSelect; }
   /// The panel has been initialised this scene.

@@ -21,20 +21,6 @@ const std::vector<std::pair<std::string, ShopType>>& EnumNames<ShopType>::entrie
   return e;
 }
 
-void ShopStation::describe(Schema<ShopStation>& s) {
-  s.field("_ShopType", &ShopStation::_ShopType)
-      .field("GlowObject", &ShopStation::GlowObject)
-      .field("GlowZone", &ShopStation::GlowZone)
-      .field("OpenDuration", &ShopStation::OpenDuration).above(0)
-      .field("FillBar", &ShopStation::FillBar)
-      .field("TutorialCashAmount", &ShopStation::TutorialCashAmount).min(0)
-      .field("Open_sfx", &ShopStation::Open_sfx);
-  s.method("TriggerEnter", &ShopStation::TriggerEnter)
-      .method("TriggerExit", &ShopStation::TriggerExit)
-      .method("OpenPanel", &ShopStation::OpenPanel)
-      .method("StartTutorial", &ShopStation::StartTutorial);
-}
-
 void ShopStation::onCreate() {
   if (!(OpenDuration > 0)) {
     spdlog::error("ShopStation \"{}\": OpenDuration {} must be above 0 seconds; using 1.5", object().name(),
@@ -82,7 +68,7 @@ void ShopStation::OpenPanel() {
     return;
   }
   listenPanel(true);
-  ui->OpenUpgradeMenu(static_cast<int>(_ShopType));
+  ui->OpenUpgradeMenu(static_cast<int>(ShopType_));
   onTutorialComplete_();
 }
 

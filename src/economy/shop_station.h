@@ -32,7 +32,7 @@ struct EnumNames<ShopType> {
 class ShopStation : public Component, public ITutorialTarget {
  public:
   // ---- authored ----
-  ShopType _ShopType = ShopType::Player;
+  ShopType ShopType_ = ShopType::Player;
   Ref<SceneObject> GlowObject;  ///< tutorial glow, and where the tutorial pointer points
   Ref<Component> GlowZone;      ///< the station's EntranceZone, switched with the glow
   float OpenDuration = 1.5f;    ///< seconds of standing that open the panel, > 0
@@ -44,7 +44,19 @@ class ShopStation : public Component, public ITutorialTarget {
   static inline int TotalOpenNum = 0;
   static constexpr const char* OpenNumKey = "TotalShopOpenNum";
 
-  static void describe(Schema<ShopStation>& s);
+  static void describe(Schema<ShopStation>& s) {
+    s.field("_ShopType", &ShopStation::ShopType_)
+        .field("GlowObject", &ShopStation::GlowObject)
+        .field("GlowZone", &ShopStation::GlowZone)
+        .field("OpenDuration", &ShopStation::OpenDuration).above(0)
+        .field("FillBar", &ShopStation::FillBar)
+        .field("TutorialCashAmount", &ShopStation::TutorialCashAmount).min(0)
+        .field("Open_sfx", &ShopStation::Open_sfx);
+    s.method("TriggerEnter", &ShopStation::TriggerEnter)
+        .method("TriggerExit", &ShopStation::TriggerExit)
+        .method("OpenPanel", &ShopStation::OpenPanel)
+        .method("StartTutorial", &ShopStation::StartTutorial);
+  }
 
   // ---- reads ----
   float Fill() const { return OpenDuration > 0 ? FillTimer / OpenDuration : 0; }
