@@ -42,8 +42,8 @@ const fs::path& scratchFile() {
 void loadRemoteConfigBytes(const uint8_t* data, size_t size) {
   quiet();
   const fs::path& file = scratchFile();
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   FileRemoteConfig config(file, true);
   // an accepted file gives every key its value, exactly; a refused one gives none
   auto doc = Assets::readJsonFile(file, nullptr);
@@ -63,7 +63,8 @@ void loadNotificationRecordBytes(const uint8_t* data, size_t size) {
   quiet();
   MemoryPrefStore store;
   Prefs::use(&store);
-  store.setString(StoredNotificationService::kLegacyKey, std::string(reinterpret_cast<const char*>(data), size));
+  store.setString(StoredNotificationService::kLegacyKey,
+                  std::string(reinterpret_cast<const char*>(data), size));
   std::vector<ScheduledNotification> first;
   std::vector<NotificationChannel> channels;
   {

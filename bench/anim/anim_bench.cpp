@@ -70,4 +70,3 @@ void BM_AnimSystem300(benchmark::State& state) {
 BENCHMARK(BM_AnimSystem300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

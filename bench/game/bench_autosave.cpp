@@ -61,7 +61,9 @@ struct PlayedGame {
 };
 
 // one world at a time, torn down by the benchmark main before the engine's statics go
-PlayedGame& game() { return tp::bench::sharedFixture<PlayedGame>(); }
+PlayedGame& game() {
+  return tp::bench::sharedFixture<PlayedGame>();
+}
 
 void BM_SaveFewChangedKeys(benchmark::State& state) {
   PlayedGame& g = game();

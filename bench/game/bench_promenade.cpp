@@ -94,8 +94,10 @@ void BM_PromenadeFrame(benchmark::State& state) {
     for (int i = 0; i < 1800; ++i) p.w->frame(1.0f / 60);  // 30 s: buyers at their places, pools warm
     p.fillTanks();
     int phases[8] = {};
-    for (Customer_Buyer* b : p.w->findComponents<Customer_Buyer>(true)) ++phases[static_cast<int>(b->phase())];
-    std::fprintf(stderr, "phases: pooled %d looking %d waiting %d queueing %d cashier %d paying %d leaving %d\n",
+    for (Customer_Buyer* b : p.w->findComponents<Customer_Buyer>(true))
+      ++phases[static_cast<int>(b->phase())];
+    std::fprintf(stderr,
+                 "phases: pooled %d looking %d waiting %d queueing %d cashier %d paying %d leaving %d\n",
                  phases[0], phases[1], phases[2], phases[3], phases[4], phases[5], phases[6]);
     for (int i = 0; i < 600; ++i) p.w->frame(1.0f / 60);
     p.warm = true;

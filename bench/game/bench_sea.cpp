@@ -63,10 +63,14 @@ struct Sea {
     spawner = sea->addComponent<FishSpawner>();
     spawner->TargetTank = tank;
     spawner->Respawn = true;
-    spawner->Datas = {{ItemType::ClownFish, {20, 40, 60, 90}},    {ItemType::SeaHorse, {0, 30, 50, 70}},
-                      {ItemType::Lobster, {0, 0, 40, 60}},        {ItemType::Turtle, {0, 0, 0, 40}},
-                      {ItemType::ButterflyFish, {15}},           {ItemType::FlowerHorn, {15}},
-                      {ItemType::FlyingFish, {9}},               {ItemType::Dolphin, {1}}};
+    spawner->Datas = {{ItemType::ClownFish, {20, 40, 60, 90}},
+                      {ItemType::SeaHorse, {0, 30, 50, 70}},
+                      {ItemType::Lobster, {0, 0, 40, 60}},
+                      {ItemType::Turtle, {0, 0, 0, 40}},
+                      {ItemType::ButterflyFish, {15}},
+                      {ItemType::FlowerHorn, {15}},
+                      {ItemType::FlyingFish, {9}},
+                      {ItemType::Dolphin, {1}}};
     sea->setActive(true);
     spawner->checkLevel(4);
 
@@ -120,4 +124,3 @@ BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 }  // namespace tp
-

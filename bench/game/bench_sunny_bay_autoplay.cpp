@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kDt = 1.0f / 60;
-constexpr long kWarmFrames = 3600;     // one simulated minute
-constexpr long kCountedFrames = 32400; // the other nine
+constexpr long kWarmFrames = 3600;      // one simulated minute
+constexpr long kCountedFrames = 32400;  // the other nine
 
 struct AutoplayRun {
   bool warm = false;  // the first run has played the ten minutes
@@ -65,9 +65,11 @@ void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
     for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
     run.countedAllocs = bench::allocationCount() - before;
     run.allocsPerFrame = static_cast<double>(run.countedAllocs) / kCountedFrames;
-    std::fprintf(stderr, "autoplay: %llu allocations in %ld frames after a minute's warm-up (%.3f a frame), %zu objects\n",
-                 static_cast<unsigned long long>(run.countedAllocs), kCountedFrames, run.allocsPerFrame,
-                 run.session->world().objects().size());
+    std::fprintf(
+        stderr,
+        "autoplay: %llu allocations in %ld frames after a minute's warm-up (%.3f a frame), %zu objects\n",
+        static_cast<unsigned long long>(run.countedAllocs), kCountedFrames, run.allocsPerFrame,
+        run.session->world().objects().size());
     run.warm = true;
   }
   uint64_t allocs = 0;

@@ -8,11 +8,11 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_module.h"
-#include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
-#include "platform/scene/type_registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 
@@ -26,7 +26,8 @@ NavInputGeometry bigWorld() {
   g.addPlane(Mat4(1), Vec3(0), Vec2(200, 200));
   for (int i = 0; i < 200; ++i) {
     const Vec3 at(Random::range(-95.0f, 95.0f), 0, Random::range(-95.0f, 95.0f));
-    const Mat4 m = glm::rotate(glm::translate(Mat4(1), at), glm::radians(Random::range(0.0f, 180.0f)), Vec3(0, 1, 0));
+    const Mat4 m =
+        glm::rotate(glm::translate(Mat4(1), at), glm::radians(Random::range(0.0f, 180.0f)), Vec3(0, 1, 0));
     g.addObstacleBox(m, Vec3(0, 1, 0), Vec3(Random::range(1.0f, 5.0f), 2, Random::range(1.0f, 5.0f)));
   }
   return g;
@@ -52,8 +53,14 @@ void BM_BuildBigWorld(benchmark::State& state) {
 }
 // {partition (0 watershed, 1 monotone, 2 layers), tile size in metres (0: one tile)}
 BENCHMARK(BM_BuildBigWorld)
-    ->Args({0, 0})->Args({1, 0})->Args({0, 25})->Args({0, 50})->Args({1, 50})->Args({2, 50})
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 25})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->Args({2, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_PathQueryBigWorld(benchmark::State& state) {
   NavMesh mesh;
@@ -108,7 +115,8 @@ void BM_Crowd64Walking(benchmark::State& state) {
       if (a->pathPending()) continue;
       // The distance along the path is never shorter than the straight line to its end, so only
       // an agent that near its end asks for it, as the game's arrival checks do.
-      if (a->hasPath() && glm::distance(a->object().position(), a->destination()) > a->stoppingDistance + 1e-3f)
+      if (a->hasPath() &&
+          glm::distance(a->object().position(), a->destination()) > a->stoppingDistance + 1e-3f)
         continue;
       if (a->remainingDistance() <= a->stoppingDistance) {
         a->setDestination(spot());
@@ -122,4 +130,3 @@ BENCHMARK(BM_Crowd64Walking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tp
-

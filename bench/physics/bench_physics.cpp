@@ -78,7 +78,8 @@ struct Sea {
   void move() {
     t += bench::SeaLayout::kStep;
     for (size_t i = 0; i < fish.size(); ++i) fish[i]->setPosition(layout.fish(static_cast<int>(i), t));
-    for (size_t i = 0; i < movingZones.size(); ++i) movingZones[i]->setPosition(layout.catchZone(static_cast<int>(i), t));
+    for (size_t i = 0; i < movingZones.size(); ++i)
+      movingZones[i]->setPosition(layout.catchZone(static_cast<int>(i), t));
   }
 };
 
@@ -89,8 +90,8 @@ void BM_SeaStep(benchmark::State& state) {
     sea.move();
     sea.physics->afterFixedTick(bench::SeaLayout::kStep);
   }
-  state.counters["allocs/step"] = benchmark::Counter(
-      static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                     static_cast<double>(state.iterations()));
   state.counters["pairs"] = static_cast<double>(sea.physics->pairCount());
 }
 BENCHMARK(BM_SeaStep)->Unit(benchmark::kMicrosecond);

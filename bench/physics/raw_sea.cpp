@@ -21,7 +21,9 @@
 namespace tp {
 namespace {
 
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 bt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
 
 /// Scenery (owner key 0) never pairs with scenery; layers by the matrix.
 struct RawPairFilter : btOverlapFilterCallback {
@@ -62,7 +64,7 @@ struct RawSea {
   std::vector<std::unique_ptr<btRigidBody>> fish;
   std::vector<std::unique_ptr<btCollisionObject>> catchZones;
   std::vector<bool> isTrigger;  // by id
-  std::vector<int> layerOf;             // by id
+  std::vector<int> layerOf;     // by id
   std::vector<Vec3> fishLast, fishVelocity;
   std::vector<RawPair> previous, current;
   std::vector<int> reports;  // enter, stay and exit counts on each side, by id
@@ -71,7 +73,8 @@ struct RawSea {
   RawSea() {
     Assets assets(TP_ASSETS_DIR);
     settings = PhysicsSettings::load(assets, nullptr);
-    const int ground = assets.layer("Ground"), fishLayer = assets.layer("Fish"), trigger = assets.layer("Trigger");
+    const int ground = assets.layer("Ground"), fishLayer = assets.layer("Fish"),
+              trigger = assets.layer("Trigger");
     dynamics.setGravity(bt(settings.gravity));
     dynamics.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -91,7 +94,8 @@ struct RawSea {
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(shape);
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
-      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (isZone ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (isZone ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
       o->forceActivationState(ISLAND_SLEEPING);
       o->setUserIndex(static_cast<int>(layerOf.size()));
       o->setUserIndex3(0);
@@ -139,7 +143,8 @@ struct RawSea {
       fishLast[i] = p;
     }
     for (size_t i = 0; i < catchZones.size(); ++i) {
-      catchZones[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(layout.catchZone(static_cast<int>(i), t))));
+      catchZones[i]->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), bt(layout.catchZone(static_cast<int>(i), t))));
       dynamics.updateSingleAabb(catchZones[i].get());
     }
     dynamics.stepSimulation(bench::SeaLayout::kStep, 0);
@@ -189,8 +194,8 @@ void BM_RawSeaStep(benchmark::State& state) {
   RawSea sea;
   const uint64_t before = bench::allocationCount();
   for (auto _ : state) sea.step();
-  state.counters["allocs/step"] = benchmark::Counter(
-      static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                     static_cast<double>(state.iterations()));
   state.counters["pairs"] = static_cast<double>(sea.previous.size());
 }
 BENCHMARK(BM_RawSeaStep)->Unit(benchmark::kMicrosecond);

@@ -27,7 +27,8 @@ struct SeaLayout {
     Random::seed(7);
     for (int i = 0; i < 1000; ++i) {
       Rock r;
-      r.position = {Random::range(-100.0f, 100.0f), Random::range(-2.0f, 0.0f), Random::range(-100.0f, 100.0f)};
+      r.position = {Random::range(-100.0f, 100.0f), Random::range(-2.0f, 0.0f),
+                    Random::range(-100.0f, 100.0f)};
       r.size = {Random::range(0.5f, 4.0f), Random::range(0.5f, 3.0f), Random::range(0.5f, 4.0f)};
       rocks.push_back(r);
     }

@@ -50,8 +50,8 @@ std::unique_ptr<World> busyWorld(int meshes = 2000, int particles = 1000, int wi
   auto* sea = w->createObject("Sea")->addComponent<WaterSurface>();
   sea->object().setPosition({0, -0.1f, 30});
   // 2,000 meshes on a 50 x 40 grid, the kinds a busy bay has: fish, tanks, people, props
-  const MeshKind kinds[] = {MeshKind::FishBody, MeshKind::Box, MeshKind::Capsule, MeshKind::Sphere,
-                            MeshKind::Cylinder, MeshKind::Cone, MeshKind::Ring, MeshKind::FishBody};
+  const MeshKind kinds[] = {MeshKind::FishBody, MeshKind::Box,  MeshKind::Capsule, MeshKind::Sphere,
+                            MeshKind::Cylinder, MeshKind::Cone, MeshKind::Ring,    MeshKind::FishBody};
   for (int i = 0; i < meshes; ++i) {
     auto* mr = w->createObject("M")->addComponent<MeshRenderer>();
     mr->object().setPosition({(i % 50) * 0.6f - 15, 0.4f, (i / 50) * 0.7f - 10});
@@ -133,7 +133,8 @@ FrameTimes drawFrame(World& w, SDL_Window* win, const double& hudStart, const do
 
 // A steady frame: out of line so that a profiler can single these out from the warm-up frames
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*steadyFrame*').
-[[gnu::noinline]] FrameTimes steadyFrame(World& w, SDL_Window* win, const double& hudStart, const double& hudEnd) {
+[[gnu::noinline]] FrameTimes steadyFrame(World& w, SDL_Window* win, const double& hudStart,
+                                         const double& hudEnd) {
   return drawFrame(w, win, hudStart, hudEnd);
 }
 
@@ -209,4 +210,3 @@ BENCHMARK(BM_WindowFrame)
 
 }  // namespace
 }  // namespace tp
-

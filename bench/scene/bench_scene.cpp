@@ -27,7 +27,9 @@ struct Sleeper : Component {
   }
 };
 
-WorldConfig config() { return WorldConfig{.assetsDir = TP_ASSETS_DIR}; }
+WorldConfig config() {
+  return WorldConfig{.assetsDir = TP_ASSETS_DIR};
+}
 
 void BM_FrameTenThousandTickingComponents(benchmark::State& state) {
   World w(config());
@@ -35,10 +37,10 @@ void BM_FrameTenThousandTickingComponents(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);  // starts, warm caches
   const uint64_t before = bench::allocationCount();
   for (auto _ : state) w.frame(1.0f / 60);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
-  state.counters["ns/component"] =
-      benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
+  state.counters["ns/component"] = benchmark::Counter(
+      10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameTenThousandTickingComponents)->Unit(benchmark::kMicrosecond);
 
@@ -52,8 +54,8 @@ void BM_FrameWithPendingCallsAndSuspendedRoutines(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
   const uint64_t before = bench::allocationCount();
   for (auto _ : state) w.frame(1.0f / 60);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWithPendingCallsAndSuspendedRoutines)->Unit(benchmark::kMicrosecond);
 
@@ -76,8 +78,8 @@ void BM_FrameTenThousandRoutinesResumingEachFrame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
   const uint64_t before = bench::allocationCount();
   for (auto _ : state) w.frame(1.0f / 60);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameTenThousandRoutinesResumingEachFrame)->Unit(benchmark::kMicrosecond);
 
@@ -111,4 +113,3 @@ BENCHMARK(BM_LoadSceneOfTwoThousandObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tp
-

@@ -14,7 +14,9 @@ std::unique_ptr<fixture_detail::Holder>& fixture_detail::live() {
   return holder;
 }
 
-void teardownFixture() { fixture_detail::live().reset(); }
+void teardownFixture() {
+  fixture_detail::live().reset();
+}
 
 }  // namespace tp::bench
 

@@ -158,4 +158,3 @@ BENCHMARK(BM_IconAtlasBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tp
-

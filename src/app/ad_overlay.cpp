@@ -21,7 +21,8 @@ ImFont* overlayFont() {
 }
 
 // Text centred on x at the given top, in a font scaled to `size` pixels.
-void centredText(ImDrawList& dl, ImFont* font, float size, float x, float top, ImU32 colour, const char* text) {
+void centredText(ImDrawList& dl, ImFont* font, float size, float x, float top, ImU32 colour,
+                 const char* text) {
   const ImVec2 extent = font->CalcTextSizeA(size, 1e6f, 0, text);
   dl.AddText(font, size, ImVec2(x - extent.x / 2, top), colour, text);
 }
@@ -35,8 +36,8 @@ bool overlayButton(const char* id, ImVec2 min, ImVec2 max, ImU32 fill, ImFont* f
   ImDrawList& dl = *ImGui::GetWindowDrawList();
   const float rounding = (max.y - min.y) * 0.5f;
   const float sink = held ? (max.y - min.y) * 0.06f : 0;
-  dl.AddRectFilled(ImVec2(min.x, min.y + (max.y - min.y) * 0.1f), ImVec2(max.x, max.y + (max.y - min.y) * 0.1f),
-                   IM_COL32(0, 0, 0, 70), rounding);
+  dl.AddRectFilled(ImVec2(min.x, min.y + (max.y - min.y) * 0.1f),
+                   ImVec2(max.x, max.y + (max.y - min.y) * 0.1f), IM_COL32(0, 0, 0, 70), rounding);
   dl.AddRectFilled(ImVec2(min.x, min.y + sink), ImVec2(max.x, max.y + sink), fill, rounding);
   const ImVec2 extent = font->CalcTextSizeA(textSize, 1e6f, 0, label);
   dl.AddText(font, textSize, ImVec2((min.x + max.x - extent.x) / 2, (min.y + max.y - extent.y) / 2 + sink),
@@ -71,7 +72,8 @@ bool AdOverlay::covering() const {
 void AdOverlay::draw(Vec2 screen) {
   if (!covering()) return;
   const SimulatedAds::Show& show = *ads_->Showing();
-  const float unit = std::max(0.1f, std::min(screen.x / 1080.0f, screen.y / 1920.0f));  // the HUD's reference screen
+  const float unit =
+      std::max(0.1f, std::min(screen.x / 1080.0f, screen.y / 1920.0f));  // the HUD's reference screen
   ImFont* font = overlayFont();
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -85,8 +87,8 @@ void AdOverlay::draw(Vec2 screen) {
   const float w = screen.x, h = screen.y, cx = w / 2;
 
   // a deep-sea backdrop with a card in the middle
-  dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(18, 64, 110, 250), IM_COL32(18, 64, 110, 250),
-                             IM_COL32(8, 30, 60, 250), IM_COL32(8, 30, 60, 250));
+  dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(18, 64, 110, 250),
+                             IM_COL32(18, 64, 110, 250), IM_COL32(8, 30, 60, 250), IM_COL32(8, 30, 60, 250));
   const ImVec2 cardMin(w * 0.1f, h * 0.28f), cardMax(w * 0.9f, h * 0.6f);
   dl.AddRectFilled(cardMin, cardMax, IM_COL32(255, 250, 236, 255), 60 * unit);
   centredText(dl, font, 40 * unit, cx, cardMin.y + 50 * unit, IM_COL32(120, 130, 150, 255), "ADVERT");
@@ -111,7 +113,8 @@ void AdOverlay::draw(Vec2 screen) {
   } else {
     // a tick: the advert is over
     dl.AddCircleFilled(ring, radius, IM_COL32(80, 190, 90, 255), 64);
-    const ImVec2 tick[3] = {ImVec2(ring.x - 50 * unit, ring.y + 2 * unit), ImVec2(ring.x - 12 * unit, ring.y + 40 * unit),
+    const ImVec2 tick[3] = {ImVec2(ring.x - 50 * unit, ring.y + 2 * unit),
+                            ImVec2(ring.x - 12 * unit, ring.y + 40 * unit),
                             ImVec2(ring.x + 55 * unit, ring.y - 38 * unit)};
     dl.AddPolyline(tick, 3, IM_COL32_WHITE, 0, 22 * unit);
   }

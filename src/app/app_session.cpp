@@ -3,9 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <fcntl.h>
-#include <cerrno>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstdlib>
 
@@ -56,9 +56,10 @@ int lockDataDir(const fs::path& dir, std::string* error) {
   if (fd < 0 && (errno == EISDIR || errno == ELOOP)) {
     // Not a file we can lock (a folder, a link): every game then locks the data folder itself
     // instead, so two games still never share it.
-    spdlog::warn("{} is not a plain file, so it cannot serve as the lock; the game locks the folder {} itself "
-                 "instead. Remove {} to go back to the lock file.",
-                 file.string(), dir.string(), file.string());
+    spdlog::warn(
+        "{} is not a plain file, so it cannot serve as the lock; the game locks the folder {} itself "
+        "instead. Remove {} to go back to the lock file.",
+        file.string(), dir.string(), file.string());
     fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) return -2;  // a folder we cannot write: the store reports it; run without the lock
@@ -81,7 +82,8 @@ bool AppSession::start(std::string* error) {
   if (!options_.clock.empty()) {
     auto start = LocalDateTime::parse(options_.clock);
     if (!start) {
-      if (error) *error = "--clock: expected a local date-time YYYY-MM-DDTHH:MM:SS, got \"" + options_.clock + "\"";
+      if (error)
+        *error = "--clock: expected a local date-time YYYY-MM-DDTHH:MM:SS, got \"" + options_.clock + "\"";
       return false;
     }
     WallClock::use(std::make_shared<ManualWallClock>(*start));
@@ -132,7 +134,9 @@ bool AppSession::start(std::string* error) {
   } else {
     const auto& scenes = world_->assets().scenes();
     if (scenes.empty()) {
-      if (error) *error = "no scenes in " + (config.assetsDir / "scenes").string() + " (expected files like 00_loading.json)";
+      if (error)
+        *error = "no scenes in " + (config.assetsDir / "scenes").string() +
+                 " (expected files like 00_loading.json)";
       return false;
     }
     first = scenes.begin()->first;
@@ -181,6 +185,8 @@ bool AppSession::quit() {
   return saved_;
 }
 
-bool AppSession::quitRequested() const { return world_ && world_->quitRequested(); }
+bool AppSession::quitRequested() const {
+  return world_ && world_->quitRequested();
+}
 
 }  // namespace tp

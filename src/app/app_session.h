@@ -20,25 +20,25 @@ class Autopilot;
 
 struct RunOptions {
   bool headless = false;
-  int frames = -1;                 ///< quit after this many frames; -1 runs until quit
-  int killAfterFrames = -1;        ///< headless: SIGKILL itself right after this frame (a crash, for tests)
-  float dt = 1.0f / 60;            ///< seconds per frame in headless runs
+  int frames = -1;           ///< quit after this many frames; -1 runs until quit
+  int killAfterFrames = -1;  ///< headless: SIGKILL itself right after this frame (a crash, for tests)
+  float dt = 1.0f / 60;      ///< seconds per frame in headless runs
   uint64_t seed = 1;
-  std::optional<int> scene;        ///< first scene; default: the lowest numbered one
-  std::filesystem::path dataDir;   ///< empty: $XDG_DATA_HOME/tidepool or ~/.local/share/tidepool
+  std::optional<int> scene;       ///< first scene; default: the lowest numbered one
+  std::filesystem::path dataDir;  ///< empty: $XDG_DATA_HOME/tidepool or ~/.local/share/tidepool
   std::filesystem::path assetsDir = "assets";
-  std::filesystem::path inputFile; ///< scripted pointer input
+  std::filesystem::path inputFile;  ///< scripted pointer input
   std::filesystem::path screenshot;
-  std::string clock;               ///< "YYYY-MM-DDTHH:MM:SS": headless wall clock start
+  std::string clock;  ///< "YYYY-MM-DDTHH:MM:SS": headless wall clock start
   std::string logLevel = "info";
   int windowWidth = 540, windowHeight = 960;
   int targetFps = 60;
-  bool autoplay = false;           ///< the autopilot plays (through the pointer); a touch takes over
-  bool progress = false;           ///< print a progress line every simulated second (headless)
+  bool autoplay = false;               ///< the autopilot plays (through the pointer); a touch takes over
+  bool progress = false;               ///< print a progress line every simulated second (headless)
   std::filesystem::path remoteConfig;  ///< remote values; empty: remote_config.json in the data folder
-  std::string ads = "watch";       ///< simulated adverts headless: watch, close or none
-  std::filesystem::path statsFile; ///< --stats: the run's frame statistics as JSON, written at quit
-  bool frameStats = false;         ///< time the frames even without a stats file (the window's overlay, sim)
+  std::string ads = "watch";           ///< simulated adverts headless: watch, close or none
+  std::filesystem::path statsFile;     ///< --stats: the run's frame statistics as JSON, written at quit
+  bool frameStats = false;  ///< time the frames even without a stats file (the window's overlay, sim)
 };
 
 /// The data folder the options name, or the default one.

@@ -39,7 +39,8 @@ std::string Autopilot::doing() const {
   if (personInControl()) return "waiting: a person is playing";
   std::string s = describeGoal(goal_, player_);
   // a player that takes no steering (a panel holds it, it is aboard) cannot follow any plan
-  if (player_.present && !player_.canSteer && goal_.kind != GoalKind::Idle && goal_.kind != GoalKind::DismissMenu)
+  if (player_.present && !player_.canSteer && goal_.kind != GoalKind::Idle &&
+      goal_.kind != GoalKind::DismissMenu)
     s += " — but the player takes no input (unplugged: a panel open, or aboard)";
   return s;
 }
@@ -115,8 +116,11 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
         tapReleaseAt_ = now_ + kTapHold;
       }
       return;
-    case GoalKind::Idle: release(out); return;
-    default: break;
+    case GoalKind::Idle:
+      release(out);
+      return;
+    default:
+      break;
   }
   if (!player_.canSteer) {
     release(out);

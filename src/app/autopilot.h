@@ -22,16 +22,17 @@ namespace tp {
 class World;
 
 struct AutopilotSettings {
-  float ReplanEvery = 0.25f;   ///< seconds between two plans
-  float ResumeAfter = 4;       ///< seconds without a person's touch before the autopilot plays again
-  Vec2 PressAt{0.5f, 0.3f};    ///< where the finger goes down, fraction of the screen from bottom-left
-  float StuckAfter = 1.5f;     ///< seconds walking without getting 0.3 m nearer before stepping aside
-  float SidestepFor = 1.0f;    ///< seconds of the step aside
+  float ReplanEvery = 0.25f;  ///< seconds between two plans
+  float ResumeAfter = 4;      ///< seconds without a person's touch before the autopilot plays again
+  Vec2 PressAt{0.5f, 0.3f};   ///< where the finger goes down, fraction of the screen from bottom-left
+  float StuckAfter = 1.5f;    ///< seconds walking without getting 0.3 m nearer before stepping aside
+  float SidestepFor = 1.0f;   ///< seconds of the step aside
 };
 
 class Autopilot : public InputSource {
  public:
-  explicit Autopilot(World& world, std::shared_ptr<InputSource> person = nullptr, AutopilotSettings settings = {});
+  explicit Autopilot(World& world, std::shared_ptr<InputSource> person = nullptr,
+                     AutopilotSettings settings = {});
 
   void poll(double realtime, std::vector<PointerEvent>& out) override;
   /// The person's input (the window's mouse and touches, or a script); null for none.

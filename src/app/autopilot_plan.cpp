@@ -29,21 +29,32 @@ const PlanTarget* find(const std::vector<PlanTarget>& list, const SceneObject* o
   return nullptr;
 }
 
-Goal goal(GoalKind k, const PlanTarget& t) { return {.kind = k, .target = t, .possible = true, .why = {}}; }
+Goal goal(GoalKind k, const PlanTarget& t) {
+  return {.kind = k, .target = t, .possible = true, .why = {}};
+}
 
 }  // namespace
 
 const char* goalName(GoalKind k) {
   switch (k) {
-    case GoalKind::Idle: return "idle";
-    case GoalKind::DismissMenu: return "dismiss the start menu";
-    case GoalKind::Catch: return "catch";
-    case GoalKind::Pour: return "pour";
-    case GoalKind::Till: return "serve at the till";
-    case GoalKind::Stack: return "pick up the cash stack";
-    case GoalKind::Area: return "pay area";
-    case GoalKind::Shop: return "open the upgrade station";
-    case GoalKind::Panel: return "tap the upgrade panel";
+    case GoalKind::Idle:
+      return "idle";
+    case GoalKind::DismissMenu:
+      return "dismiss the start menu";
+    case GoalKind::Catch:
+      return "catch";
+    case GoalKind::Pour:
+      return "pour";
+    case GoalKind::Till:
+      return "serve at the till";
+    case GoalKind::Stack:
+      return "pick up the cash stack";
+    case GoalKind::Area:
+      return "pay area";
+    case GoalKind::Shop:
+      return "open the upgrade station";
+    case GoalKind::Panel:
+      return "tap the upgrade panel";
   }
   return "?";
 }
@@ -53,30 +64,46 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
   const std::string name = o ? o->name() : std::string(g.kind == GoalKind::Catch ? "the hooked fish" : "?");
   const float d = groundDistance(g.target.position, p.position);
   switch (g.kind) {
-    case GoalKind::Idle: return g.why.empty() ? "idle" : "idle: " + g.why;
-    case GoalKind::DismissMenu: return goalName(g.kind);
+    case GoalKind::Idle:
+      return g.why.empty() ? "idle" : "idle: " + g.why;
+    case GoalKind::DismissMenu:
+      return goalName(g.kind);
     case GoalKind::Catch:
-      return fmt::format("catch {} {:.1f} m away (load {}/{}, level {})", name, d, p.load, p.capacity, p.fishingLevel);
-    case GoalKind::Pour: return fmt::format("pour {} fish into {} {:.1f} m away", p.load, name, d);
-    case GoalKind::Till: return fmt::format("serve {} buyer(s) at {} {:.1f} m away", g.target.amount, name, d);
-    case GoalKind::Stack: return fmt::format("pick up {} cash at {} {:.1f} m away", g.target.amount, name, d);
-    case GoalKind::Area: return fmt::format("pay area {} ({} left) {:.1f} m away", name, g.target.amount, d);
-    case GoalKind::Shop: return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
-    case GoalKind::Panel: return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
+      return fmt::format("catch {} {:.1f} m away (load {}/{}, level {})", name, d, p.load, p.capacity,
+                         p.fishingLevel);
+    case GoalKind::Pour:
+      return fmt::format("pour {} fish into {} {:.1f} m away", p.load, name, d);
+    case GoalKind::Till:
+      return fmt::format("serve {} buyer(s) at {} {:.1f} m away", g.target.amount, name, d);
+    case GoalKind::Stack:
+      return fmt::format("pick up {} cash at {} {:.1f} m away", g.target.amount, name, d);
+    case GoalKind::Area:
+      return fmt::format("pay area {} ({} left) {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Shop:
+      return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Panel:
+      return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
   }
   return "?";
 }
 
 Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) {
-  if (autopilot_world::startMenuShown(w)) return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
-  if (!p.present) return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
+  if (autopilot_world::startMenuShown(w))
+    return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
+  if (!p.present)
+    return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
   if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
       panel.up || !p.canSteer) {
     // while it opens or closes it still takes every touch: wait
     if (panel.up || current.kind == GoalKind::Panel || current.kind == GoalKind::Shop) {
-      Goal g{.kind = GoalKind::Panel, .target = {}, .possible = true, .why = {}, .tap = panel.tapAt, .tapNow = panel.open};
+      Goal g{.kind = GoalKind::Panel,
+             .target = {},
+             .possible = true,
+             .why = {},
+             .tap = panel.tapAt,
+             .tapNow = panel.open};
       g.why = panel.tapBuy   ? fmt::format("buy {} for {}", panel.name, panel.price)
               : panel.tapTab ? fmt::format("the tab of {}", panel.name)
                              : std::string("close");
@@ -108,12 +135,14 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         return g;
       }
   // 1. a full load (or one nothing more can be added to) goes into the aquariums
-  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return keepOrNearest(GoalKind::Pour, aquariums_);
+  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch))
+    return keepOrNearest(GoalKind::Pour, aquariums_);
   // 2. buying is what moves the game on: an upgrade the cash covers when it is cheaper than what is
   // left of the cheapest area (areas take cash note by note, so one is always "affordable")
   const PlanTarget area = autopilot_world::cheapestAffordableArea(autopilot_world::cash());
   bool stepOff = false;
-  if (PlanTarget station = autopilot_shop::stationWithAffordableUpgrade(autopilot_world::cash(), p.position, stepOff);
+  if (PlanTarget station =
+          autopilot_shop::stationWithAffordableUpgrade(autopilot_world::cash(), p.position, stepOff);
       station.valid() && (!area.valid() || station.amount < area.amount)) {
     // its ring fills again only after the player has left it
     if (stepOff) station.position += Vec3(3, 0, 0);
@@ -121,14 +150,17 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   }
   if (area.valid()) return goal(GoalKind::Area, area);
   // 3. buyers only pay while someone stands at the till; their notes then wait on the stack
-  if (const PlanTarget till = autopilot_world::tillWithBuyers(); till.valid()) return goal(GoalKind::Till, till);
-  if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid()) return goal(GoalKind::Stack, stack);
+  if (const PlanTarget till = autopilot_world::tillWithBuyers(); till.valid())
+    return goal(GoalKind::Till, till);
+  if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid())
+    return goal(GoalKind::Stack, stack);
   // 4. fishing, keeping the chosen fish unless another is clearly nearer
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);
     if (current.kind == GoalKind::Catch)
       if (const PlanTarget* same = find(fish_, current.target.object.get()))
-        if (groundDistance(best->position, p.position) >= kSwitchFraction * groundDistance(same->position, p.position))
+        if (groundDistance(best->position, p.position) >=
+            kSwitchFraction * groundDistance(same->position, p.position))
           best = same;
     return goal(GoalKind::Catch, *best);
   }
@@ -136,10 +168,11 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
 
   std::string why;
   if (full)
-    why = fmt::format("the backpack is full ({}/{}) and no open aquarium has room for its fish", p.load, p.capacity);
+    why = fmt::format("the backpack is full ({}/{}) and no open aquarium has room for its fish", p.load,
+                      p.capacity);
   else
-    why = fmt::format("no catchable fish at fishing level {}, nothing affordable with {} cash", p.fishingLevel,
-                      autopilot_world::cash());
+    why = fmt::format("no catchable fish at fishing level {}, nothing affordable with {} cash",
+                      p.fishingLevel, autopilot_world::cash());
   return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = std::move(why)};
 }
 

@@ -26,7 +26,7 @@ struct Goal {
   /// Whether something can progress in the world (a fish to catch, a load to pour, cash to take
   /// or to pay): Idle with nothing possible is a world with nothing to do.
   bool possible = false;
-  std::string why;    ///< Idle: what is missing, for the stuck report; Panel: what it taps
+  std::string why;  ///< Idle: what is missing, for the stuck report; Panel: what it taps
   /// Panel: where to tap next (screen pixels, origin bottom-left); `tapNow` false while the panel
   /// is still opening.
   Vec2 tap{0};

@@ -75,7 +75,9 @@ PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& step
     const float d = groundDistance(s->object().position(), player);
     if (d >= bestD) continue;
     bestD = d;
-    best = {.object = Ref<SceneObject>(&s->object()), .position = s->object().position(), .arrive = 0.5f,
+    best = {.object = Ref<SceneObject>(&s->object()),
+            .position = s->object().position(),
+            .arrive = 0.5f,
             .amount = static_cast<int>(b->NextLevelCost())};
     // Closed while the player stayed on it: empty and draining, it needs a fresh step on.
     stepOff = s->Fill() <= 0 && s->Direction() < 0 && d < 2.0f;
@@ -139,11 +141,12 @@ void upgrades(std::vector<UpgradeView>& out) {
     if (const auto* panel = dynamic_cast<const ShopPanel*>(r.get()); panel && panel->Inited())
       for (const Ref<ShopButton>& rb : panel->AllButtons)
         if (const ShopButton* b = rb.get())
-          out.push_back({.name = b->UpgradeName(),
-                         .key = b->SaveKey(),
-                         .level = b->Level(),
-                         .maxLevel = b->MaxLevel(),
-                         .price = b->Level() < b->MaxLevel() ? b->Costs[static_cast<size_t>(b->Level())] : 0});
+          out.push_back(
+              {.name = b->UpgradeName(),
+               .key = b->SaveKey(),
+               .level = b->Level(),
+               .maxLevel = b->MaxLevel(),
+               .price = b->Level() < b->MaxLevel() ? b->Costs[static_cast<size_t>(b->Level())] : 0});
 }
 
 }  // namespace tp::autopilot_shop

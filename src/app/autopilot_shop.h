@@ -24,12 +24,12 @@ int cheapestUpgrade();
 
 /// An open upgrade panel as the finger sees it, in screen pixels (origin bottom-left).
 struct PanelView {
-  bool up = false;       ///< a panel is on screen (also while it opens or closes): it takes the touches
-  bool open = false;     ///< a panel is up and has finished opening
-  bool tapBuy = false;   ///< `tapAt` is a buy button (else a tab, or the close button)
-  bool tapTab = false;   ///< `tapAt` is the tab that holds the button to buy
-  Vec2 tapAt{0};         ///< where to tap next
-  std::string name;      ///< the upgrade to buy ("PlayerCapacity"), for the progress line
+  bool up = false;      ///< a panel is on screen (also while it opens or closes): it takes the touches
+  bool open = false;    ///< a panel is up and has finished opening
+  bool tapBuy = false;  ///< `tapAt` is a buy button (else a tab, or the close button)
+  bool tapTab = false;  ///< `tapAt` is the tab that holds the button to buy
+  Vec2 tapAt{0};        ///< where to tap next
+  std::string name;     ///< the upgrade to buy ("PlayerCapacity"), for the progress line
   int price = 0;
 };
 PanelView openPanel(int cash);

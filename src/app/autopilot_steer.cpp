@@ -5,7 +5,9 @@
 namespace tp {
 
 namespace {
-Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
+Vec2 flat(const Vec3& v) {
+  return {v.x, v.z};
+}
 }  // namespace
 
 Vec2 dragForGroundDirection(const Quat& view, const Vec3& ground) {
@@ -17,7 +19,8 @@ Vec2 dragForGroundDirection(const Quat& view, const Vec3& ground) {
   const Vec2 forward = flat(view * Vec3(0, 0, 1));
   const float det = right.x * forward.y - forward.x * right.y;
   if (std::fabs(det) < 1e-6f) return Vec2(0);
-  const Vec2 drag((want.x * forward.y - forward.x * want.y) / det, (right.x * want.y - want.x * right.y) / det);
+  const Vec2 drag((want.x * forward.y - forward.x * want.y) / det,
+                  (right.x * want.y - want.x * right.y) / det);
   const float len = glm::length(drag);
   return len > 1e-9f ? drag / len : Vec2(0);
 }

@@ -81,7 +81,8 @@ void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
         if (!f || !f->object().activeInHierarchy() || f->FishLevel > fishingLevel) continue;
         // a hooked fish is being worn down already: the player's own is followed through player()
         if (f->IsHooked) continue;
-        out.push_back({.object = Ref<SceneObject>(&f->object()), .position = f->object().position(), .arrive = 1.2f});
+        out.push_back(
+            {.object = Ref<SceneObject>(&f->object()), .position = f->object().position(), .arrive = 1.2f});
       }
     }
 }
@@ -95,7 +96,10 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
     if (!a || !a->isActiveAndEnabled() || a->FreeSpace() <= 0 || p->ItemCount(a->FishType) <= 0) continue;
     TriggerZone* col = a->CollectCol.get();
     SceneObject& at = col ? col->object() : a->object();
-    out.push_back({.object = Ref<SceneObject>(&at), .position = at.position(), .arrive = 0.6f, .amount = a->FreeSpace()});
+    out.push_back({.object = Ref<SceneObject>(&at),
+                   .position = at.position(),
+                   .arrive = 0.6f,
+                   .amount = a->FreeSpace()});
   }
 }
 
@@ -110,7 +114,8 @@ PlanTarget tillWithBuyers() {
     // an obstacle, the last resort
     SceneObject* at = c.StandPS ? &c.StandPS->object() : c.TutPoint.get();
     if (!at)
-      if (const TriggerEnterListener* relay = c.getComponentInChildren<TriggerEnterListener>()) at = &relay->object();
+      if (const TriggerEnterListener* relay = c.getComponentInChildren<TriggerEnterListener>())
+        at = &relay->object();
     if (!at) at = &c.object();
     found = {.object = Ref<SceneObject>(at), .position = at->position(), .arrive = 0.5f, .amount = waiting};
   });
@@ -121,7 +126,9 @@ PlanTarget stackWithNotes() {
   PlanTarget best;
   World::current()->forEachComponent<CashStack>([&best](CashStack& s) {
     if (s.CashAmount <= best.amount) return;
-    best = {.object = Ref<SceneObject>(&s.object()), .position = s.CenterPoint(), .arrive = 0.5f,
+    best = {.object = Ref<SceneObject>(&s.object()),
+            .position = s.CenterPoint(),
+            .arrive = 0.5f,
             .amount = s.CashAmount};
   });
   return best;
@@ -134,7 +141,9 @@ PlanTarget cheapestAffordableArea(int cash) {
     const int left = a.GetCalculateAmount();
     if (!a.isActiveAndEnabled() || a.IsClosed() || left <= 0 || left > cash || left >= cheapest) return;
     cheapest = left;
-    best = {.object = Ref<SceneObject>(&a.object()), .position = a.object().position(), .arrive = 0.4f,
+    best = {.object = Ref<SceneObject>(&a.object()),
+            .position = a.object().position(),
+            .arrive = 0.4f,
             .amount = left};
   });
   return best;

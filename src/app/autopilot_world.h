@@ -16,7 +16,9 @@ class SceneObject;
 class World;
 
 /// Distance on the ground (x, z), ignoring height: how far the player has to walk.
-inline float groundDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+inline float groundDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 /// A place the autopilot may walk to, as seen this moment.
 struct PlanTarget {
@@ -32,11 +34,11 @@ struct PlayerView {
   bool present = false;
   Vec3 position{0};
   int fishingLevel = 0;
-  int load = 0;            ///< fish carried
-  int capacity = 0;        ///< the backpack's capacity
-  bool hooking = false;    ///< a fish is hooked and being worn down
-  Vec3 hookedAt{0};        ///< the first hooked fish, when hooking
-  bool canSteer = false;   ///< the character takes input (not aboard, not in a panel)
+  int load = 0;           ///< fish carried
+  int capacity = 0;       ///< the backpack's capacity
+  bool hooking = false;   ///< a fish is hooked and being worn down
+  Vec3 hookedAt{0};       ///< the first hooked fish, when hooking
+  bool canSteer = false;  ///< the character takes input (not aboard, not in a panel)
 };
 
 namespace autopilot_world {

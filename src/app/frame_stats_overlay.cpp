@@ -28,8 +28,8 @@ void drawFrameStats(const FrameStats& stats) {
   for (int i = 0; i < 4; ++i) {
     const FrameStats::Recent r = stats.recent(kRows[i].part);
     std::snprintf(line, sizeof line, "%-6s %21.2f %6.2f", kRows[i].name, r.p50Ms, r.p99Ms);
-    dl->AddText(font, size, ImVec2(at.x + 6, at.y + 4 + size * static_cast<float>(i + 1)), IM_COL32(255, 255, 255, 255),
-                line);
+    dl->AddText(font, size, ImVec2(at.x + 6, at.y + 4 + size * static_cast<float>(i + 1)),
+                IM_COL32(255, 255, 255, 255), line);
   }
 }
 

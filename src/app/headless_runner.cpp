@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -33,8 +33,9 @@ int runHeadless(AppSession& session) {
     if (o.progress && Time::realtime + 1e-9 >= nextReport) {
       nextReport += 1.0;
       World& w = session.world();
-      std::string line = fmt::format("[{:7.1f} s] frame {:6}  scene {} \"{}\"  objects {}  ticking {}", Time::realtime,
-                                     frame + 1, w.sceneNumber(), w.scene().name, w.objects().size(), w.tickingCount());
+      std::string line =
+          fmt::format("[{:7.1f} s] frame {:6}  scene {} \"{}\"  objects {}  ticking {}", Time::realtime,
+                      frame + 1, w.sceneNumber(), w.scene().name, w.objects().size(), w.tickingCount());
       if (const Autopilot* pilot = session.autopilot()) line += "  autopilot: " + pilot->doing();
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

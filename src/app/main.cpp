@@ -1,7 +1,7 @@
 // tidepool: plays the game in a window, runs it headless, or runs one of its tools.
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <fmt/format.h>
 
@@ -45,9 +45,10 @@ CLI::Validator frameSeconds() {
         char* end = nullptr;
         const float v = std::strtof(text.c_str(), &end);
         if (!text.empty() && *end == '\0' && v > 0 && v <= cap) return {};
-        return fmt::format("expected seconds per frame above 0 and at most {:.4g} (a longer frame counts only "
-                           "{:.4g} s of game time), got \"{}\"",
-                           cap, cap, text);
+        return fmt::format(
+            "expected seconds per frame above 0 and at most {:.4g} (a longer frame counts only "
+            "{:.4g} s of game time), got \"{}\"",
+            cap, cap, text);
       },
       "SECONDS");
 }
@@ -75,12 +76,14 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window (fixed frame time, manual clock)");
   app.add_option("--frames", o.frames, "Quit after N frames through the normal quit path")
       ->check(wholeNumber<int>("a number of frames"));
-  app.add_option("--kill-after", o.killAfterFrames,
-                 "Headless: SIGKILL the game itself right after frame N (no quit path, no save), as a crash would")
+  app.add_option(
+         "--kill-after", o.killAfterFrames,
+         "Headless: SIGKILL the game itself right after frame N (no quit path, no save), as a crash would")
       ->check(wholeNumber<int>("a number of frames"));
   app.add_option("--dt", o.dt, "Seconds per frame in headless runs (at most 1/3)")->check(frameSeconds());
   app.add_option("--seed", o.seed, "Seed of the random stream")->check(wholeNumber<uint64_t>("a seed"));
-  app.add_option("--scene", o.scene, "First scene to load (by number)")->check(wholeNumber<int>("a scene number"));
+  app.add_option("--scene", o.scene, "First scene to load (by number)")
+      ->check(wholeNumber<int>("a scene number"));
   app.add_option("--data-dir", o.dataDir, "Folder of the saved game (default $XDG_DATA_HOME/tidepool)");
   app.add_option("--assets", o.assetsDir, "Folder of the game's assets");
   app.add_option("--input", o.inputFile, "Scripted pointer input (JSON)")->check(CLI::ExistingFile);
@@ -91,7 +94,8 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "Let the autopilot play");
   app.add_flag("--progress", o.progress, "Print a progress line every simulated second (headless)");
   app.add_option("--remote-config", o.remoteConfig, "Remote balance values: a JSON object of key -> integer");
-  app.add_option("--stats", o.statsFile, "Write the run's frame-time histogram and per-system times (JSON) at quit");
+  app.add_option("--stats", o.statsFile,
+                 "Write the run's frame-time histogram and per-system times (JSON) at quit");
   app.add_option("--ads", o.ads, "Simulated adverts: watch, close or none")
       ->check(CLI::IsMember({"watch", "close", "none"}));
 
@@ -117,18 +121,25 @@ int main(int argc, char** argv) {
   check->add_option("--assets", o.assetsDir, "Folder of the game's assets (for templates)");
 
   tp::SimOptions simOptions;
-  auto* sim = app.add_subcommand("sim", "Balance run: the autopilot plays headless; progress lines, a report and a plot");
-  sim->add_option("--minutes", simOptions.minutes, "Simulated minutes to play")->required()->check(CLI::PositiveNumber);
+  auto* sim = app.add_subcommand(
+      "sim", "Balance run: the autopilot plays headless; progress lines, a report and a plot");
+  sim->add_option("--minutes", simOptions.minutes, "Simulated minutes to play")
+      ->required()
+      ->check(CLI::PositiveNumber);
   sim->add_option("--seed", o.seed, "Seed of the random stream")->check(wholeNumber<uint64_t>("a seed"));
   sim->add_option("--dt", o.dt, "Seconds per frame (default 1/60, at most 1/3)")->check(frameSeconds());
-  sim->add_option("--scene", o.scene, "First scene to load (by number)")->check(wholeNumber<int>("a scene number"));
-  sim->add_option("--data-dir", o.dataDir, "Folder of the saved game; a run there carries on (default: a fresh temporary one)");
+  sim->add_option("--scene", o.scene, "First scene to load (by number)")
+      ->check(wholeNumber<int>("a scene number"));
+  sim->add_option("--data-dir", o.dataDir,
+                  "Folder of the saved game; a run there carries on (default: a fresh temporary one)");
   sim->add_option("--assets", o.assetsDir, "Folder of the game's assets");
   sim->add_option("--report", simOptions.report, "Write the report as JSON here");
   sim->add_option("--plot", simOptions.plot, "Draw cash and level over time as SVG here");
-  sim->add_option("--max-gap", simOptions.maxGap, "Fail (exit 3) when nothing is bought for this many simulated minutes")
+  sim->add_option("--max-gap", simOptions.maxGap,
+                  "Fail (exit 3) when nothing is bought for this many simulated minutes")
       ->check(CLI::PositiveNumber);
-  sim->add_option("--runs", simOptions.runs, "Play N runs with seeds S...S+N-1 side by side; report medians and spreads")
+  sim->add_option("--runs", simOptions.runs,
+                  "Play N runs with seeds S...S+N-1 side by side; report medians and spreads")
       ->check(CLI::Range(1, 1000));
   sim->fallthrough();  // the game's own options (--log-level, --ads, --remote-config …) work after "sim" too
 
@@ -151,7 +162,8 @@ int main(int argc, char** argv) {
   if (!window.empty()) {
     int w = 0, h = 0;
     char x = 0;
-    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+        h > 8192) {
       std::cerr << "--window: expected WxH such as 540x960, got \"" << window << "\"\n";
       return 2;
     }

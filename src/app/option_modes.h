@@ -29,6 +29,7 @@ const std::vector<std::string>& modalOptions();
 
 /// The first of `given` (options typed, from modalOptions) that cannot take effect in `mode`;
 /// `noDisplay` says a window run went headless for want of a display.
-std::optional<OptionRefusal> refusedOption(RunMode mode, const std::vector<std::string>& given, bool noDisplay = false);
+std::optional<OptionRefusal> refusedOption(RunMode mode, const std::vector<std::string>& given,
+                                           bool noDisplay = false);
 
 }  // namespace tp

@@ -59,9 +59,15 @@ class TallyAnalytics final : public AnalyticsService {
         else
           file_.DesignEvent(e.name);
         break;
-      case AnalyticsEvent::Kind::Progression: file_.ProgressionEvent(e.status, std::move(e.names), e.score); break;
-      case AnalyticsEvent::Kind::LevelStart: file_.LevelStart(e.level); break;
-      case AnalyticsEvent::Kind::LevelComplete: file_.LevelComplete(e.level); break;
+      case AnalyticsEvent::Kind::Progression:
+        file_.ProgressionEvent(e.status, std::move(e.names), e.score);
+        break;
+      case AnalyticsEvent::Kind::LevelStart:
+        file_.LevelStart(e.level);
+        break;
+      case AnalyticsEvent::Kind::LevelComplete:
+        file_.LevelComplete(e.level);
+        break;
     }
   }
 
@@ -87,7 +93,11 @@ bool writeText(const fs::path& file, const std::string& text) {
 class Observer {
  public:
   Observer(SimReport& report, const Tally& tally, double offset)
-      : report_(report), tally_(tally), offset_(offset), pace_(report.pace, report.worlds), lastLook_(offset) {
+      : report_(report),
+        tally_(tally),
+        offset_(offset),
+        pace_(report.pace, report.worlds),
+        lastLook_(offset) {
     if (!report.series.empty()) {
       const SimSample& last = report.series.back();
       caughtBase_ = last.fishCaught;
@@ -118,7 +128,8 @@ class Observer {
     for (const autopilot_shop::UpgradeView& u : upgrades_) {
       auto [it, first] = upgradeLevels_.try_emplace(u.key, u.level);
       if (!first && u.level > it->second) {
-        report_.milestones.push_back({.t = at, .kind = "upgrade", .name = u.name, .value = u.price, .level = u.level});
+        report_.milestones.push_back(
+            {.t = at, .kind = "upgrade", .name = u.name, .value = u.price, .level = u.level});
         bought = true;
       }
       it->second = u.level;
@@ -151,8 +162,13 @@ class Observer {
                 .areas = &areas_});
     lastLook_ = at;
 
-    const std::vector<int64_t> key = {level_, autopilot_world::cash() + tally_.spent, tally_.caught, leftSum, paid_,
-                                   autopilot_world::fishInTanks(), autopilot_world::unlockedAquariums()};
+    const std::vector<int64_t> key = {level_,
+                                      autopilot_world::cash() + tally_.spent,
+                                      tally_.caught,
+                                      leftSum,
+                                      paid_,
+                                      autopilot_world::fishInTanks(),
+                                      autopilot_world::unlockedAquariums()};
     const bool moved = key != key_;
     key_ = key;
     return moved;
@@ -160,8 +176,8 @@ class Observer {
 
   // What the cheapest thing not bought is, and why it was not.
   std::string whyNothingBought(const World& world) const {
-    return nothingToBuy(areas_, autopilot_world::cash(), world.scene().name, autopilot_shop::cheapestUpgrade(),
-                        !upgrades_.empty());
+    return nothingToBuy(areas_, autopilot_world::cash(), world.scene().name,
+                        autopilot_shop::cheapestUpgrade(), !upgrades_.empty());
   }
 
   SimSample sample(double t) const {
@@ -195,20 +211,22 @@ class Observer {
 };
 
 std::string progressLine(const SimSample& s, double gap, const Autopilot* pilot) {
-  return fmt::format("[{:5.1f} min] level {}  cash {}  aquariums {}  caught {}  paid {}  in tanks {}  gap {:.1f} min  | {}",
-                     s.t / 60, s.level, s.cash, s.aquariums, s.fishCaught, s.customersPaid, s.fishInTanks, gap / 60,
-                     pilot ? pilot->doing() : std::string("no autopilot"));
+  return fmt::format(
+      "[{:5.1f} min] level {}  cash {}  aquariums {}  caught {}  paid {}  in tanks {}  gap {:.1f} min  | {}",
+      s.t / 60, s.level, s.cash, s.aquariums, s.fishCaught, s.customersPaid, s.fishInTanks, gap / 60,
+      pilot ? pilot->doing() : std::string("no autopilot"));
 }
 
 // The pace of the whole run in one line: what a designer reads first.
 std::string paceLine(const SimReport& r) {
   const SimPace& p = r.pace;
   const PurchaseGaps::Gap longest = p.gaps.longest(r.elapsed);
-  return fmt::format("pace: {} purchase(s), longest gap {:.1f} min (from {:.1f} min), spent {} of {} earned ({:.0f}%), "
-                     "idle-rich {:.1f} min",
-                     p.gaps.purchases(), longest.length() / 60, longest.from / 60, p.spent, p.earned,
-                     p.earned > 0 ? 100.0 * static_cast<double>(p.spent) / static_cast<double>(p.earned) : 0.0,
-                     p.idleRich / 60);
+  return fmt::format(
+      "pace: {} purchase(s), longest gap {:.1f} min (from {:.1f} min), spent {} of {} earned ({:.0f}%), "
+      "idle-rich {:.1f} min",
+      p.gaps.purchases(), longest.length() / 60, longest.from / 60, p.spent, p.earned,
+      p.earned > 0 ? 100.0 * static_cast<double>(p.spent) / static_cast<double>(p.earned) : 0.0,
+      p.idleRich / 60);
 }
 
 // Nothing has been bought for `maxGap` minutes (when one is asked for) by `now`.
@@ -247,7 +265,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
   if (temporary) {
     run.dataDir = makeTempDataDir();
     if (run.dataDir.empty()) {
-      std::fprintf(stderr, "sim: cannot make a temporary data folder in %s\n", fs::temp_directory_path().c_str());
+      std::fprintf(stderr, "sim: cannot make a temporary data folder in %s\n",
+                   fs::temp_directory_path().c_str());
       return 2;
     }
   }
@@ -269,8 +288,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
       error = e.what();
     }
     if (!error.empty())
-      spdlog::warn("sim: {} is not a report ({}); starting a new one; delete it to silence this", stateFile.string(),
-                   error);
+      spdlog::warn("sim: {} is not a report ({}); starting a new one; delete it to silence this",
+                   stateFile.string(), error);
   }
   ++report.runs;
   report.seed = run.seed;
@@ -321,7 +340,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
         report.elapsed = offset + t;
         // the folder's report first: a run killed right after its line still finds the minute
         if (!temporary) writeText(stateFile, report.toJson().dump(1));
-        std::printf("%s\n", progressLine(report.series.back(), report.pace.gaps.since(offset + t), pilot).c_str());
+        std::printf("%s\n",
+                    progressLine(report.series.back(), report.pace.gaps.since(offset + t), pilot).c_str());
         std::fflush(stdout);
       }
       if (t - lastProgress >= sim.stuckAfter) {
@@ -339,7 +359,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
       }
       if (last) break;
     }
-    if (report.series.empty() || report.series.back().t < offset + t - 1e-6) report.series.push_back(observer.sample(t));
+    if (report.series.empty() || report.series.back().t < offset + t - 1e-6)
+      report.series.push_back(observer.sample(t));
     report.elapsed = offset + t;
     report.result = code != 3 ? "done" : report.gap.empty() ? "stuck" : "gap";
     if (const FrameStats* stats = session.stats()) systemTimes = stats->systemsJson();
@@ -354,7 +375,8 @@ int runSim(RunOptions run, const SimOptions& sim) {
   Services::useAnalytics(nullptr);
   const std::string json = report.toJson().dump(1);
   if (!temporary) writeText(stateFile, json);
-  if (!sim.report.empty() && !writeText(sim.report, withSystemTimes(report, systemTimes) + "\n")) code = code ? code : 1;
+  if (!sim.report.empty() && !writeText(sim.report, withSystemTimes(report, systemTimes) + "\n"))
+    code = code ? code : 1;
   if (!sim.plot.empty() && !writeText(sim.plot, plotSvg(report))) code = code ? code : 1;
   std::printf("%s\n", paceLine(report).c_str());
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),

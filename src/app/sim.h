@@ -21,12 +21,12 @@
 namespace tp {
 
 struct SimOptions {
-  double minutes = 10;               ///< simulated minutes to run, > 0
-  std::filesystem::path report;      ///< the report JSON; empty writes none (but the folder's own)
-  std::filesystem::path plot;        ///< the plot SVG; empty draws none
-  double stuckAfter = 300;           ///< simulated seconds without progress that count as stuck
-  double maxGap = 0;                 ///< simulated minutes without a purchase that fail the run; 0: none
-  int runs = 1;                      ///< runs in a batch, seeds from the run's seed up
+  double minutes = 10;           ///< simulated minutes to run, > 0
+  std::filesystem::path report;  ///< the report JSON; empty writes none (but the folder's own)
+  std::filesystem::path plot;    ///< the plot SVG; empty draws none
+  double stuckAfter = 300;       ///< simulated seconds without progress that count as stuck
+  double maxGap = 0;             ///< simulated minutes without a purchase that fail the run; 0: none
+  int runs = 1;                  ///< runs in a batch, seeds from the run's seed up
 };
 
 /// Exit codes: 0 the minutes ran, 3 stuck or a purchase gap over --max-gap, 2 the run cannot

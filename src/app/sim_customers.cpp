@@ -36,7 +36,8 @@ void CustomerWatch::look(World& world, double t) {
     }
   }
   // a buyer back in its pool starts a fresh visit next time it is handed out
-  for (auto it = tracks_.begin(); it != tracks_.end();) it = it->second.active ? std::next(it) : tracks_.erase(it);
+  for (auto it = tracks_.begin(); it != tracks_.end();)
+    it = it->second.active ? std::next(it) : tracks_.erase(it);
   mostStuck_ = std::max(mostStuck_, stuckNow_);
 }
 

@@ -10,13 +10,23 @@ namespace tp {
 
 namespace {
 
-double secondsOut(double t) { return std::round(t * 1000) / 1000; }
-double minutesOut(double t) { return std::round(t / 60 * 100) / 100; }
+double secondsOut(double t) {
+  return std::round(t * 1000) / 1000;
+}
+double minutesOut(double t) {
+  return std::round(t / 60 * 100) / 100;
+}
 
-nlohmann::json gapJson(const PurchaseGaps::Gap& g) { return {{"from", secondsOut(g.from)}, {"to", secondsOut(g.to)}}; }
-PurchaseGaps::Gap gapOf(const nlohmann::json& j) { return {.from = j.at("from").get<double>(), .to = j.at("to").get<double>()}; }
+nlohmann::json gapJson(const PurchaseGaps::Gap& g) {
+  return {{"from", secondsOut(g.from)}, {"to", secondsOut(g.to)}};
+}
+PurchaseGaps::Gap gapOf(const nlohmann::json& j) {
+  return {.from = j.at("from").get<double>(), .to = j.at("to").get<double>()};
+}
 
-bool done(const autopilot_world::AreaView& a) { return a.left <= 0; }
+bool done(const autopilot_world::AreaView& a) {
+  return a.left <= 0;
+}
 
 }  // namespace
 
@@ -34,7 +44,8 @@ nlohmann::json SimPace::toJson(double now) const {
   j["spent"] = spent;
   j["earned_per_minute"] = std::round(static_cast<double>(earned) * perMinute * 10) / 10;
   j["spent_per_minute"] = std::round(static_cast<double>(spent) * perMinute * 10) / 10;
-  j["spent_ratio"] = earned > 0 ? std::round(static_cast<double>(spent) / static_cast<double>(earned) * 1000) / 1000 : 0.0;
+  j["spent_ratio"] =
+      earned > 0 ? std::round(static_cast<double>(spent) / static_cast<double>(earned) * 1000) / 1000 : 0.0;
   j["purchases"] = gaps.purchases();
   j["last_purchase"] = secondsOut(gaps.lastPurchase());
   j["longest_gap"] = gapJson(longest);
@@ -114,8 +125,8 @@ int64_t cheapestOnShow(const std::vector<autopilot_world::AreaView>& areas) {
   return best;
 }
 
-std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world,
-                         int64_t cheapestUpgrade, bool hasUpgrades) {
+std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash,
+                         const std::string& world, int64_t cheapestUpgrade, bool hasUpgrades) {
   const autopilot_world::AreaView *onShow = nullptr, *hidden = nullptr;
   int paid = 0;
   for (const autopilot_world::AreaView& a : areas) {
@@ -134,8 +145,8 @@ std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, in
                : fmt::format("an upgrade costs {} and the player holds {}, yet the autopilot did not buy it",
                              cheapestUpgrade, cash);
   if (onShow && onShow->left > cash)
-    return fmt::format("the cheapest on show, {}, wants {} more and the player holds {}", onShow->name, onShow->left,
-                       cash);
+    return fmt::format("the cheapest on show, {}, wants {} more and the player holds {}", onShow->name,
+                       onShow->left, cash);
   if (onShow)
     return fmt::format("{} wants {} and the player holds {}, yet the autopilot did not buy it", onShow->name,
                        onShow->left, cash);
@@ -143,8 +154,8 @@ std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, in
     return hidden->shownBy.empty()
                ? fmt::format("the cheapest left, {} ({}), is hidden and nothing in {} shows it", hidden->name,
                              hidden->left, world)
-               : fmt::format("the cheapest left, {} ({}), is hidden until {} is paid", hidden->name, hidden->left,
-                             hidden->shownBy);
+               : fmt::format("the cheapest left, {} ({}), is hidden until {} is paid", hidden->name,
+                             hidden->left, hidden->shownBy);
   if (paid > 0)
     return fmt::format("nothing is left to buy in {}: all {} of its areas are paid{}", world, paid,
                        hasUpgrades ? " and all upgrades maxed" : "");

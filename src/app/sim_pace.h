@@ -20,13 +20,13 @@ namespace tp {
 
 /// What one world, or the whole run, did with its money.
 struct SimPace {
-  int scene = -1;            ///< the world's scene number; -1 for the whole run
-  std::string name;          ///< the world's name; "" for the whole run
-  double time = 0;           ///< simulated seconds played there
-  int64_t earned = 0;        ///< cash earned there (sales, pick-ups, rewards)
-  int64_t spent = 0;         ///< cash spent there
-  double idleRich = 0;       ///< seconds holding the cheapest price on show without buying
-  double completedAt = -1;   ///< run time (s) when nothing was left to buy; -1 while something is
+  int scene = -1;           ///< the world's scene number; -1 for the whole run
+  std::string name;         ///< the world's name; "" for the whole run
+  double time = 0;          ///< simulated seconds played there
+  int64_t earned = 0;       ///< cash earned there (sales, pick-ups, rewards)
+  int64_t spent = 0;        ///< cash spent there
+  double idleRich = 0;      ///< seconds holding the cheapest price on show without buying
+  double completedAt = -1;  ///< run time (s) when nothing was left to buy; -1 while something is
   /// The purchases: on the world's own clock (`time`) for a world, on the run's clock overall.
   PurchaseGaps gaps;
 
@@ -37,13 +37,13 @@ struct SimPace {
 
 /// The world as one look of the balance run sees it.
 struct PaceLook {
-  double t = 0;              ///< run time, simulated seconds
-  double dt = 0;             ///< seconds since the previous look
+  double t = 0;   ///< run time, simulated seconds
+  double dt = 0;  ///< seconds since the previous look
   int scene = 0;
-  std::string world;         ///< the scene's name
-  int64_t cash = 0;          ///< held now
-  int64_t spent = 0;         ///< spent so far this run (any clock: only its rises count)
-  bool purchase = false;     ///< something was bought since the previous look
+  std::string world;      ///< the scene's name
+  int64_t cash = 0;       ///< held now
+  int64_t spent = 0;      ///< spent so far this run (any clock: only its rises count)
+  bool purchase = false;  ///< something was bought since the previous look
   const std::vector<autopilot_world::AreaView>* areas = nullptr;  ///< what the world sells
 };
 
@@ -68,7 +68,7 @@ int64_t cheapestOnShow(const std::vector<autopilot_world::AreaView>& areas);
 /// the cheapest hidden one and what would show it, or that the world has nothing left to sell.
 /// `cheapestUpgrade`: the cheapest upgrade on show (-1 when none is); `hasUpgrades`: the world has
 /// an upgrade shop (so with none on show, they are all maxed).
-std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash, const std::string& world,
-                         int64_t cheapestUpgrade = -1, bool hasUpgrades = false);
+std::string nothingToBuy(const std::vector<autopilot_world::AreaView>& areas, int64_t cash,
+                         const std::string& world, int64_t cheapestUpgrade = -1, bool hasUpgrades = false);
 
 }  // namespace tp

@@ -37,11 +37,20 @@ std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -50,20 +59,23 @@ std::string escape(const std::string& s) {
 // A piece of text the layout keeps clear of the others; `x` is its anchor (start or middle).
 std::string label(double x, double y, double size, const char* anchor, const std::string& colour,
                   const std::string& text) {
-  return fmt::format("<text class=\"label\" x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"{}\" text-anchor=\"{}\" fill=\"{}\">{}</text>\n",
-                     x, y, size, anchor, colour, escape(text));
+  return fmt::format(
+      "<text class=\"label\" x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"{}\" text-anchor=\"{}\" "
+      "fill=\"{}\">{}</text>\n",
+      x, y, size, anchor, colour, escape(text));
 }
 
 std::string milestoneText(const SimMilestone& m) {
-  const std::string what = m.kind == "first_catch" ? "first catch" + (m.name.empty() ? "" : " (" + m.name + ")")
+  const std::string what = m.kind == "first_catch"
+                               ? "first catch" + (m.name.empty() ? "" : " (" + m.name + ")")
                            : m.kind == "area_paid" ? fmt::format("{} paid ({})", m.name, m.value)
-                           : m.kind == "upgrade"   ? fmt::format("{} lvl {} ({})", m.name, m.level + 1, m.value)
-                                                   : fmt::format("level {}", m.value);
+                           : m.kind == "upgrade" ? fmt::format("{} lvl {} ({})", m.name, m.level + 1, m.value)
+                                                 : fmt::format("level {}", m.value);
   return fmt::format("{} @ {:.1f} min", what, m.t / 60);
 }
 
 std::string colourOf(const SimMilestone& m) {
-  return m.kind == "level"      ? "#d9641e"
+  return m.kind == "level"       ? "#d9641e"
          : m.kind == "area_paid" ? "#2a9d4b"
          : m.kind == "upgrade"   ? "#1f7a8c"
                                  : "#7b3fbf";
@@ -113,7 +125,8 @@ std::string axes(const Frame& f) {
         "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\" fill=\"#1f5fbf\">{5}</text>\n",
         Left, f.yCash(c), Left + f.pw, Left - 6, f.yCash(c) + 4, static_cast<long>(c));
   for (int l = 0; l <= f.levelTop; ++l)
-    o += fmt::format("<text x=\"{}\" y=\"{:.1f}\" fill=\"#d9641e\">{}</text>\n", Left + f.pw + 6, f.yLevel(l) + 4, l);
+    o += fmt::format("<text x=\"{}\" y=\"{:.1f}\" fill=\"#d9641e\">{}</text>\n", Left + f.pw + 6,
+                     f.yLevel(l) + 4, l);
   const double minutes = f.tEnd / 60, minuteStep = niceStep(minutes, 10);
   for (double m = 0; m <= minutes + 1e-9; m += minuteStep)
     o += fmt::format(
@@ -123,8 +136,10 @@ std::string axes(const Frame& f) {
   o += fmt::format(
       "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n"
       "<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">simulated minutes</text>\n"
-      "<text x=\"16\" y=\"{}\" fill=\"#1f5fbf\" transform=\"rotate(-90 16 {})\" text-anchor=\"middle\">cash</text>\n"
-      "<text x=\"{}\" y=\"{}\" fill=\"#d9641e\" transform=\"rotate(90 {} {})\" text-anchor=\"middle\">fishing "
+      "<text x=\"16\" y=\"{}\" fill=\"#1f5fbf\" transform=\"rotate(-90 16 {})\" "
+      "text-anchor=\"middle\">cash</text>\n"
+      "<text x=\"{}\" y=\"{}\" fill=\"#d9641e\" transform=\"rotate(90 {} {})\" "
+      "text-anchor=\"middle\">fishing "
       "level</text>\n",
       Left, Top, f.pw, f.ph, Left + f.pw / 2, Top + f.ph + 34, Top + f.ph / 2, Top + f.ph / 2, W - 14,
       Top + f.ph / 2, W - 14, Top + f.ph / 2);
@@ -136,13 +151,13 @@ std::string gaps(const SimReport& r, const Frame& f, double opacity, bool name) 
   std::string o;
   const std::vector<PurchaseGaps::Gap> kept = r.pace.gaps.kept(r.elapsed);
   for (const PurchaseGaps::Gap& g : kept)
-    o += fmt::format("<rect class=\"gap\" x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"#e8a39b\" "
-                     "fill-opacity=\"{:.3f}\"/>\n",
-                     f.x(g.from), Top, f.x(g.to) - f.x(g.from), f.ph, opacity);
+    o += fmt::format(
+        "<rect class=\"gap\" x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"#e8a39b\" "
+        "fill-opacity=\"{:.3f}\"/>\n",
+        f.x(g.from), Top, f.x(g.to) - f.x(g.from), f.ph, opacity);
   if (!name || kept.empty()) return o;
-  const auto longest = std::max_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-    return a.length() < b.length();
-  });
+  const auto longest = std::max_element(kept.begin(), kept.end(),
+                                        [](const auto& a, const auto& b) { return a.length() < b.length(); });
   const std::string text = fmt::format("no purchase for {:.1f} min", longest->length() / 60);
   const double from = f.x(longest->from), to = f.x(longest->to);
   if (textWidth(text, LegendFont) + 8 <= to - from)
@@ -156,7 +171,8 @@ std::string milestones(const SimReport& r, const Frame& f, double legendTop) {
   std::string lines, badges, legend;
   std::vector<size_t> order(r.milestones.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.milestones[a].t < r.milestones[b].t; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return r.milestones[a].t < r.milestones[b].t; });
   std::vector<double> laneEnd;  // the right edge of the last badge in each lane
   const double colWidth = f.pw / LegendColumns;
   const size_t rows = std::max<size_t>(1, (order.size() + LegendColumns - 1) / LegendColumns);
@@ -164,8 +180,10 @@ std::string milestones(const SimReport& r, const Frame& f, double legendTop) {
     const SimMilestone& m = r.milestones[order[n]];
     const std::string colour = colourOf(m), number = std::to_string(n + 1);
     const double at = f.x(m.t);
-    lines += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"{3}\" stroke-dasharray=\"4 3\"/>\n",
-                         at, Top, Top + f.ph, colour);
+    lines += fmt::format(
+        "<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"{3}\" stroke-dasharray=\"4 "
+        "3\"/>\n",
+        at, Top, Top + f.ph, colour);
     const double w = textWidth(number, BadgeFont) + 6;
     const double cx = std::clamp(at, Left + w / 2 + 1, Left + f.pw - w / 2 - 1);
     size_t lane = 0;
@@ -173,20 +191,24 @@ std::string milestones(const SimReport& r, const Frame& f, double legendTop) {
     if (lane == laneEnd.size()) laneEnd.push_back(0);
     laneEnd[lane] = cx + w / 2;
     const double boxTop = Top + 3 + LaneStep * static_cast<double>(lane);
-    badges += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" rx=\"3\" fill=\"#ffffff\" stroke=\"{}\"/>\n",
-                          cx - w / 2, boxTop, w, BadgeHeight, colour);
+    badges += fmt::format(
+        "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" rx=\"3\" fill=\"#ffffff\" "
+        "stroke=\"{}\"/>\n",
+        cx - w / 2, boxTop, w, BadgeHeight, colour);
     badges += label(cx, boxTop + 10, BadgeFont, "middle", colour, number);
     // the legend reads down its columns, in time order
     const double lx = Left + colWidth * static_cast<double>(n / rows);
     const double ly = legendTop + LegendRow * static_cast<double>(n % rows);
-    legend += label(lx, ly, LegendFont, "start", colour, fit(number + "  " + milestoneText(m), colWidth - 10, LegendFont));
+    legend += label(lx, ly, LegendFont, "start", colour,
+                    fit(number + "  " + milestoneText(m), colWidth - 10, LegendFont));
   }
   return lines + badges + legend;
 }
 
 std::string cashPoints(const SimReport& r, const Frame& f) {
   std::string o;
-  for (const SimSample& s : r.series) o += fmt::format("{:.1f},{:.1f} ", f.x(s.t), f.yCash(static_cast<double>(s.cash)));
+  for (const SimSample& s : r.series)
+    o += fmt::format("{:.1f},{:.1f} ", f.x(s.t), f.yCash(static_cast<double>(s.cash)));
   return o;
 }
 
@@ -197,7 +219,8 @@ std::string levelPoints(const SimReport& r, const Frame& f) {
   for (const SimMilestone& m : r.milestones)
     if (m.kind == "level") rises.push_back(&m);
   std::stable_sort(rises.begin(), rises.end(), [](const auto* a, const auto* b) { return a->t < b->t; });
-  int level = rises.empty() ? (r.series.empty() ? 0 : r.series.front().level) : std::max(0, rises.front()->value - 1);
+  int level =
+      rises.empty() ? (r.series.empty() ? 0 : r.series.front().level) : std::max(0, rises.front()->value - 1);
   std::string o = fmt::format("{:.1f},{:.1f} ", f.x(0), f.yLevel(level));
   auto rise = [&](double t, int to) {
     if (to <= level) return;
@@ -206,18 +229,21 @@ std::string levelPoints(const SimReport& r, const Frame& f) {
   };
   size_t next = 0;
   for (const SimSample& s : r.series) {
-    for (; next < rises.size() && rises[next]->t <= s.t + 1e-9; ++next) rise(rises[next]->t, rises[next]->value);
+    for (; next < rises.size() && rises[next]->t <= s.t + 1e-9; ++next)
+      rise(rises[next]->t, rises[next]->value);
     rise(s.t, s.level);
   }
   for (; next < rises.size(); ++next) rise(rises[next]->t, rises[next]->value);
-  o += fmt::format("{:.1f},{:.1f}", f.x(std::max(r.elapsed, r.series.empty() ? 0.0 : r.series.back().t)), f.yLevel(level));
+  o += fmt::format("{:.1f},{:.1f}", f.x(std::max(r.elapsed, r.series.empty() ? 0.0 : r.series.back().t)),
+                   f.yLevel(level));
   return o;
 }
 
 std::string series(const SimReport& r, const Frame& f, double width, double opacity) {
   return fmt::format(
       "<polyline points=\"{}\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"{}\" stroke-opacity=\"{}\"/>\n"
-      "<polyline points=\"{}\" fill=\"none\" stroke=\"#d9641e\" stroke-width=\"{}\" stroke-opacity=\"{}\"/>\n",
+      "<polyline points=\"{}\" fill=\"none\" stroke=\"#d9641e\" stroke-width=\"{}\" "
+      "stroke-opacity=\"{}\"/>\n",
       cashPoints(r, f), width, opacity, levelPoints(r, f), width * 1.25, opacity);
 }
 
@@ -227,11 +253,16 @@ double textWidth(const std::string& text, double fontSize) {
   double em = 0;
   for (unsigned char c : text) {
     if ((c & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
-    if (c == ' ' || c == '.' || c == ',' || c == ':' || c == 'i' || c == 'l' || c == '\'') em += 0.36;
-    else if (c == '(' || c == ')' || c == 'f' || c == 't' || c == 'j' || c == 'r') em += 0.45;
-    else if (c == 'm' || c == 'w' || c == '@' || c == 'M' || c == 'W' || c >= 0x80) em += 0.95;
-    else if (c >= 'A' && c <= 'Z') em += 0.74;
-    else em += 0.64;
+    if (c == ' ' || c == '.' || c == ',' || c == ':' || c == 'i' || c == 'l' || c == '\'')
+      em += 0.36;
+    else if (c == '(' || c == ')' || c == 'f' || c == 't' || c == 'j' || c == 'r')
+      em += 0.45;
+    else if (c == 'm' || c == 'w' || c == '@' || c == 'M' || c == 'W' || c >= 0x80)
+      em += 0.95;
+    else if (c >= 'A' && c <= 'Z')
+      em += 0.74;
+    else
+      em += 0.64;
   }
   return em * fontSize;
 }
@@ -242,10 +273,14 @@ std::string plotSvg(const SimReport& r, const std::vector<SimReport>& faint, con
   const double legendTop = Top + f.ph + 58;
   const double H = legendTop + LegendRow * static_cast<double>(rows) + 12;
   const std::string heading =
-      !title.empty() ? title
-                     : fmt::format("Balance run: cash and fishing level over {:.1f} simulated minutes (seed {}, {} run(s))",
-                                   f.tEnd / 60, r.seed, r.runs);
-  const std::string result = r.result + (!r.gap.empty() ? ": " + r.gap : r.stuck.empty() ? "" : ": " + r.stuck);
+      !title.empty()
+          ? title
+          : fmt::format(
+                "Balance run: cash and fishing level over {:.1f} simulated minutes (seed {}, {} run(s))",
+                f.tEnd / 60, r.seed, r.runs);
+  const std::string result = r.result + (!r.gap.empty()    ? ": " + r.gap
+                                         : r.stuck.empty() ? ""
+                                                           : ": " + r.stuck);
   std::string o = fmt::format(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
       "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"

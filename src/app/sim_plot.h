@@ -20,6 +20,7 @@ double textWidth(const std::string& text, double fontSize);
 /// Draws `r` bold; each report of `faint` (the runs of a batch) thin and pale behind it, and then
 /// the gaps shaded are the faint runs' own, each at a fraction of the full shade. `title`
 /// replaces the default heading when not empty.
-std::string plotSvg(const SimReport& r, const std::vector<SimReport>& faint = {}, const std::string& title = "");
+std::string plotSvg(const SimReport& r, const std::vector<SimReport>& faint = {},
+                    const std::string& title = "");
 
 }  // namespace tp

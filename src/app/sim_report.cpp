@@ -7,12 +7,15 @@ namespace tp {
 
 namespace {
 
-double ms(double t) { return std::round(t * 1000) / 1000; }
+double ms(double t) {
+  return std::round(t * 1000) / 1000;
+}
 
 }  // namespace
 
 bool SimReport::has(const std::string& kind) const {
-  return std::any_of(milestones.begin(), milestones.end(), [&](const SimMilestone& m) { return m.kind == kind; });
+  return std::any_of(milestones.begin(), milestones.end(),
+                     [&](const SimMilestone& m) { return m.kind == kind; });
 }
 
 nlohmann::json SimReport::toJson() const {
@@ -37,9 +40,10 @@ nlohmann::json SimReport::toJson() const {
                  {"fish_in_tanks", x.fishInTanks},
                  {"fish_caught", x.fishCaught},
                  {"customers_paid", x.customersPaid}});
-  nlohmann::json doc = {{"seed", seed},     {"dt", std::round(static_cast<double>(dt) * 1e7) / 1e7},           {"elapsed", ms(elapsed)},
-                        {"minutes", ms(elapsed / 60)},              {"runs", runs},
-                        {"result", result}, {"milestones", m},    {"series", s}};
+  nlohmann::json doc = {{"seed", seed},           {"dt", std::round(static_cast<double>(dt) * 1e7) / 1e7},
+                        {"elapsed", ms(elapsed)}, {"minutes", ms(elapsed / 60)},
+                        {"runs", runs},           {"result", result},
+                        {"milestones", m},        {"series", s}};
   if (!stuck.empty()) doc["stuck"] = stuck;
   if (!gap.empty()) doc["gap"] = gap;
   doc["stuck_customers"] = stuckCustomers;
@@ -65,10 +69,13 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
     r.gap = doc.value("gap", "");
     // reports of runs from before the pace was kept start it afresh
     if (doc.contains("pace")) r.pace = SimPace::fromJson(doc.at("pace"));
-    for (const auto& j : doc.value("worlds", nlohmann::json::array())) r.worlds.push_back(SimPace::fromJson(j));
+    for (const auto& j : doc.value("worlds", nlohmann::json::array()))
+      r.worlds.push_back(SimPace::fromJson(j));
     for (const auto& j : doc.at("milestones")) {
-      SimMilestone m{.t = j.at("t").get<double>(), .kind = j.at("kind").get<std::string>(),
-                     .name = j.value("name", ""), .value = 0};
+      SimMilestone m{.t = j.at("t").get<double>(),
+                     .kind = j.at("kind").get<std::string>(),
+                     .name = j.value("name", ""),
+                     .value = 0};
       m.value = j.value(m.kind == "level" ? "level" : "price", 0);
       if (m.kind == "upgrade") m.level = j.value("level", 0);
       r.milestones.push_back(std::move(m));

@@ -19,11 +19,11 @@
 namespace tp {
 
 struct SimMilestone {
-  double t = 0;           ///< simulated seconds
-  std::string kind;       ///< "first_catch", "area_paid", "level" or "upgrade"
-  std::string name;       ///< the fish kind, the area's object name, the upgrade's name; "" for levels
-  int value = 0;          ///< area_paid, upgrade: the price; level: the level reached
-  int level = 0;          ///< upgrade: the upgrade's level reached
+  double t = 0;      ///< simulated seconds
+  std::string kind;  ///< "first_catch", "area_paid", "level" or "upgrade"
+  std::string name;  ///< the fish kind, the area's object name, the upgrade's name; "" for levels
+  int value = 0;     ///< area_paid, upgrade: the price; level: the level reached
+  int level = 0;     ///< upgrade: the upgrade's level reached
 };
 
 struct SimSample {
@@ -39,15 +39,15 @@ struct SimSample {
 
 struct SimReport {
   uint64_t seed = 1;
-  float dt = 1.0f / 60;        ///< seconds per frame
-  double elapsed = 0;          ///< simulated seconds over every run
-  int runs = 0;                ///< runs on this data folder (1 for a fresh one)
+  float dt = 1.0f / 60;  ///< seconds per frame
+  double elapsed = 0;    ///< simulated seconds over every run
+  int runs = 0;          ///< runs on this data folder (1 for a fresh one)
   /// "done", "stuck", "gap" (nothing bought for --max-gap minutes) or "running" (did not finish)
   std::string result = "running";
-  std::string stuck;           ///< what the autopilot was trying to do when stuck
-  std::string gap;             ///< with result "gap": how long, since when, and why nothing was bought
-  int stuckCustomers = 0;      ///< most buyers ever stuck at once on their way (should stay 0)
-  std::string stuckCustomer;   ///< the first stuck buyer: where and doing what
+  std::string stuck;          ///< what the autopilot was trying to do when stuck
+  std::string gap;            ///< with result "gap": how long, since when, and why nothing was bought
+  int stuckCustomers = 0;     ///< most buyers ever stuck at once on their way (should stay 0)
+  std::string stuckCustomer;  ///< the first stuck buyer: where and doing what
   std::vector<SimMilestone> milestones;
   std::vector<SimSample> series;  ///< one per simulated minute
   SimPace pace;                   ///< the whole run's spending and purchase gaps

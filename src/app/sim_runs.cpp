@@ -3,17 +3,17 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
-#include <unistd.h>
-#include <sys/wait.h>
 
 #include "app/sim_plot.h"
 
@@ -45,7 +45,7 @@ std::string identity(const SimMilestone& m) {
 }
 
 struct Across {
-  SimMilestone first;          // as the first run that reached it has it
+  SimMilestone first;           // as the first run that reached it has it
   std::vector<double> minutes;  // when, in each run that reached it
 };
 
@@ -64,15 +64,20 @@ std::vector<Across> milestonesAcross(const std::vector<SimReport>& runs) {
   }
   std::vector<Across> out;
   for (auto& [id, a] : byId) out.push_back(std::move(a));
-  std::stable_sort(out.begin(), out.end(), [](const Across& a, const Across& b) {
-    return median(a.minutes) < median(b.minutes);
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Across& a, const Across& b) { return median(a.minutes) < median(b.minutes); });
   return out;
 }
 
 // The pace figures a batch compares, read from a pace's JSON.
-constexpr const char* kFigures[] = {"longest_gap_minutes", "spent_ratio",      "idle_rich_minutes", "earned_per_minute",
-                                    "spent_per_minute",    "earned",           "spent",             "purchases"};
+constexpr const char* kFigures[] = {"longest_gap_minutes",
+                                    "spent_ratio",
+                                    "idle_rich_minutes",
+                                    "earned_per_minute",
+                                    "spent_per_minute",
+                                    "earned",
+                                    "spent",
+                                    "purchases"};
 
 nlohmann::json figuresAcross(const std::vector<nlohmann::json>& paces) {
   nlohmann::json out = nlohmann::json::object();
@@ -108,8 +113,12 @@ nlohmann::json worldsAcross(const std::vector<SimReport>& runs) {
 }
 
 // The folder and the log of seed `seed`'s run under the batch's folder.
-fs::path runDir(const fs::path& root, uint64_t seed) { return root / fmt::format("seed-{}", seed); }
-fs::path runLog(const fs::path& root, uint64_t seed) { return root / fmt::format("seed-{}.log", seed); }
+fs::path runDir(const fs::path& root, uint64_t seed) {
+  return root / fmt::format("seed-{}", seed);
+}
+fs::path runLog(const fs::path& root, uint64_t seed) {
+  return root / fmt::format("seed-{}.log", seed);
+}
 
 // One run in a child process of its own, its output into its log. Forked before the game starts
 // anything, so the child begins as clean as a new process. -1 when the fork failed.
@@ -151,7 +160,8 @@ std::string lastLine(const fs::path& file) {
 }
 
 // Runs every seed, at most `parallel` at once; the exit code of each, in seed order.
-std::vector<int> runAll(const RunOptions& run, const SimOptions& sim, const fs::path& root, unsigned parallel) {
+std::vector<int> runAll(const RunOptions& run, const SimOptions& sim, const fs::path& root,
+                        unsigned parallel) {
   const auto n = static_cast<size_t>(sim.runs);
   std::vector<int> codes(n, 1);
   std::map<pid_t, size_t> running;
@@ -160,7 +170,8 @@ std::vector<int> runAll(const RunOptions& run, const SimOptions& sim, const fs::
     while (next < n && running.size() < parallel) {
       const pid_t pid = startRun(run, sim, root, run.seed + next);
       if (pid < 0) {
-        std::fprintf(stderr, "sim: cannot start the run of seed %llu\n", static_cast<unsigned long long>(run.seed + next));
+        std::fprintf(stderr, "sim: cannot start the run of seed %llu\n",
+                     static_cast<unsigned long long>(run.seed + next));
       } else {
         running[pid] = next;
       }
@@ -202,18 +213,21 @@ void printSummary(const nlohmann::json& batch) {
                 m["minute"]["median"].get<double>(), m["minute"]["min"].get<double>(),
                 m["minute"]["max"].get<double>(), m["reached_in"].get<int>());
   const nlohmann::json& p = batch["pace"];
-  std::printf("  longest gap %.1f min (%.1f-%.1f), spent/earned %.3f (%.3f-%.3f), idle-rich %.1f min (%.1f-%.1f)\n",
-              p["longest_gap_minutes"]["median"].get<double>(), p["longest_gap_minutes"]["min"].get<double>(),
-              p["longest_gap_minutes"]["max"].get<double>(), p["spent_ratio"]["median"].get<double>(),
-              p["spent_ratio"]["min"].get<double>(), p["spent_ratio"]["max"].get<double>(),
-              p["idle_rich_minutes"]["median"].get<double>(), p["idle_rich_minutes"]["min"].get<double>(),
-              p["idle_rich_minutes"]["max"].get<double>());
+  std::printf(
+      "  longest gap %.1f min (%.1f-%.1f), spent/earned %.3f (%.3f-%.3f), idle-rich %.1f min (%.1f-%.1f)\n",
+      p["longest_gap_minutes"]["median"].get<double>(), p["longest_gap_minutes"]["min"].get<double>(),
+      p["longest_gap_minutes"]["max"].get<double>(), p["spent_ratio"]["median"].get<double>(),
+      p["spent_ratio"]["min"].get<double>(), p["spent_ratio"]["max"].get<double>(),
+      p["idle_rich_minutes"]["median"].get<double>(), p["idle_rich_minutes"]["min"].get<double>(),
+      p["idle_rich_minutes"]["max"].get<double>());
 }
 
 }  // namespace
 
-nlohmann::json batchReport(const std::vector<SimReport>& runs, const std::vector<int>& codes, uint64_t firstSeed) {
-  nlohmann::json seeds = nlohmann::json::array(), each = nlohmann::json::array(), milestones = nlohmann::json::array();
+nlohmann::json batchReport(const std::vector<SimReport>& runs, const std::vector<int>& codes,
+                           uint64_t firstSeed) {
+  nlohmann::json seeds = nlohmann::json::array(), each = nlohmann::json::array(),
+                 milestones = nlohmann::json::array();
   std::vector<nlohmann::json> paces;
   for (size_t i = 0; i < runs.size(); ++i) {
     seeds.push_back(firstSeed + i);
@@ -221,16 +235,21 @@ nlohmann::json batchReport(const std::vector<SimReport>& runs, const std::vector
     paces.push_back(runs[i].pace.toJson(runs[i].elapsed));
   }
   for (const Across& a : milestonesAcross(runs)) {
-    nlohmann::json j = {{"milestone", identity(a.first)}, {"kind", a.first.kind}, {"reached_in", a.minutes.size()},
+    nlohmann::json j = {{"milestone", identity(a.first)},
+                        {"kind", a.first.kind},
+                        {"reached_in", a.minutes.size()},
                         {"minute", spread(a.minutes)}};
     if (a.first.kind != "first_catch" && !a.first.name.empty()) j["name"] = a.first.name;
     if (a.first.kind == "level") j["level"] = a.first.value;
     if (a.first.kind == "area_paid") j["price"] = a.first.value;
     milestones.push_back(std::move(j));
   }
-  return {{"runs", runs.size()},          {"seeds", seeds},
-          {"codes", codes},               {"milestones", milestones},
-          {"pace", figuresAcross(paces)}, {"worlds", worldsAcross(runs)},
+  return {{"runs", runs.size()},
+          {"seeds", seeds},
+          {"codes", codes},
+          {"milestones", milestones},
+          {"pace", figuresAcross(paces)},
+          {"worlds", worldsAcross(runs)},
           {"per_run", each}};
 }
 
@@ -256,9 +275,14 @@ SimReport medianRun(const std::vector<SimReport>& runs) {
         cash.push_back(static_cast<double>(r.series[i].cash));
         level.push_back(r.series[i].level);
       }
-    m.series.push_back({.t = median(t), .level = static_cast<int>(std::floor(median(level))),
-                        .cash = std::llround(median(cash)), .spent = 0, .aquariums = 0, .fishInTanks = 0,
-                        .fishCaught = 0, .customersPaid = 0});
+    m.series.push_back({.t = median(t),
+                        .level = static_cast<int>(std::floor(median(level))),
+                        .cash = std::llround(median(cash)),
+                        .spent = 0,
+                        .aquariums = 0,
+                        .fishInTanks = 0,
+                        .fishCaught = 0,
+                        .customersPaid = 0});
   }
   for (const Across& a : milestonesAcross(runs))
     if (2 * a.minutes.size() >= runs.size()) {
@@ -267,7 +291,8 @@ SimReport medianRun(const std::vector<SimReport>& runs) {
       if (x.kind == "first_catch") x.name.clear();
       m.milestones.push_back(std::move(x));
     }
-  std::stable_sort(m.milestones.begin(), m.milestones.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+  std::stable_sort(m.milestones.begin(), m.milestones.end(),
+                   [](const auto& a, const auto& b) { return a.t < b.t; });
   return m;
 }
 
@@ -283,11 +308,14 @@ int runSimBatch(const RunOptions& run, const SimOptions& sim) {
     root = pattern;
   }
   std::error_code ec;
-  for (int i = 0; i < sim.runs; ++i) fs::create_directories(runDir(root, run.seed + static_cast<uint64_t>(i)), ec);
-  const unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(sim.runs));
+  for (int i = 0; i < sim.runs; ++i)
+    fs::create_directories(runDir(root, run.seed + static_cast<uint64_t>(i)), ec);
+  const unsigned parallel =
+      std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(sim.runs));
   std::printf("%d balance runs, seeds %llu-%llu, %u at once; logs in %s\n", sim.runs,
-              static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(run.seed + sim.runs - 1),
-              parallel, temporary ? "a temporary folder" : root.c_str());
+              static_cast<unsigned long long>(run.seed),
+              static_cast<unsigned long long>(run.seed + sim.runs - 1), parallel,
+              temporary ? "a temporary folder" : root.c_str());
   std::vector<int> codes = runAll(run, sim, root, parallel);
 
   std::vector<SimReport> reports;
@@ -316,7 +344,8 @@ int runSimBatch(const RunOptions& run, const SimOptions& sim) {
     if (!sim.report.empty() && !writeFile(sim.report, batch.dump(1) + "\n") && code == 0) code = 1;
     const std::string title = fmt::format("Balance runs: median of {} (seeds {}-{}) bold, each run faint",
                                           reports.size(), run.seed, run.seed + sim.runs - 1);
-    if (!sim.plot.empty() && !writeFile(sim.plot, plotSvg(medianRun(reports), reports, title)) && code == 0) code = 1;
+    if (!sim.plot.empty() && !writeFile(sim.plot, plotSvg(medianRun(reports), reports, title)) && code == 0)
+      code = 1;
   }
   if (temporary) fs::remove_all(root, ec);
   return code;

@@ -20,7 +20,8 @@ int runSimBatch(const RunOptions& run, const SimOptions& sim);
 
 /// The batch report of `runs` (the reports of seeds `firstSeed` up, in order); `codes` are the
 /// runs' exit codes.
-nlohmann::json batchReport(const std::vector<SimReport>& runs, const std::vector<int>& codes, uint64_t firstSeed);
+nlohmann::json batchReport(const std::vector<SimReport>& runs, const std::vector<int>& codes,
+                           uint64_t firstSeed);
 /// The median run: per sampled minute the median of every value, each milestone reached by at
 /// least half the runs at its median time.
 SimReport medianRun(const std::vector<SimReport>& runs);

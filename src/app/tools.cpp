@@ -34,7 +34,8 @@ int prefsDump(const fs::path& dataDir) {
   const fs::path dir = resolveDataDir(dataDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    std::cerr << fmt::format("prefs dump: there is no data folder {}; nothing has been saved there\n", dir.string());
+    std::cerr << fmt::format("prefs dump: there is no data folder {}; nothing has been saved there\n",
+                             dir.string());
     return 2;
   }
   const fs::path copy = fs::temp_directory_path(ec) / fmt::format("tp_prefs_dump_{}", ::getpid());
@@ -62,13 +63,15 @@ int prefsDump(const fs::path& dataDir) {
     if (!message.empty()) {
       // the copy's names are of no use to the reader: name the files in the data folder
       std::string said = message;
-      for (size_t at; (at = said.find(copy.string())) != std::string::npos;) said.replace(at, copy.string().size(), dir.string());
+      for (size_t at; (at = said.find(copy.string())) != std::string::npos;)
+        said.replace(at, copy.string().size(), dir.string());
       std::cerr << "prefs dump: " << said << "\n";
     }
     if (damaged) {
-      std::cerr << fmt::format("prefs dump: the store in {} is damaged; nothing was changed there. The game will "
-                               "mend it or put it aside when it next starts.\n",
-                               dir.string());
+      std::cerr << fmt::format(
+          "prefs dump: the store in {} is damaged; nothing was changed there. The game will "
+          "mend it or put it aside when it next starts.\n",
+          dir.string());
       code = 2;
     }
     // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
@@ -98,7 +101,8 @@ class ToolLock {
   int fd_ = -1;
 };
 
-int prefsSet(const fs::path& dataDir, const std::string& key, const std::string& type, const std::string& value) {
+int prefsSet(const fs::path& dataDir, const std::string& key, const std::string& type,
+             const std::string& value) {
   if (key.empty()) {
     std::cerr << "prefs set: the key must not be empty\n";
     return 2;

@@ -44,8 +44,7 @@ bool writeScreenshot(const std::filesystem::path& file, int w, int h) {
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(pixels.data() + row * (h - 1 - y), row, flipped.data() + row * y);
+  for (int y = 0; y < h; ++y) std::copy_n(pixels.data() + row * (h - 1 - y), row, flipped.data() + row * y);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window is opaque
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -191,7 +190,7 @@ class PointerFeed {
         const int finger = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (finger < 0) break;
         const Vec2 p(e.tfinger.x * static_cast<float>(dw), (1 - e.tfinger.y) * static_cast<float>(dh));
-        const auto kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+        const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                    : PointerEvent::Kind::Move;
         queue_->push({kind, p, finger});
@@ -199,7 +198,8 @@ class PointerFeed {
         if (e.type == SDL_FINGERUP) fingers_[finger] = kNoFinger;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -268,7 +268,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
     if (const int asked = Device::targetFrameRate(); asked > 0) {
       SDL_DisplayMode mode;
       const int display = SDL_GetWindowDisplayIndex(window.sdl());
-      const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+      const int refresh =
+          display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
       fps = std::min(asked, refresh > 0 ? refresh : options.targetFps);
     }
     return fps > 0 ? 1.0 / fps : 0.0;
@@ -288,9 +289,15 @@ int runWindow(AppSession& session, const RunOptions& options) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
       if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: running = false; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: session.focus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: session.focus(false); break;
+          case SDL_WINDOWEVENT_CLOSE:
+            running = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            session.focus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            session.focus(false);
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
             if (!minimised) session.pause(true);
             minimised = true;
@@ -300,7 +307,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
             if (minimised) session.pause(false);
             minimised = false;
             break;
-          default: break;
+          default:
+            break;
         }
       }
     }
@@ -343,7 +351,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
 
     // 4. hold the target rate when vsync does not
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (const double budget = frameBudget(); budget > spent) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    if (const double budget = frameBudget(); budget > spent)
+      SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
 
   const bool saved = session.quit();
@@ -357,8 +366,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
   return saved ? 0 : 1;
 }
 
-bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, const std::filesystem::path& file,
-                        std::string* error) {
+bool drawFrameOffscreen(AppSession& session, float dt, int width, int height,
+                        const std::filesystem::path& file, std::string* error) {
   // the driver is chosen when the video system starts; a window of the offscreen driver has a
   // pixel buffer of its own and an EGL context on Mesa's software renderer
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -366,7 +375,10 @@ bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, co
   const bool opened = window.open(std::max(64, width), std::max(64, height));
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
   if (!opened) {
-    if (error) *error = "--screenshot: no offscreen OpenGL 3.3 context (SDL's offscreen driver on EGL); see the messages above";
+    if (error)
+      *error =
+          "--screenshot: no offscreen OpenGL 3.3 context (SDL's offscreen driver on EGL); see the messages "
+          "above";
     session.frame(dt);  // the run still plays its last frame
     return false;
   }
@@ -374,7 +386,8 @@ bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, co
   if (render) {
     auto gl = GlRenderer::create();
     if (!gl) {
-      if (error) *error = "--screenshot: the 3-D renderer could not start offscreen; see the shader messages above";
+      if (error)
+        *error = "--screenshot: the 3-D renderer could not start offscreen; see the shader messages above";
       session.frame(dt);
       return false;
     }
@@ -386,7 +399,8 @@ bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, co
   glFinish();
   const bool written = writeScreenshot(file, dw, dh);
   if (render) render->detach();  // GL objects go while the context still exists
-  if (!written && error) *error = "--screenshot: cannot write " + file.string() + "; check the folder is writable";
+  if (!written && error)
+    *error = "--screenshot: cannot write " + file.string() + "; check the folder is writable";
   if (written) spdlog::info("headless: screenshot {} ({}x{}, drawn offscreen)", file.string(), dw, dh);
   return written;
 }

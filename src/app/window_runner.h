@@ -24,7 +24,7 @@ int runWindow(AppSession& session, const RunOptions& options);
 /// offscreen video driver (software OpenGL, no display needed) and writes it to `file` as a PNG, as
 /// the window would have shown it. The headless runner's last frame for --screenshot. False with a
 /// message when no offscreen OpenGL 3.3 context can be made or the file cannot be written.
-bool drawFrameOffscreen(AppSession& session, float dt, int width, int height, const std::filesystem::path& file,
-                        std::string* error);
+bool drawFrameOffscreen(AppSession& session, float dt, int width, int height,
+                        const std::filesystem::path& file, std::string* error);
 
 }  // namespace tp

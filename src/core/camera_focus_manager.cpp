@@ -8,8 +8,9 @@ namespace tp {
 
 void CameraFocusManager::SetTemporaryFocus(SceneObject* Target, std::function<void()> /*OnFocus*/,
                                            float FocusDuration, float AfterPanelDelay) {
-  spdlog::debug("camera focus on '{}' for {} s (after-panel delay {} s) asked; the camera stays on the player",
-                Target ? Target->name() : std::string("nothing"), FocusDuration, AfterPanelDelay);
+  spdlog::debug(
+      "camera focus on '{}' for {} s (after-panel delay {} s) asked; the camera stays on the player",
+      Target ? Target->name() : std::string("nothing"), FocusDuration, AfterPanelDelay);
 }
 
 }  // namespace tp

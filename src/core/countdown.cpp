@@ -39,6 +39,8 @@ void Countdown::CatchUp(int64_t elapsedSeconds) {
   RemoveSeconds(static_cast<int>(elapsedSeconds % 60));
 }
 
-std::string Countdown::Text() const { return fmt::format("{}:{:02}:{:02}", Hour, Minute, Second); }
+std::string Countdown::Text() const {
+  return fmt::format("{}:{:02}:{:02}", Hour, Minute, Second);
+}
 
 }  // namespace tp

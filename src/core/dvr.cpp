@@ -84,7 +84,9 @@ std::optional<DVRValues>& table() {
 
 }  // namespace
 
-const std::vector<DVRField>& DVR::Fields() { return kFields; }
+const std::vector<DVRField>& DVR::Fields() {
+  return kFields;
+}
 
 const DVRValues& DVR::Values() {
   auto& t = table();
@@ -101,9 +103,13 @@ const DVRValues& DVR::Values() {
   return *t;
 }
 
-bool DVR::IsBuilt() { return table().has_value(); }
+bool DVR::IsBuilt() {
+  return table().has_value();
+}
 
-void DVR::ResetForNewRun() { table().reset(); }
+void DVR::ResetForNewRun() {
+  table().reset();
+}
 
 int DVR::AquariumPrice(int fishLevel) {
   static constexpr int64_t DVRValues::*kByLevel[] = {
@@ -138,7 +144,8 @@ int DVR::SegmentPrice(int world, int index) {
 }
 
 int dvrAsInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace tp

@@ -33,8 +33,10 @@ template <>
 struct EnumNames<TutorialType> {
   static const std::vector<std::pair<std::string, TutorialType>>& entries() {
     static const std::vector<std::pair<std::string, TutorialType>> list = {
-        {"Full", TutorialType::Full}, {"Line", TutorialType::Line},
-        {"LineArrow", TutorialType::LineArrow}, {"None", TutorialType::None}};
+        {"Full", TutorialType::Full},
+        {"Line", TutorialType::Line},
+        {"LineArrow", TutorialType::LineArrow},
+        {"None", TutorialType::None}};
     return list;
   }
 };

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace tp {
 
 /// Read-by-name support of authored files (declared with the scene reader, platform/scene/json_read.h).
@@ -92,7 +91,9 @@ std::optional<ItemType> itemTypeFromName(std::string_view name);
 std::optional<ItemType> itemTypeFromNumber(int64_t number);
 
 /// Cash and Gem are the currencies; everything else is a kind of fish the player can carry.
-inline bool isCurrency(ItemType t) { return t == ItemType::Cash || t == ItemType::Gem; }
+inline bool isCurrency(ItemType t) {
+  return t == ItemType::Cash || t == ItemType::Gem;
+}
 
 template <>
 struct EnumNames<ItemType> {

@@ -38,9 +38,12 @@ std::string readRow(const Json& j, ItemData& out) {
   if (!j.is_object()) return fmt::format(": expected a row object, got {}", j.dump());
   if (!j.contains("type")) return ": the row has no \"type\"";
   auto type = readType(j["type"]);
-  if (!type) return fmt::format("/type: unknown item type {}; use an ItemType name such as \"ClownFish\"", j["type"].dump());
+  if (!type)
+    return fmt::format("/type: unknown item type {}; use an ItemType name such as \"ClownFish\"",
+                       j["type"].dump());
   out.Type = *type;
-  if (!j.contains("template") || !j["template"].is_string() || j["template"].get_ref<const std::string&>().empty())
+  if (!j.contains("template") || !j["template"].is_string() ||
+      j["template"].get_ref<const std::string&>().empty())
     return "/template: expected the name of a template, e.g. \"Fish_ClownFish\"";
   out.ItemTemplate = j["template"].get<std::string>();
   if (!j.contains("icon")) return "/icon: every row needs an icon (a silhouette name or {\"base\": ...})";
@@ -53,11 +56,14 @@ std::string readRow(const Json& j, ItemData& out) {
     if (auto e = readColour(icon, "body", out.Icon.body); !e.empty()) return "/icon" + e;
     if (auto e = readColour(icon, "pattern", out.Icon.pattern); !e.empty()) return "/icon" + e;
   } else {
-    return fmt::format("/icon: expected a silhouette name or {{\"base\": name, \"body\": \"#RRGGBB\", \"pattern\": \"#RRGGBB\"}}, got {}",
-                       icon.dump());
+    return fmt::format(
+        "/icon: expected a silhouette name or {{\"base\": name, \"body\": \"#RRGGBB\", \"pattern\": "
+        "\"#RRGGBB\"}}, got {}",
+        icon.dump());
   }
   if (j.contains("price")) {
-    if (!j["price"].is_number_integer()) return fmt::format("/price: expected an integer, got {}", j["price"].dump());
+    if (!j["price"].is_number_integer())
+      return fmt::format("/price: expected an integer, got {}", j["price"].dump());
     out.Price = static_cast<int>(std::clamp<int64_t>(j["price"].get<int64_t>(), 0, 1 << 30));
   }
   return {};
@@ -68,7 +74,8 @@ std::string readRow(const Json& j, ItemData& out) {
 std::optional<int> levelInTemplate(const Json& spec, Assets& assets, int depth) {
   if (depth > 8 || !spec.is_object()) return std::nullopt;  // a template loop: give up
   auto fromObject = [](const Json& o) -> std::optional<int> {
-    if (o.is_object() && o.contains("FishLevel") && o["FishLevel"].is_number_integer()) return o["FishLevel"].get<int>();
+    if (o.is_object() && o.contains("FishLevel") && o["FishLevel"].is_number_integer())
+      return o["FishLevel"].get<int>();
     return std::nullopt;
   };
   if (spec.contains("set") && spec["set"].is_object())
@@ -97,8 +104,10 @@ ItemTypeData ItemTypeData::FromJson(const Json& doc, const std::string& file) {
   ItemTypeData t;
   t.File = file;
   if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
-    spdlog::error("{}: /items: expected a list of item rows; the item table is empty, so every item sells for 0 "
-                  "and has no template", file);
+    spdlog::error(
+        "{}: /items: expected a list of item rows; the item table is empty, so every item sells for 0 "
+        "and has no template",
+        file);
     return t;
   }
   const Json& items = doc["items"];
@@ -108,7 +117,8 @@ ItemTypeData ItemTypeData::FromJson(const Json& doc, const std::string& file) {
       spdlog::error("{}: /items/{}{}; the row is left out", file, i, e);
       continue;
     }
-    if (std::any_of(t.RawData.begin(), t.RawData.end(), [&](const ItemData& r) { return r.Type == row.Type; })) {
+    if (std::any_of(t.RawData.begin(), t.RawData.end(),
+                    [&](const ItemData& r) { return r.Type == row.Type; })) {
       spdlog::error("{}: /items/{}: a second row for {}; the first one is kept, delete this one", file, i,
                     itemTypeName(row.Type));
       continue;
@@ -134,44 +144,82 @@ ItemTypeData ItemTypeData::FromJson(const Json& doc, const std::string& file) {
 int ItemTypeData::ReadDVR(ItemType type) {
   const DVRValues& v = DVR::Values();
   switch (type) {
-    case ItemType::Prawn: return dvrAsInt(v.PROWN_PRICE);
-    case ItemType::ClownFish: return dvrAsInt(v.CLOWNFISH_PRICE);
-    case ItemType::Lobster: return dvrAsInt(v.LOBSTER_PRICE);
-    case ItemType::SeaHorse: return dvrAsInt(v.SEAHORSE_PRICE);
-    case ItemType::Crocodile: return dvrAsInt(v.CROCODILE_PRICE);
-    case ItemType::JellyFish: return dvrAsInt(v.JELLYFISH_PRICE);
-    case ItemType::CatFish: return dvrAsInt(v.CATFISH_PRICE);
-    case ItemType::Turtle: return dvrAsInt(v.TURTLE_PRICE);
-    case ItemType::Squid: return dvrAsInt(v.SQUID_PRICE);
-    case ItemType::Crab: return dvrAsInt(v.CRAB_PRICE);
-    case ItemType::Mudskipper: return dvrAsInt(v.MUDSKEEPER_PRICE);
-    case ItemType::Piranha: return dvrAsInt(v.PIRANHA_PRICE);
-    case ItemType::Tuna: return dvrAsInt(v.TONA_PRICE);
-    case ItemType::Carp: return dvrAsInt(v.CARP_PRICE);
-    case ItemType::Salmon: return dvrAsInt(v.SALAMON_PRICE);
-    case ItemType::ArowAna: return dvrAsInt(v.AROWANA_PRICE);
-    case ItemType::Koi: return dvrAsInt(v.KOI_PRICE);
-    case ItemType::Angler: return dvrAsInt(v.ANGLER_PRICE);
-    case ItemType::Pseudochromis: return dvrAsInt(v.PSEUDOCHROMIS_PRICE);
-    case ItemType::Surgeon: return dvrAsInt(v.SURGEON_PRICE);
-    case ItemType::Moorish: return dvrAsInt(v.MOORISH_PRICE);
-    case ItemType::Puffer: return dvrAsInt(v.PUFFER_PRICE);
-    case ItemType::GoldFish: return dvrAsInt(v.GOLDFISH_PRICE);
-    case ItemType::Prawn_2: return 570;  // fixed: PROWNTWO_PRICE is read but never used
-    case ItemType::FlyingFish: return dvrAsInt(v.FLYING_FISH_PRICE);
-    case ItemType::ArcticChar: return dvrAsInt(v.ARCTICHAR_PRICE);
-    case ItemType::ButterflyFish: return dvrAsInt(v.BUTTERFLY_PRICE);
-    case ItemType::FlowerHorn: return dvrAsInt(v.FLOWERHORN_PRICE);
-    case ItemType::GoldenFish: return 100;
-    case ItemType::Discus: return 700;
-    case ItemType::Pike: return 750;
-    case ItemType::LionFish: return 800;
-    case ItemType::Arowana_2: return 850;
-    case ItemType::TiggerFish: return 900;
-    case ItemType::Perch: return 950;
-    case ItemType::Mandarin: return 1000;
-    case ItemType::Koi_2: return 1050;
-    default: return 0;
+    case ItemType::Prawn:
+      return dvrAsInt(v.PROWN_PRICE);
+    case ItemType::ClownFish:
+      return dvrAsInt(v.CLOWNFISH_PRICE);
+    case ItemType::Lobster:
+      return dvrAsInt(v.LOBSTER_PRICE);
+    case ItemType::SeaHorse:
+      return dvrAsInt(v.SEAHORSE_PRICE);
+    case ItemType::Crocodile:
+      return dvrAsInt(v.CROCODILE_PRICE);
+    case ItemType::JellyFish:
+      return dvrAsInt(v.JELLYFISH_PRICE);
+    case ItemType::CatFish:
+      return dvrAsInt(v.CATFISH_PRICE);
+    case ItemType::Turtle:
+      return dvrAsInt(v.TURTLE_PRICE);
+    case ItemType::Squid:
+      return dvrAsInt(v.SQUID_PRICE);
+    case ItemType::Crab:
+      return dvrAsInt(v.CRAB_PRICE);
+    case ItemType::Mudskipper:
+      return dvrAsInt(v.MUDSKEEPER_PRICE);
+    case ItemType::Piranha:
+      return dvrAsInt(v.PIRANHA_PRICE);
+    case ItemType::Tuna:
+      return dvrAsInt(v.TONA_PRICE);
+    case ItemType::Carp:
+      return dvrAsInt(v.CARP_PRICE);
+    case ItemType::Salmon:
+      return dvrAsInt(v.SALAMON_PRICE);
+    case ItemType::ArowAna:
+      return dvrAsInt(v.AROWANA_PRICE);
+    case ItemType::Koi:
+      return dvrAsInt(v.KOI_PRICE);
+    case ItemType::Angler:
+      return dvrAsInt(v.ANGLER_PRICE);
+    case ItemType::Pseudochromis:
+      return dvrAsInt(v.PSEUDOCHROMIS_PRICE);
+    case ItemType::Surgeon:
+      return dvrAsInt(v.SURGEON_PRICE);
+    case ItemType::Moorish:
+      return dvrAsInt(v.MOORISH_PRICE);
+    case ItemType::Puffer:
+      return dvrAsInt(v.PUFFER_PRICE);
+    case ItemType::GoldFish:
+      return dvrAsInt(v.GOLDFISH_PRICE);
+    case ItemType::Prawn_2:
+      return 570;  // fixed: PROWNTWO_PRICE is read but never used
+    case ItemType::FlyingFish:
+      return dvrAsInt(v.FLYING_FISH_PRICE);
+    case ItemType::ArcticChar:
+      return dvrAsInt(v.ARCTICHAR_PRICE);
+    case ItemType::ButterflyFish:
+      return dvrAsInt(v.BUTTERFLY_PRICE);
+    case ItemType::FlowerHorn:
+      return dvrAsInt(v.FLOWERHORN_PRICE);
+    case ItemType::GoldenFish:
+      return 100;
+    case ItemType::Discus:
+      return 700;
+    case ItemType::Pike:
+      return 750;
+    case ItemType::LionFish:
+      return 800;
+    case ItemType::Arowana_2:
+      return 850;
+    case ItemType::TiggerFish:
+      return 900;
+    case ItemType::Perch:
+      return 950;
+    case ItemType::Mandarin:
+      return 1000;
+    case ItemType::Koi_2:
+      return 1050;
+    default:
+      return 0;
   }
 }
 
@@ -192,8 +240,10 @@ const ItemData* ItemTypeData::row(ItemType type) {
   // The authored table is meant to list every type; say so once per type and carry on.
   if (std::find(reportedMissing_.begin(), reportedMissing_.end(), type) == reportedMissing_.end()) {
     reportedMissing_.push_back(type);
-    spdlog::error("{}: /items: no row for {} ({}); add one with its template and icon. Until then it sells for 0 "
-                  "and cannot be made", File.empty() ? "item table" : File, itemTypeName(type), static_cast<int>(type));
+    spdlog::error(
+        "{}: /items: no row for {} ({}); add one with its template and icon. Until then it sells for 0 "
+        "and cannot be made",
+        File.empty() ? "item table" : File, itemTypeName(type), static_cast<int>(type));
   }
   return nullptr;
 }
@@ -265,7 +315,9 @@ ItemTypeData& ItemTypeData::For(const DataAsset& asset) {
   return *slot;
 }
 
-ItemTypeData* ItemTypeData::For(const AssetRef& ref) { return ref.target ? &For(*ref.target) : nullptr; }
+ItemTypeData* ItemTypeData::For(const AssetRef& ref) {
+  return ref.target ? &For(*ref.target) : nullptr;
+}
 
 ItemTypeData* ItemTypeData::Shared() {
   World* w = World::current();
@@ -274,7 +326,9 @@ ItemTypeData* ItemTypeData::Shared() {
   return a ? &For(*a) : nullptr;
 }
 
-void ItemTypeData::ResetForNewRun() { sharedTables().clear(); }
+void ItemTypeData::ResetForNewRun() {
+  sharedTables().clear();
+}
 
 std::string checkItemTable(const Json& doc) {
   if (!doc.is_object()) return "/: expected an object with \"items\" and \"legendary\"";
@@ -290,7 +344,8 @@ std::string checkItemTable(const Json& doc) {
   }
   for (int n = 0; n < kItemTypeCount; ++n)
     if (!seen[static_cast<size_t>(n)])
-      return fmt::format("/items: no row for {} ({}); every item type needs one", itemTypeName(static_cast<ItemType>(n)), n);
+      return fmt::format("/items: no row for {} ({}); every item type needs one",
+                         itemTypeName(static_cast<ItemType>(n)), n);
   if (doc.contains("legendary")) {
     const Json& leg = doc["legendary"];
     if (!leg.is_array()) return "/legendary: expected a list of item type names";

@@ -41,7 +41,7 @@ struct ItemData {
   ItemType Type = ItemType::Cash;
   std::string ItemTemplate;  ///< template name under assets/templates (fish: "Fish_" + kind)
   ItemIcon Icon;
-  int Price = 0;             ///< sale price of one item; the tuned value once the table is built, 0..MaxPrice
+  int Price = 0;  ///< sale price of one item; the tuned value once the table is built, 0..MaxPrice
 };
 
 class ItemTypeData {
@@ -52,9 +52,9 @@ class ItemTypeData {
   static ItemTypeData FromJson(const nlohmann::json& doc, const std::string& file);
 
   // ---- authored ----
-  std::vector<ItemData> RawData;          ///< at most one row per type, in file order
-  std::vector<ItemType> LegendaryTypes;   ///< duplicates and order kept as authored
-  std::string File;                       ///< where the table came from, for messages
+  std::vector<ItemData> RawData;         ///< at most one row per type, in file order
+  std::vector<ItemType> LegendaryTypes;  ///< duplicates and order kept as authored
+  std::string File;                      ///< where the table came from, for messages
 
   // ---- queries; the first of any kind builds the table ----
   int GetPrice(ItemType type);
@@ -94,9 +94,9 @@ class ItemTypeData {
   bool built_ = false;
   std::map<ItemType, ItemData> data_;
   std::vector<ItemType> legendaries_;
-  std::map<ItemType, int> levels_;        // template levels read so far
+  std::map<ItemType, int> levels_;                 // template levels read so far
   std::map<ItemType, const Template*> templates_;  // looked up so far (null: missing)
-  std::vector<ItemType> reportedMissing_;  // types already logged as having no row
+  std::vector<ItemType> reportedMissing_;          // types already logged as having no row
 };
 
 /// The "items" document check of `tidepool scene check`: "" when sound, else "/path: what is wrong".

@@ -24,8 +24,10 @@ void LevelLoad::CallSave(bool clear, bool wait) {
   if (!OnSaveLasting.empty()) OnSaveLasting();
   ++savesDone_;
   // The store commits once per broadcast, so a save is one transaction on disk.
-  if (wait) Prefs::save();
-  else Prefs::saveSoon();
+  if (wait)
+    Prefs::save();
+  else
+    Prefs::saveSoon();
   OnSaved();
 }
 
@@ -56,8 +58,9 @@ void LevelLoad::onCreate() {
     return;
   }
   if (object().parent())
-    spdlog::warn("LevelLoad on \"{}\": only a root object survives scene loads; move it to the top of the scene",
-                 object().name());
+    spdlog::warn(
+        "LevelLoad on \"{}\": only a root object survives scene loads; move it to the top of the scene",
+        object().name());
   // Marked now rather than at start: a scene switch before the first frame must not take it away.
   object().setSurvivesSceneLoad(true);
 

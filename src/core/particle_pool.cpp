@@ -27,7 +27,9 @@ ParticlePool* ParticlePool::Play(const TemplateRef& tpl, const Vec3& pos, float 
   return p;
 }
 
-void ParticlePool::CountDown() { invoke(&ParticlePool::Finish, ParticleDuration); }
+void ParticlePool::CountDown() {
+  invoke(&ParticlePool::Finish, ParticleDuration);
+}
 
 void ParticlePool::Finish() {
   if (ParticleSystem* ps = Particle.get()) ps->stop(true);

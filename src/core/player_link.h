@@ -21,13 +21,13 @@ class PlayerLink {
   /// Everything points into the player controller, which must outlive nothing here: `Owner` going
   /// away makes every read fall back to the defaults.
   struct Source {
-    Component* Owner = nullptr;                       ///< the player controller
-    const IItemContainer* Container = nullptr;        ///< its counts (ItemCount)
-    const int* FishingLevel = nullptr;                ///< the player's main progress number
-    const int* InventoryItems = nullptr;              ///< carried load
-    const int* InventoryCapacity = nullptr;           ///< maximum load
-    Event<ItemType>* OnCatch = nullptr;               ///< a carried item was picked; its flight starts
-    Event<ItemType>* OnCatchReach = nullptr;          ///< a picked, carried item landed in the pack
+    Component* Owner = nullptr;                         ///< the player controller
+    const IItemContainer* Container = nullptr;          ///< its counts (ItemCount)
+    const int* FishingLevel = nullptr;                  ///< the player's main progress number
+    const int* InventoryItems = nullptr;                ///< carried load
+    const int* InventoryCapacity = nullptr;             ///< maximum load
+    Event<ItemType>* OnCatch = nullptr;                 ///< a carried item was picked; its flight starts
+    Event<ItemType>* OnCatchReach = nullptr;            ///< a picked, carried item landed in the pack
     Event<ItemType, int>* OnInventoryUpdate = nullptr;  ///< a count changed: type, new count
   };
 
@@ -45,10 +45,14 @@ class PlayerLink {
   static int FishingLevel() { return read(source().FishingLevel); }
   static int InventoryItems() { return read(source().InventoryItems); }
   static int InventoryCapacity() { return read(source().InventoryCapacity); }
-  static int ItemCount(ItemType t) { return Present() && source().Container ? source().Container->ItemCount(t) : 0; }
+  static int ItemCount(ItemType t) {
+    return Present() && source().Container ? source().Container->ItemCount(t) : 0;
+  }
   static Event<ItemType>* OnCatch() { return Present() ? source().OnCatch : nullptr; }
   static Event<ItemType>* OnCatchReach() { return Present() ? source().OnCatchReach : nullptr; }
-  static Event<ItemType, int>* OnInventoryUpdate() { return Present() ? source().OnInventoryUpdate : nullptr; }
+  static Event<ItemType, int>* OnInventoryUpdate() {
+    return Present() ? source().OnInventoryUpdate : nullptr;
+  }
 
  private:
   static int read(const int* p) { return Present() && p ? *p : 0; }

@@ -17,8 +17,8 @@ namespace {
 
 struct Pool {
   std::string name;
-  Ref<SceneObject> holder;                 // the holder its instances were made under
-  std::vector<Ref<PooledObject>> all;      // every instance made, handed out or not
+  Ref<SceneObject> holder;             // the holder its instances were made under
+  std::vector<Ref<PooledObject>> all;  // every instance made, handed out or not
   std::vector<Ref<PooledObject>> available;
   bool broken = false;  // its template cannot be pooled: said once, then quietly refused
 
@@ -80,9 +80,10 @@ PooledObject* makeInstance(const std::shared_ptr<Pool>& pool, const Template& tp
   }
   auto* po = o->getComponent<PooledObject>();
   if (!po) {
-    spdlog::error("{}: template \"{}\" is handed out from a pool but has no PooledObject component; add one (or a "
-                  "component derived from it) to its root object",
-                  tpl.file, tpl.name);
+    spdlog::error(
+        "{}: template \"{}\" is handed out from a pool but has no PooledObject component; add one (or a "
+        "component derived from it) to its root object",
+        tpl.file, tpl.name);
     pool->broken = true;
     w.destroy(o);
     return nullptr;

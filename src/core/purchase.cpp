@@ -11,7 +11,8 @@ void Purchase::Pending(const void* owner, std::function<void()> complete) {
 }
 
 void Purchase::Complete(const void* owner) {
-  const auto it = std::find_if(pending_.begin(), pending_.end(), [owner](const Entry& e) { return e.owner == owner; });
+  const auto it =
+      std::find_if(pending_.begin(), pending_.end(), [owner](const Entry& e) { return e.owner == owner; });
   if (it == pending_.end()) return;
   // Out of the list before it runs: a completion may register or complete other purchases.
   std::function<void()> complete = std::move(it->complete);

@@ -11,9 +11,12 @@
 
 namespace tp {
 
-std::string Timer::Key() const { return LevelLoad::WorldKey + "Timer_" + TimerKey; }
+std::string Timer::Key() const {
+  return LevelLoad::WorldKey + "Timer_" + TimerKey;
+}
 
-void Timer::StartTimer(int Hour, int Minute, int Second, std::string timerKey, std::function<void()> FinishCallBack) {
+void Timer::StartTimer(int Hour, int Minute, int Second, std::string timerKey,
+                       std::function<void()> FinishCallBack) {
   assert(FinishCallBack && "a timer needs something to do when it finishes");
   object().setActive(true);
   cancelInvoke(&Timer::Tick);
@@ -27,9 +30,10 @@ void Timer::StartTimer(int Hour, int Minute, int Second, std::string timerKey, s
   if (Prefs::hasKey(key)) {
     started = LocalDateTime::parse(Prefs::getString(key));
     if (!started)
-      spdlog::warn("prefs: \"{}\" holds \"{}\", not a date-time \"YYYY-MM-DD HH:MM:SS\"; the countdown starts "
-                   "afresh now",
-                   key, Prefs::getString(key));
+      spdlog::warn(
+          "prefs: \"{}\" holds \"{}\", not a date-time \"YYYY-MM-DD HH:MM:SS\"; the countdown starts "
+          "afresh now",
+          key, Prefs::getString(key));
   }
   if (started)
     Remaining.CatchUp(now.toSeconds() - started->toSeconds());
@@ -39,7 +43,8 @@ void Timer::StartTimer(int Hour, int Minute, int Second, std::string timerKey, s
   show();
   float period = TimerSpeed;
   if (!(period > 0)) {
-    spdlog::warn("Timer on \"{}\": TimerSpeed {} must be above 0; ticking every second", object().name(), TimerSpeed);
+    spdlog::warn("Timer on \"{}\": TimerSpeed {} must be above 0; ticking every second", object().name(),
+                 TimerSpeed);
     period = 1;
   }
   running_ = true;
@@ -68,7 +73,9 @@ void Timer::show() {
   if (Text* t = Time_txt.get()) t->setText(TimeText);
 }
 
-void Timer::ClearData() { Prefs::deleteKey(Key()); }
+void Timer::ClearData() {
+  Prefs::deleteKey(Key());
+}
 
 void Timer::ADWatch() {
   Prefs::setString(Key(), kEarliest);

@@ -23,12 +23,13 @@ namespace tp {
 
 class Timer : public Component {
  public:
-  Ref<Text> Time_txt;    ///< authored: the world-space text that shows the time left; none: kept in TimeText only
-  float TimerSpeed = 1;  ///< seconds of game time between ticks; each tick removes one second; > 0
-  std::string TimerKey;  ///< given by StartTimer; part of the save key
+  Ref<Text>
+      Time_txt;  ///< authored: the world-space text that shows the time left; none: kept in TimeText only
+  float TimerSpeed = 1;            ///< seconds of game time between ticks; each tick removes one second; > 0
+  std::string TimerKey;            ///< given by StartTimer; part of the save key
   std::function<void()> OnFinish;  ///< given by StartTimer; always set while running
-  Countdown Remaining;   ///< Hour, Minute, Second left
-  std::string TimeText;  ///< what the timer's world-space text shows, e.g. "1:30:00"
+  Countdown Remaining;             ///< Hour, Minute, Second left
+  std::string TimeText;            ///< what the timer's world-space text shows, e.g. "1:30:00"
 
   static void describe(Schema<Timer>& s) {
     s.field("Time_txt", &Timer::Time_txt).field("TimerSpeed", &Timer::TimerSpeed).above(0);
@@ -38,7 +39,8 @@ class Timer : public Component {
   /// already holds a start moment the time since then is taken off first (0:00:00 when it covers
   /// the whole length); otherwise now is saved as the start. The first tick comes TimerSpeed
   /// seconds from now. Starting again while running restarts the ticking, never doubles it.
-  void StartTimer(int Hour, int Minute, int Second, std::string timerKey, std::function<void()> FinishCallBack);
+  void StartTimer(int Hour, int Minute, int Second, std::string timerKey,
+                  std::function<void()> FinishCallBack);
   /// Removes one second; at 0:00:00 finishes; then shows the time (a finished timer reads 0:00:00).
   void Tick();
   /// Stops ticking, calls OnFinish and switches the timer's object off. Only a running countdown

@@ -14,8 +14,9 @@ namespace tp {
 
 void TimerEvent::onCreate() {
   if (object().parent())
-    spdlog::warn("TimerEvent on \"{}\": only a root object survives scene loads; move it to the top of the scene",
-                 object().name());
+    spdlog::warn(
+        "TimerEvent on \"{}\": only a root object survives scene loads; move it to the top of the scene",
+        object().name());
   object().setSurvivesSceneLoad(true);
 }
 
@@ -25,7 +26,8 @@ void TimerEvent::onStart() {
   Minutes = Prefs::getInt(MinutesKey, 0);
   // A hand-edited or damaged value must not make every later frame count a minute of play.
   if (!(Seconds >= 0 && Seconds < 60)) {
-    spdlog::warn("prefs: \"{}\" holds {}, not seconds into a minute (0 to 60); counting from 0", SecondsKey, Seconds);
+    spdlog::warn("prefs: \"{}\" holds {}, not seconds into a minute (0 to 60); counting from 0", SecondsKey,
+                 Seconds);
     Seconds = 0;
   }
   if (Minutes < 0) {
@@ -51,9 +53,13 @@ void TimerEvent::onFocus(bool focused) {
   if (!focused) SaveData();
 }
 
-void TimerEvent::onQuit() { SaveData(); }
+void TimerEvent::onQuit() {
+  SaveData();
+}
 
-void TimerEvent::onDestroy() { LevelLoad::OnSaveLasting.remove(this, &TimerEvent::SaveData); }
+void TimerEvent::onDestroy() {
+  LevelLoad::OnSaveLasting.remove(this, &TimerEvent::SaveData);
+}
 
 void TimerEvent::SaveData() {
   Prefs::setFloat(SecondsKey, Seconds);

@@ -13,7 +13,9 @@ class TriggerEnterListener : public Component {
  public:
   TriggerEvent OnReport;  ///< authored reactions, run in order
 
-  static void describe(Schema<TriggerEnterListener>& s) { s.field("OnReport", &TriggerEnterListener::OnReport); }
+  static void describe(Schema<TriggerEnterListener>& s) {
+    s.field("OnReport", &TriggerEnterListener::OnReport);
+  }
   void onTriggerEnter(Collider& other) override { OnReport.Invoke(other); }
 };
 

@@ -15,9 +15,10 @@ void TriggerEvent::Invoke(Collider& other) {
     if (TypeRegistry::call(*c, t.method, MethodArg(std::in_place_type<Collider*>, &other))) continue;
     if (!t.warned_) {
       t.warned_ = true;
-      spdlog::warn("trigger relay: \"{}\" ({}) has no method \"{}\"; register it in the type's describe() or "
-                   "fix the name in the scene's OnReport",
-                   c->object().name(), c->typeName(), t.method);
+      spdlog::warn(
+          "trigger relay: \"{}\" ({}) has no method \"{}\"; register it in the type's describe() or "
+          "fix the name in the scene's OnReport",
+          c->object().name(), c->typeName(), t.method);
     }
   }
 }

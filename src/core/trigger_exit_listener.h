@@ -13,7 +13,9 @@ class TriggerExitListener : public Component {
  public:
   TriggerEvent OnReport;  ///< authored reactions, run in order
 
-  static void describe(Schema<TriggerExitListener>& s) { s.field("OnReport", &TriggerExitListener::OnReport); }
+  static void describe(Schema<TriggerExitListener>& s) {
+    s.field("OnReport", &TriggerExitListener::OnReport);
+  }
   void onTriggerExit(Collider& other) override { OnReport.Invoke(other); }
 };
 

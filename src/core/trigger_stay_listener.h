@@ -13,7 +13,9 @@ class TriggerStayListener : public Component {
  public:
   TriggerEvent OnReport;  ///< authored reactions, run in order
 
-  static void describe(Schema<TriggerStayListener>& s) { s.field("OnReport", &TriggerStayListener::OnReport); }
+  static void describe(Schema<TriggerStayListener>& s) {
+    s.field("OnReport", &TriggerStayListener::OnReport);
+  }
   void onTriggerStay(Collider& other) override { OnReport.Invoke(other); }
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/player_link.h"
+#include "core/tutorial_link.h"
 #include "customers/customer_manager.h"
 #include "customers/entrance_zone.h"
 #include "economy/cash_stack.h"
-#include "core/player_link.h"
-#include "core/tutorial_link.h"
 #include "platform/render/line_renderer.h"
 #include "platform/scene/scene_object.h"
 
@@ -18,16 +18,22 @@ Cashier::Cashier() {
   paying_.reserve(kQueueReserve);
 }
 
-int Cashier::GetCustomerIndex() { return nextIndex_++; }
+int Cashier::GetCustomerIndex() {
+  return nextIndex_++;
+}
 
-Vec3 Cashier::GetStandPos(int CustomerIndex) const { return getPos(CustomerIndex - queueBase_); }
+Vec3 Cashier::GetStandPos(int CustomerIndex) const {
+  return getPos(CustomerIndex - queueBase_);
+}
 
 Vec3 Cashier::getPos(int index) const {
   const SceneObject& head = StandPoint ? *StandPoint : object();
   return head.position() + head.forward() * (static_cast<float>(std::max(index, 0)) * kPlaceSpacing);
 }
 
-Vec3 Cashier::BasePoint() const { return TutPoint ? TutPoint->position() : object().position(); }
+Vec3 Cashier::BasePoint() const {
+  return TutPoint ? TutPoint->position() : object().position();
+}
 
 void Cashier::onStart() {
   showHighlight(false);
@@ -58,9 +64,13 @@ void Cashier::WaitForCashier(std::function<void()> WaitCallBack) {
   if (tutorial_) CheckTutState();
 }
 
-void Cashier::TriggerEnter(Collider&) { playerEnters(); }
+void Cashier::TriggerEnter(Collider&) {
+  playerEnters();
+}
 
-void Cashier::TriggerExit(Collider&) { IsPlayerIn = false; }
+void Cashier::TriggerExit(Collider&) {
+  IsPlayerIn = false;
+}
 
 void Cashier::playerEnters() {
   if (!waiting_.empty() && paying_.empty()) {

@@ -18,7 +18,9 @@
 #include "core/i_tutorial_target.h"
 #include "customers/entrance_zone.h"
 #include "economy/cash_stack.h"
+#include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
@@ -27,20 +29,18 @@
 
 namespace tp {
 
-class Collider;
-
 class Cashier : public Component, public ITutorialTarget {
  public:
   Cashier();
 
   // ---- authored ----
-  Ref<SceneObject> StandPoint;   ///< head of the queue; the line runs along its forward axis
-  Ref<CashStack> CashierStack;   ///< where buyers' notes go
-  Ref<EntranceZone> StandPS;     ///< the till highlight; may be unset
-  Ref<SceneObject> TutPoint;     ///< tutorial pointer position; default this object
-  bool FillTutorial = false;     ///< this till draws the guide line when the queue is full
-  int MaxLevel = 1;              ///< the guide line shows only while the player's fishing level is at most this
-  float Delay = 2;               ///< seconds from the queue filling up to the guide line showing
+  Ref<SceneObject> StandPoint;  ///< head of the queue; the line runs along its forward axis
+  Ref<CashStack> CashierStack;  ///< where buyers' notes go
+  Ref<EntranceZone> StandPS;    ///< the till highlight; may be unset
+  Ref<SceneObject> TutPoint;    ///< tutorial pointer position; default this object
+  bool FillTutorial = false;    ///< this till draws the guide line when the queue is full
+  int MaxLevel = 1;  ///< the guide line shows only while the player's fishing level is at most this
+  float Delay = 2;   ///< seconds from the queue filling up to the guide line showing
   Ref<LineRenderer> TutorialLine;  ///< two-point guide line; may be unset
 
   // ---- run-time ----
@@ -85,8 +85,8 @@ class Cashier : public Component, public ITutorialTarget {
   void OnMainTutorialLineActivate(bool active);
 
   // ---- read-only views for tests and the autopilot ----
-  int QueueBaseIndex() const { return queueBase_; }                 ///< index of the buyer at the head
-  int CurrentCustomerMaxIndex() const { return nextIndex_; }        ///< next index to hand out
+  int QueueBaseIndex() const { return queueBase_; }                       ///< index of the buyer at the head
+  int CurrentCustomerMaxIndex() const { return nextIndex_; }              ///< next index to hand out
   int WaitingCount() const { return static_cast<int>(waiting_.size()); }  ///< buyers waiting to pay
   bool IsLineVisible() const { return lineVisible_; }
   bool TutorialRunning() const { return tutorial_; }

@@ -11,14 +11,15 @@
 
 namespace tp {
 
-Customer* Customer::Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate, bool LookOnce,
-                          bool Persistant) {
+Customer* Customer::Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate,
+                          bool LookOnce, bool Persistant) {
   SceneObject* o = PoolManager::Take(tpl.target, true);
   if (!o) return nullptr;
   Customer* c = o->getComponent<Customer>();
   if (!c) {
-    spdlog::error("Customer::Spawn: template \"{}\" has no customer component (add Customer_Buyer or another kind)",
-                  tpl.name);
+    spdlog::error(
+        "Customer::Spawn: template \"{}\" has no customer component (add Customer_Buyer or another kind)",
+        tpl.name);
     o->setActive(false);
     return nullptr;
   }
@@ -31,8 +32,9 @@ void Customer::ObjectInitiated() {
   SceneObject* g = Graphic.get();
   Anim = g ? g->getComponent<Animator>() : nullptr;
   if (!Agent)
-    spdlog::warn("Customer \"{}\": no NavAgent on the object; it will jump to its destinations (add a NavAgent)",
-                 object().name());
+    spdlog::warn(
+        "Customer \"{}\": no NavAgent on the object; it will jump to its destinations (add a NavAgent)",
+        object().name());
   // The agent never turns its object anyway; the body is turned here, towards DesiredRot.
   hasRunning_ = false;
   if (Animator* a = Anim.get()) hasRunning_ = a->definition() && a->paramIndex(kIsRunning) >= 0;
@@ -56,9 +58,10 @@ void Customer::SetDestination(const Vec3& destination, std::function<void()> Rea
   NavAgent* a = Agent.get();
   if (!a || !a->setDestination(destination)) {
     // Nowhere to walk (no agent, or the agent is off): arrive at once rather than stand for ever.
-    spdlog::warn("Customer \"{}\": cannot walk to ({:.1f}, {:.1f}, {:.1f}); placed there instead (check the nav "
-                 "mesh and the agent)",
-                 object().name(), destination.x, destination.y, destination.z);
+    spdlog::warn(
+        "Customer \"{}\": cannot walk to ({:.1f}, {:.1f}, {:.1f}); placed there instead (check the nav "
+        "mesh and the agent)",
+        object().name(), destination.x, destination.y, destination.z);
     object().setPosition(destination);
     if (a) a->resetPath();
     IsMoving = false;
@@ -68,7 +71,9 @@ void Customer::SetDestination(const Vec3& destination, std::function<void()> Rea
   }
 }
 
-void Customer::SetDesiredRot(const Quat& q) { DesiredRot = q; }
+void Customer::SetDesiredRot(const Quat& q) {
+  DesiredRot = q;
+}
 
 void Customer::SetCarryWeight(float w) {
   if (Animator* a = Anim.get(); a && a->layerCount() > kCarryLayer) a->setLayerWeight(kCarryLayer, w);
@@ -88,8 +93,9 @@ void Customer::tick() {
     if (!agent->hasPath()) {
       // The planner found no path (off the mesh): go there directly, so nobody waits for ever.
       const Vec3 target = agent->destination();
-      spdlog::warn("Customer \"{}\": no path to ({:.1f}, {:.1f}, {:.1f}); placed there instead (check the nav mesh)",
-                   object().name(), target.x, target.y, target.z);
+      spdlog::warn(
+          "Customer \"{}\": no path to ({:.1f}, {:.1f}, {:.1f}); placed there instead (check the nav mesh)",
+          object().name(), target.x, target.y, target.z);
       object().setPosition(target);
       agent->resetPath();
     } else {

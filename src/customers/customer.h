@@ -28,14 +28,14 @@ class NavAgent;
 class Customer : public PooledObject {
  public:
   // ---- authored ----
-  Ref<SceneObject> Graphic;   ///< the visible body; it is turned, the whole object is moved
-  float RotationSpeed = 8;    ///< turning rate factor, 1/s (nlerp factor per second, clamped to 1 per frame)
+  Ref<SceneObject> Graphic;  ///< the visible body; it is turned, the whole object is moved
+  float RotationSpeed = 8;   ///< turning rate factor, 1/s (nlerp factor per second, clamped to 1 per frame)
 
   // ---- run-time ----
-  Quat DesiredRot{1, 0, 0, 0};  ///< local rotation Graphic turns towards
-  bool IsMoving = false;        ///< a destination is set and not yet reached
-  Ref<NavAgent> Agent;          ///< on the same object, found at ObjectInitiated
-  Ref<Animator> Anim;           ///< on Graphic, found at ObjectInitiated; may be absent
+  Quat DesiredRot{1, 0, 0, 0};          ///< local rotation Graphic turns towards
+  bool IsMoving = false;                ///< a destination is set and not yet reached
+  Ref<NavAgent> Agent;                  ///< on the same object, found at ObjectInitiated
+  Ref<Animator> Anim;                   ///< on Graphic, found at ObjectInitiated; may be absent
   std::function<void()> ReackCallBack;  ///< called once on arrival
 
   /// Animator parameter names and the carrying layer.
@@ -46,8 +46,8 @@ class Customer : public PooledObject {
 
   /// An instance of `tpl` taken from its pool at `Pos`, with the kind's Create run on it. Null
   /// when the template is missing or holds no Customer (the pool or this says why).
-  static Customer* Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate, bool LookOnce,
-                         bool Persistant);
+  static Customer* Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate,
+                         bool LookOnce, bool Persistant);
 
   /// Run on a fresh hand-out (Spawn does it): places this instance at `Pos` (the agent too),
   /// drops the carrying layer, forgets any earlier walk, returns this. The other arguments are
@@ -87,7 +87,9 @@ class Customer : public PooledObject {
 /// the customer kind on the same object. Holds no state.
 class CustomerEventHost : public Component {
  public:
-  static void describe(Schema<CustomerEventHost>& s) { s.method("WatchFinished", &CustomerEventHost::WatchFinished); }
+  static void describe(Schema<CustomerEventHost>& s) {
+    s.method("WatchFinished", &CustomerEventHost::WatchFinished);
+  }
   void WatchFinished();
 };
 

@@ -8,9 +8,9 @@
 #include "customers/cashier.h"
 #include "customers/customer_manager.h"
 #include "customers/tip.h"
-#include "economy/shop_button_values.h"
 #include "economy/cash.h"
 #include "economy/cash_stack.h"
+#include "economy/shop_button_values.h"
 #include "fish/aquarium.h"
 #include "fish/fish.h"
 #include "platform/anim/animator.h"
@@ -20,19 +20,22 @@
 
 namespace tp {
 
-Customer_Buyer* Customer_Buyer::Spawn(const TemplateRef& tpl, const Vec3& Pos, const TemplateRef& CashTemplate,
-                                      bool LookOnce, bool Persistant) {
+Customer_Buyer* Customer_Buyer::Spawn(const TemplateRef& tpl, const Vec3& Pos,
+                                      const TemplateRef& CashTemplate, bool LookOnce, bool Persistant) {
   Customer* c = Customer::Spawn(tpl, Pos, CashTemplate, LookOnce, Persistant);
   auto* b = dynamic_cast<Customer_Buyer*>(c);
   if (c && !b) {
-    spdlog::error("Customer_Buyer::Spawn: template \"{}\" holds another kind of customer (use a buyer template)",
-                  tpl.name);
+    spdlog::error(
+        "Customer_Buyer::Spawn: template \"{}\" holds another kind of customer (use a buyer template)",
+        tpl.name);
     c->object().setActive(false);
   }
   return b;
 }
 
-Aquarium* Customer_Buyer::CurrentTank() const { return targetStand.ConnectedAquarium.get(); }
+Aquarium* Customer_Buyer::CurrentTank() const {
+  return targetStand.ConnectedAquarium.get();
+}
 
 ItemTypeData* Customer_Buyer::table() {
   if (ItemTypeData* t = ItemTypeData::For(ItemData)) return t;
@@ -56,13 +59,14 @@ Customer* Customer_Buyer::Create(const Vec3& Pos, const TemplateRef& Cash, bool 
 
   const int most = static_cast<int>(Tanks.size());
   if (BuyCountRange.y > most)
-    spdlog::warn("Customer_Buyer \"{}\": BuyCountRange goes up to {} but it carries {} bags; it buys at most {} "
-                 "(add bags to Tanks)",
-                 object().name(), BuyCountRange.y, most, most);
+    spdlog::warn(
+        "Customer_Buyer \"{}\": BuyCountRange goes up to {} but it carries {} bags; it buys at most {} "
+        "(add bags to Tanks)",
+        object().name(), BuyCountRange.y, most, most);
   // Never a negative wish: persistent buyers may have taken fish nobody had reserved.
-  BuyCount = std::clamp(std::min(Random::range(BuyCountRange.x, BuyCountRange.y + 1),
-                                 CustomerManager::AvailableFishCount()),
-                        0, most);
+  BuyCount = std::clamp(
+      std::min(Random::range(BuyCountRange.x, BuyCountRange.y + 1), CustomerManager::AvailableFishCount()), 0,
+      most);
   CurrentTankIndex = 0;
 
   counterEpoch_ = CustomerManager::ResetEpoch;
@@ -79,7 +83,8 @@ Customer* Customer_Buyer::Create(const Vec3& Pos, const TemplateRef& Cash, bool 
 
 void Customer_Buyer::CheckSpot(bool ForceFinish) {
   const int r = Random::range(0, 100);
-  const bool buy = ForceFinish || WatchChance.evaluate(static_cast<float>(WatchCount)) <= static_cast<float>(r);
+  const bool buy =
+      ForceFinish || WatchChance.evaluate(static_cast<float>(WatchCount)) <= static_cast<float>(r);
   Aquarium* tank = CurrentTank();
   if (buy && tank) {
     if (tank->HasFish()) {
@@ -88,7 +93,8 @@ void Customer_Buyer::CheckSpot(bool ForceFinish) {
       return;
     }
     if (IsPersistant) {
-      if (reserved_ && counterEpoch_ == CustomerManager::ResetEpoch) CustomerManager::FishRequestCount -= BuyCount;
+      if (reserved_ && counterEpoch_ == CustomerManager::ResetEpoch)
+        CustomerManager::FishRequestCount -= BuyCount;
       reserved_ = false;
       if (Animator* a = Anim.get(); a && a->paramIndex("Wait") >= 0) {
         a->setInt("WaitIndex", Random::range(0, 2));
@@ -111,7 +117,8 @@ void Customer_Buyer::CheckSpot(bool ForceFinish) {
   const bool filled = !IsPersistant;
   if (!registry || !registry->HasStand(filled)) {
     if (!registry)
-      spdlog::warn("Customer_Buyer \"{}\": the scene has no CustomerManager; the buyer leaves", object().name());
+      spdlog::warn("Customer_Buyer \"{}\": the scene has no CustomerManager; the buyer leaves",
+                   object().name());
     GoHome();
     return;
   }
@@ -141,7 +148,8 @@ void Customer_Buyer::WatchFinished() {
 }
 
 void Customer_Buyer::ChooseFish(Aquarium& Target) {
-  if (reserved_ && counterEpoch_ == CustomerManager::ResetEpoch) CustomerManager::FishRequestCount -= BuyCount;
+  if (reserved_ && counterEpoch_ == CustomerManager::ResetEpoch)
+    CustomerManager::FishRequestCount -= BuyCount;
   reserved_ = false;
   FishPrice = 0;
   for (int taken = 0; taken < BuyCount && Target.HasFish(); ++taken)
@@ -151,7 +159,8 @@ void Customer_Buyer::ChooseFish(Aquarium& Target) {
 
 void Customer_Buyer::DropTip() {
   if (!tip.target) {
-    spdlog::warn("Customer_Buyer \"{}\": VIP without a tip template (set \"tip\"); no tip thrown", object().name());
+    spdlog::warn("Customer_Buyer \"{}\": VIP without a tip template (set \"tip\"); no tip thrown",
+                 object().name());
     return;
   }
   Tip::Create(tip, object().position(), ShopButton_VIPTip::CurrentVIPTip, "Tip");
@@ -167,7 +176,8 @@ void Customer_Buyer::PutFish(Fish& fish) {
   bag->setActive(true);
   fish.ActivateCol(false);
   fish.SetCanMove(false);
-  fish.GoTo(bag, Vec3(0), [](Item& i) { static_cast<Fish&>(i).SetCanMove(false); }, kBagSizeIncrease, 0, false);
+  fish.GoTo(
+      bag, Vec3(0), [](Item& i) { static_cast<Fish&>(i).SetCanMove(false); }, kBagSizeIncrease, 0, false);
   if (ItemTypeData* t = table()) FishPrice = addMoney(FishPrice, std::max(t->GetPrice(fish.itemType()), 0));
   if (SceneObject* tag = Tag.get())
     tag->setLocalPosition(bag->position() - object().position() + Vec3(0, kTagOverBag, 0));
@@ -202,8 +212,9 @@ void Customer_Buyer::GoToCashier() {
   CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   if (!cashier) {
-    spdlog::warn("Customer_Buyer \"{}\": no cashier to pay at (set CustomerManager.BuyCashier); the buyer leaves",
-                 object().name());
+    spdlog::warn(
+        "Customer_Buyer \"{}\": no cashier to pay at (set CustomerManager.BuyCashier); the buyer leaves",
+        object().name());
     GoHome();
     return;
   }
@@ -244,16 +255,19 @@ void Customer_Buyer::Paid() {
   if (!MoneyRoutine.valid()) GoToExit();  // switched off meanwhile: nothing to drop from
 }
 
-int Customer_Buyer::noteValue() const { return Cash::TemplateValue(CashTemplate); }
+int Customer_Buyer::noteValue() const {
+  return Cash::TemplateValue(CashTemplate);
+}
 
 TimedRoutine Customer_Buyer::money() {
   co_await seconds(Random::range(0.0f, kPayDelayMax));
   Money remaining = FishPrice;
   const int note = noteValue();
   if (remaining > 0 && (note <= 0 || !CashTemplate.target))
-    spdlog::warn("Customer_Buyer \"{}\": no cash note template to pay {} with (the spawner's CashTemplate); "
-                 "the money is lost",
-                 object().name(), remaining);
+    spdlog::warn(
+        "Customer_Buyer \"{}\": no cash note template to pay {} with (the spawner's CashTemplate); "
+        "the money is lost",
+        object().name(), remaining);
   CustomerManager* registry = CustomerManager::Instance();
   Cashier* cashier = registry ? registry->BuyCashier.get() : nullptr;
   CashStack* stack = cashier ? cashier->CashierStack.get() : nullptr;
@@ -278,8 +292,9 @@ void Customer_Buyer::GoToExit() {
   CustomerManager* registry = CustomerManager::Instance();
   SceneObject* exit = registry ? registry->ExitPoint.get() : nullptr;
   if (!exit) {
-    spdlog::warn("Customer_Buyer \"{}\": no exit point (set CustomerManager.ExitPoint); it vanishes where it is",
-                 object().name());
+    spdlog::warn(
+        "Customer_Buyer \"{}\": no exit point (set CustomerManager.ExitPoint); it vanishes where it is",
+        object().name());
     object().setActive(false);
     return;
   }

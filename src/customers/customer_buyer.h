@@ -36,25 +36,25 @@ class Customer_Buyer : public Customer {
   enum class Phase { Pooled, Looking, Waiting, Queueing, AtCashier, Paying, Leaving };
 
   // ---- authored ----
-  AssetRef ItemData;            ///< the item table for prices ("asset:items"); the game's table when absent
-  Curve WatchChance;            ///< percent chance to go on looking, by tanks looked at; >= 100 at 0
-  glm::ivec2 BuyCountRange{1, 3};  ///< [fewest, most] fish wanted, both included; authored as [min, max]
+  AssetRef ItemData;  ///< the item table for prices ("asset:items"); the game's table when absent
+  Curve WatchChance;  ///< percent chance to go on looking, by tanks looked at; >= 100 at 0
+  glm::ivec2 BuyCountRange{1, 3};       ///< [fewest, most] fish wanted, both included; authored as [min, max]
   std::vector<Ref<SceneObject>> Tanks;  ///< the bags, one per fish; at least BuyCountRange max of them
-  Ref<SceneObject> Tag;         ///< label over the buyer, later over its bags; may be absent
-  Ref<AnimationPlayer> Warning; ///< sign shown while a persistent buyer waits; may be absent
-  bool VIP = false;             ///< this buyer tips (set on the VIP template)
-  TemplateRef tip;              ///< the VIP tip's template
+  Ref<SceneObject> Tag;                 ///< label over the buyer, later over its bags; may be absent
+  Ref<AnimationPlayer> Warning;         ///< sign shown while a persistent buyer waits; may be absent
+  bool VIP = false;                     ///< this buyer tips (set on the VIP template)
+  TemplateRef tip;                      ///< the VIP tip's template
 
   // ---- run-time ----
-  int BuyCount = 0;          ///< fish wanted (and reserved until chosen)
-  int WatchCount = 0;        ///< tanks looked at so far
-  Money FishPrice = 0;       ///< money owed: the prices of the fish taken, summed without wrapping
-  int CustomerIndex = 0;     ///< place number in the cashier queue
-  StandPoint targetStand;    ///< the stand walked to or stood at; its aquarium is the current tank
-  TemplateRef CashTemplate;  ///< the cash note, given by the spawner
-  bool LookOnce = false;     ///< buy at the first tank looked at
-  bool IsPersistant = false; ///< wait at an empty tank instead of moving on
-  int CurrentTankIndex = 0;  ///< next bag to fill
+  int BuyCount = 0;           ///< fish wanted (and reserved until chosen)
+  int WatchCount = 0;         ///< tanks looked at so far
+  Money FishPrice = 0;        ///< money owed: the prices of the fish taken, summed without wrapping
+  int CustomerIndex = 0;      ///< place number in the cashier queue
+  StandPoint targetStand;     ///< the stand walked to or stood at; its aquarium is the current tank
+  TemplateRef CashTemplate;   ///< the cash note, given by the spawner
+  bool LookOnce = false;      ///< buy at the first tank looked at
+  bool IsPersistant = false;  ///< wait at an empty tank instead of moving on
+  int CurrentTankIndex = 0;   ///< next bag to fill
   RoutineHandle MoneyRoutine;
 
   /// Local heights (metres) of the tag over the buyer and over a filled bag.

@@ -54,9 +54,13 @@ void CustomerManager::FollowAquariums() {
   (void)following;
 }
 
-int CustomerManager::AvailableFishCount() { return FishCount - FishRequestCount; }
+int CustomerManager::AvailableFishCount() {
+  return FishCount - FishRequestCount;
+}
 
-bool CustomerManager::CanSpawnBuyer() { return AvailableFishCount() > 0 && CurrentBuyerCount < BuyerTotalLimit; }
+bool CustomerManager::CanSpawnBuyer() {
+  return AvailableFishCount() > 0 && CurrentBuyerCount < BuyerTotalLimit;
+}
 
 bool CustomerManager::CanSpawnWatcher() const {
   WatchQueue* q = Queue.get();
@@ -64,7 +68,9 @@ bool CustomerManager::CanSpawnWatcher() const {
   return q && q->CanSpawnWatcher();
 }
 
-bool CustomerManager::CanSpawnSpecial() const { return AllAquariums.size() > 2; }
+bool CustomerManager::CanSpawnSpecial() const {
+  return AllAquariums.size() > 2;
+}
 
 std::vector<Ref<Aquarium>>& CustomerManager::listOf(bool Filled) {
   auto& list = Filled ? FilledAquariums : AllAquariums;
@@ -72,7 +78,9 @@ std::vector<Ref<Aquarium>>& CustomerManager::listOf(bool Filled) {
   return list;
 }
 
-bool CustomerManager::HasStand(bool Filled) { return !listOf(Filled).empty(); }
+bool CustomerManager::HasStand(bool Filled) {
+  return !listOf(Filled).empty();
+}
 
 StandPoint CustomerManager::GetStand(bool Filled) {
   auto& list = listOf(Filled);
@@ -87,15 +95,21 @@ void addOnce(std::vector<Ref<Aquarium>>& list, Aquarium& a) {
 }
 }  // namespace
 
-void CustomerManager::AddAquarium(Aquarium& a) { addOnce(FilledAquariums, a); }
+void CustomerManager::AddAquarium(Aquarium& a) {
+  addOnce(FilledAquariums, a);
+}
 
 void CustomerManager::RemoveAquarium(Aquarium& a) {
   std::erase_if(FilledAquariums, [&](const Ref<Aquarium>& r) { return !r || r.get() == &a; });
 }
 
-void CustomerManager::AddUnlocked(Aquarium& a) { addOnce(AllAquariums, a); }
+void CustomerManager::AddUnlocked(Aquarium& a) {
+  addOnce(AllAquariums, a);
+}
 
-void CustomerManager::IncreaseBuyerLimit() { BuyerTotalLimit += 3; }
+void CustomerManager::IncreaseBuyerLimit() {
+  BuyerTotalLimit += 3;
+}
 
 void CustomerManager::SetWatchStand(const std::vector<StandPoint>& points) {
   WatchPoints.clear();
@@ -109,9 +123,10 @@ void CustomerManager::SetWatchStand(const std::vector<StandPoint>& points) {
 
 StandPoint CustomerManager::GetStand_Watch() {
   if (WatchPoints.empty()) {
-    spdlog::warn("CustomerManager on \"{}\": a watcher asked for a watch point but the scene has none "
-                 "(add a CustomerStandPoint_Watch with Points)",
-                 object().name());
+    spdlog::warn(
+        "CustomerManager on \"{}\": a watcher asked for a watch point but the scene has none "
+        "(add a CustomerStandPoint_Watch with Points)",
+        object().name());
     return {};
   }
   StandPoint p = WatchPoints.front();

@@ -28,11 +28,11 @@ class CustomerManager : public Component {
 
   // ---- class-wide counters (reset to 0 by LevelLoad::OnSceneChange) ----
   static inline int& FishCount = Aquarium::FishInTanks;  ///< fish in all aquariums (the tanks' own tally)
-  static inline int FishRequestCount = 0;  ///< fish reserved by buyers still choosing
-  static inline int CurrentBuyerCount = 0; ///< buyers that have not paid yet
-  static inline int BuyerTotalLimit = 0;   ///< most buyers at once (+3 per unlocked aquarium)
-  static inline int BuyerWait = 0;         ///< persistent buyers waiting at an empty tank
-  static inline int LegendaryAquariumLimit = 0;  ///< watchers that may watch at once
+  static inline int FishRequestCount = 0;                ///< fish reserved by buyers still choosing
+  static inline int CurrentBuyerCount = 0;               ///< buyers that have not paid yet
+  static inline int BuyerTotalLimit = 0;                 ///< most buyers at once (+3 per unlocked aquarium)
+  static inline int BuyerWait = 0;                       ///< persistent buyers waiting at an empty tank
+  static inline int LegendaryAquariumLimit = 0;          ///< watchers that may watch at once
   /// Bumped by every ResetCounters: a customer gives back only what it took since the last reset.
   static inline int ResetEpoch = 0;
 
@@ -42,10 +42,10 @@ class CustomerManager : public Component {
   Ref<Cashier> BuyCashier;        ///< the cashier buyers pay at
 
   // ---- run-time ----
-  std::deque<StandPoint> WatchPoints;     ///< the watchers' points, shuffled; head next
+  std::deque<StandPoint> WatchPoints;          ///< the watchers' points, shuffled; head next
   std::vector<Ref<Aquarium>> FilledAquariums;  ///< unlocked tanks holding at least one fish
   std::vector<Ref<Aquarium>> AllAquariums;     ///< every unlocked tank
-  Ref<WatchQueue> Queue;                  ///< WatchQueue::Instance(), kept at onStart
+  Ref<WatchQueue> Queue;                       ///< WatchQueue::Instance(), kept at onStart
 
   /// FishCount - FishRequestCount: fish no buyer has reserved yet.
   static int AvailableFishCount();

@@ -12,9 +12,9 @@
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_manager.h"
-#include "economy/shop_button_values.h"
 #include "customers/watch_queue.h"
 #include "economy/cash_stack.h"
+#include "economy/shop_button_values.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
@@ -30,10 +30,13 @@ Vec3 CustomerSpawner::SpawnPoint() const {
 }
 
 float CustomerSpawner::SpawnDelay() const {
-  return Random::range(SpawnRate.x, SpawnRate.y) - TimePerStand * static_cast<float>(CustomerManager::AvailableFishCount());
+  return Random::range(SpawnRate.x, SpawnRate.y) -
+         TimePerStand * static_cast<float>(CustomerManager::AvailableFishCount());
 }
 
-Vec3 CustomerSpawner::BasePoint() const { return object().position(); }
+Vec3 CustomerSpawner::BasePoint() const {
+  return object().position();
+}
 
 // ---- life ----
 
@@ -60,7 +63,7 @@ void CustomerSpawner::onDestroy() {
 // ---- the regular cycle ----
 
 void CustomerSpawner::scheduleSpawn() {
-  if (rushRunning_) return;  // the rush schedules the cycle again when it ends
+  if (rushRunning_) return;               // the rush schedules the cycle again when it ends
   cancelInvoke(&CustomerSpawner::Spawn);  // one pending Spawn at a time
   invoke(&CustomerSpawner::Spawn, std::max(0.0f, SpawnDelay()));
 }
@@ -87,10 +90,13 @@ void CustomerSpawner::Spawn() {
   scheduleSpawn();
 }
 
-bool CustomerSpawner::RollsVIP(float chance, int roll) { return chance > static_cast<float>(roll); }
+bool CustomerSpawner::RollsVIP(float chance, int roll) {
+  return chance > static_cast<float>(roll);
+}
 
 tp::Customer_Buyer* CustomerSpawner::SpawnBuyer(bool ForceVIP) {
-  const float v = VIPSpawnChance.evaluate(static_cast<float>(BuyerSpawnCount)) * ShopButton_VIPChance::CurrentMult;
+  const float v =
+      VIPSpawnChance.evaluate(static_cast<float>(BuyerSpawnCount)) * ShopButton_VIPChance::CurrentMult;
   const int vipRoll = Random::range(0, 100);
   if (RollsVIP(v, vipRoll) || ForceVIP) {
     BuyerSpawnCount = 0;
@@ -114,9 +120,10 @@ bool CustomerSpawner::warnMissing(const TemplateRef& tpl, bool& warned, const ch
   if (tpl) return false;
   if (!warned) {
     warned = true;
-    spdlog::warn("CustomerSpawner '{}': \"{}\" is not set{}; set it to the customer's template. Until then nobody "
-                 "of that kind comes",
-                 object().name(), field, tpl.name.empty() ? "" : " (template '" + tpl.name + "' was not found)");
+    spdlog::warn(
+        "CustomerSpawner '{}': \"{}\" is not set{}; set it to the customer's template. Until then nobody "
+        "of that kind comes",
+        object().name(), field, tpl.name.empty() ? "" : " (template '" + tpl.name + "' was not found)");
   }
   return true;
 }
@@ -149,7 +156,9 @@ void CustomerSpawner::OnTutorialTargeted() {
   onTutorialComplete_.invoke();
 }
 
-void CustomerSpawner::TutorialPrepare() { cancelInvoke(); }
+void CustomerSpawner::TutorialPrepare() {
+  cancelInvoke();
+}
 
 void CustomerSpawner::VIPtutorial() {
   if (CustomerManager::AvailableFishCount() <= 0) return;
@@ -229,9 +238,10 @@ void CustomerSpawner::startCountdown() {
   if (!t) {
     if (!warnedTimer_) {
       warnedTimer_ = true;
-      spdlog::warn("CustomerSpawner '{}': \"SpecialTimer\" is not set; point it at the special customer's Timer. "
-                   "No special customer comes until then",
-                   object().name());
+      spdlog::warn(
+          "CustomerSpawner '{}': \"SpecialTimer\" is not set; point it at the special customer's Timer. "
+          "No special customer comes until then",
+          object().name());
     }
     return;
   }
@@ -251,9 +261,10 @@ void CustomerSpawner::TimerFinished() {
   CustomerManager* m = CustomerManager::Instance();
   SceneObject* stand = m ? m->SpecialStand.get() : nullptr;
   if (!stand) {
-    spdlog::warn("CustomerSpawner '{}': the scene's CustomerManager has no \"SpecialStand\"; the special customer "
-                 "appears at the spawn point. Set SpecialStand on the CustomerManager",
-                 object().name());
+    spdlog::warn(
+        "CustomerSpawner '{}': the scene's CustomerManager has no \"SpecialStand\"; the special customer "
+        "appears at the spawn point. Set SpecialStand on the CustomerManager",
+        object().name());
   }
   Customer::Spawn(Customer_Special, stand ? stand->position() : SpawnPoint(), CashTemplate, false, false);
 }

@@ -44,11 +44,11 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   TemplateRef Customer_Special;    ///< special customer; none: the countdown ends with nobody (logged once)
   tp::Curve VIPSpawnChance;        ///< VIP chance in percent, by ordinary buyers since the last VIP
   tp::Curve PersitantCustomerChance;  ///< persistent-buyer chance in percent, by CustomerManager::BuyerWait
-  TemplateRef CashTemplate;        ///< cash note handed to every customer for its payment
-  Vec2 SpawnRate{4, 6};            ///< seconds, [min, max] of the base spawn interval
-  float TimePerStand = 0.5f;       ///< seconds taken off the interval per available fish, >= 0
-  Ref<SceneObject> SpawnPoint_;    ///< where customers appear; none: the spawner's own object
-  Ref<tp::Timer> SpecialTimer;     ///< the special customer's countdown; none: no special customers
+  TemplateRef CashTemplate;           ///< cash note handed to every customer for its payment
+  Vec2 SpawnRate{4, 6};               ///< seconds, [min, max] of the base spawn interval
+  float TimePerStand = 0.5f;          ///< seconds taken off the interval per available fish, >= 0
+  Ref<SceneObject> SpawnPoint_;       ///< where customers appear; none: the spawner's own object
+  Ref<tp::Timer> SpecialTimer;        ///< the special customer's countdown; none: no special customers
 
   // ---- run-time ----
   int BuyerSpawnCount = 0;         ///< ordinary buyers spawned since the last VIP
@@ -62,12 +62,12 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   static constexpr const char* kSpecialTimerKey = "SpecialC";
   /// Half the spread of spawn points along the world forward axis, metres.
   static constexpr float kSpawnSpread = 1.5f;
-  static constexpr int kTutorialBunch = 5;   ///< buyers the tutorial step asks for
-  static constexpr int kLaterBunch = 3;      ///< buyers of every later bunch
-  static constexpr float kBunchGap = 0.3f;   ///< seconds between buyers of a bunch
-  static constexpr float kRushGap = 0.15f;   ///< seconds between customers of a rush
+  static constexpr int kTutorialBunch = 5;  ///< buyers the tutorial step asks for
+  static constexpr int kLaterBunch = 3;     ///< buyers of every later bunch
+  static constexpr float kBunchGap = 0.3f;  ///< seconds between buyers of a bunch
+  static constexpr float kRushGap = 0.15f;  ///< seconds between customers of a rush
   static constexpr float kBunchFocusSeconds = 2, kVipFocusSeconds = 3, kFocusAfterPanel = 0.2f;
-  static constexpr float kVipTipDelay = 1.5f;      ///< seconds from the demonstration VIP to its tip
+  static constexpr float kVipTipDelay = 1.5f;  ///< seconds from the demonstration VIP to its tip
   static constexpr float kSpecialStartDelay = 0.1f;
   static constexpr float kSpecialFinishDelay = 0.2f;
 

@@ -12,9 +12,10 @@ void CustomerStandPoint_Watch::onStart() {
   if (CustomerManager* m = CustomerManager::Instance())
     m->SetWatchStand(Points);
   else
-    spdlog::warn("CustomerStandPoint_Watch on \"{}\": the scene has no CustomerManager; its watch points go unused "
-                 "(add a CustomerManager to the scene)",
-                 object().name());
+    spdlog::warn(
+        "CustomerStandPoint_Watch on \"{}\": the scene has no CustomerManager; its watch points go unused "
+        "(add a CustomerManager to the scene)",
+        object().name());
 }
 
 }  // namespace tp

@@ -8,7 +8,9 @@
 
 namespace tp {
 
-IWorldGate* DoorManager::Gate() const { return dynamic_cast<IWorldGate*>(ConnectedSwitch.get()); }
+IWorldGate* DoorManager::Gate() const {
+  return dynamic_cast<IWorldGate*>(ConnectedSwitch.get());
+}
 
 bool DoorManager::reached() const {
   IWorldGate* g = Gate();
@@ -20,9 +22,10 @@ void DoorManager::onStart() {
     locked_ = g->OnLockEntrance().subscribe(this, &DoorManager::Locked);
   } else if (!warned_) {
     warned_ = true;
-    spdlog::warn("DoorManager '{}': \"ConnectedSwitch\" is {}; point it at the world gate of this door. The door "
-                 "stays as authored",
-                 object().name(), ConnectedSwitch ? "not a world gate" : "not set");
+    spdlog::warn(
+        "DoorManager '{}': \"ConnectedSwitch\" is {}; point it at the world gate of this door. The door "
+        "stays as authored",
+        object().name(), ConnectedSwitch ? "not a world gate" : "not set");
   }
   invoke(&DoorManager::LateStart, 0);
 }

@@ -18,8 +18,9 @@ class SceneObject;
 class DoorManager : public Component {
  public:
   // ---- authored ----
-  Ref<Component> ConnectedSwitch;  ///< the world gate (a component implementing IWorldGate); none: no reactions
-  Ref<SceneObject> Graphic;        ///< the door body with its animator
+  Ref<Component>
+      ConnectedSwitch;       ///< the world gate (a component implementing IWorldGate); none: no reactions
+  Ref<SceneObject> Graphic;  ///< the door body with its animator
 
   // ---- run-time ----
   Ref<Animator> Anim;  ///< on Graphic, found at every onEnable

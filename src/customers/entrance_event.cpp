@@ -11,7 +11,9 @@ namespace {
 constexpr int kStatusComplete = 2;  // the analytics progression status "complete"
 }
 
-void EntranceEvent::onCreate() { EntranceNum = Prefs::getInt(kSaveKey, 0); }
+void EntranceEvent::onCreate() {
+  EntranceNum = Prefs::getInt(kSaveKey, 0);
+}
 
 void EntranceEvent::onStart() {
   save_ = LevelLoad::OnSaveData.subscribe(this, &EntranceEvent::Save);
@@ -21,7 +23,9 @@ void EntranceEvent::onDestroy() {
   save_.reset();
 }
 
-void EntranceEvent::Save() { Prefs::setInt(kSaveKey, EntranceNum); }
+void EntranceEvent::Save() {
+  Prefs::setInt(kSaveKey, EntranceNum);
+}
 
 void EntranceEvent::onTriggerEnter(Collider& other) {
   if (!other.compareTag("Carrier")) return;
@@ -31,7 +35,9 @@ void EntranceEvent::onTriggerEnter(Collider& other) {
   invoke(&EntranceEvent::EnableCols, Interval);
 }
 
-void EntranceEvent::EnableCols() { setCols(true); }
+void EntranceEvent::EnableCols() {
+  setCols(true);
+}
 
 void EntranceEvent::setCols(bool on) {
   for (const Ref<Collider>& c : Cols)

@@ -8,14 +8,13 @@
 
 #include <vector>
 
+#include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
-
-class Collider;
 
 class EntranceEvent : public Component {
  public:

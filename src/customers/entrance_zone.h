@@ -7,20 +7,19 @@
 // Only bodies tagged "Carrier" count. The zone's trigger collider must sit on this object.
 
 #include "core/trigger_event.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
 
-class Collider;
-class ParticleSystem;
-
 class EntranceZone : public Component {
  public:
   // ---- authored ----
-  TriggerEvent TriggerEnter;  ///< reactions to a carrier stepping in, handed its collider
-  TriggerEvent TriggerExit;   ///< reactions to a carrier stepping out
+  TriggerEvent TriggerEnter;    ///< reactions to a carrier stepping in, handed its collider
+  TriggerEvent TriggerExit;     ///< reactions to a carrier stepping out
   Ref<ParticleSystem> EnterPs;  ///< burst played on every entry; may be absent
   Ref<ParticleSystem> MainPs;   ///< the standing glow, with its children; may be absent
   Ref<Collider> col;            ///< the zone's trigger; default the first collider on this object

@@ -31,12 +31,14 @@ void Tip::ObjectInitiated() {
   }
   if (!col) col = object().getComponent<Collider>();
   if (!col)
-    spdlog::warn("Tip '{}': no pick-up collider; add a trigger collider to the tip's object (or set \"col\"), "
-                 "otherwise the tip can never be collected",
-                 object().name());
+    spdlog::warn(
+        "Tip '{}': no pick-up collider; add a trigger collider to the tip's object (or set \"col\"), "
+        "otherwise the tip can never be collected",
+        object().name());
   if (Curve.keys().empty())
-    spdlog::warn("Tip '{}': \"Curve\" has no keys; the throw moves at an even pace. Author a 0..1 easing curve",
-                 object().name());
+    spdlog::warn(
+        "Tip '{}': \"Curve\" has no keys; the throw moves at an even pace. Author a 0..1 easing curve",
+        object().name());
 }
 
 Tip* Tip::Create(const TemplateRef& tpl, const Vec3& Position, int Value, std::string_view EventName) {
@@ -58,7 +60,9 @@ Tip* Tip::Create(const TemplateRef& tpl, const Vec3& Position, const Vec3& targe
   return t;
 }
 
-int Tip::Payout(int value, float multiplier) { return moneyAsInt(scaleMoney(value, multiplier)); }
+int Tip::Payout(int value, float multiplier) {
+  return moneyAsInt(scaleMoney(value, multiplier));
+}
 
 bool Tip::Collectable() const {
   return object().activeInHierarchy() && col && col->enabled() && !routineRunning(Throwing);
@@ -98,8 +102,8 @@ void Tip::onTriggerEnter(Collider& other) {
   if (CurrencyManager* m = CurrencyManager::Instance())
     m->CollectCurrency(ItemType::Cash, pos, amount, EventName);
   else
-    spdlog::warn("Tip '{}': collected {} with no CurrencyManager in the scene; add one to the HUD", object().name(),
-                 amount);
+    spdlog::warn("Tip '{}': collected {} with no CurrencyManager in the scene; add one to the HUD",
+                 object().name(), amount);
   stopRoutine(Throwing);
   object().setActive(false);  // back to the pool
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/pooled_object.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"
@@ -23,8 +24,6 @@
 
 namespace tp {
 
-class Collider;
-
 class Tip : public PooledObject {
  public:
   // ---- authored ----
@@ -33,9 +32,9 @@ class Tip : public PooledObject {
   Ref<Collider> col;       ///< the pick-up trigger; default the first collider on the tip's object
 
   // ---- run-time ----
-  int Value = 0;          ///< money in the tip, before the money multiplier
-  std::string EventName;  ///< source name of the currency collection ("Tip", "Tunnel", ...)
-  RoutineHandle Throwing; ///< the running throw; invalid once landed
+  int Value = 0;           ///< money in the tip, before the money multiplier
+  std::string EventName;   ///< source name of the currency collection ("Tip", "Tunnel", ...)
+  RoutineHandle Throwing;  ///< the running throw; invalid once landed
 
   /// Whether "TipEvent" was read in this run, and its value (true: "Tip_Collect" still to send).
   static inline bool Checked = false;

@@ -8,12 +8,12 @@
 
 #include "core/item_type.h"
 #include "core/money.h"
+#include "core/particle_pool.h"
 #include "economy/currency_manager.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
-#include "core/particle_pool.h"
 
 namespace tp {
 
@@ -90,8 +90,8 @@ int Cash::TemplateValue(const TemplateRef& tpl) {
   const Json* v = cashFieldInTemplate(tpl.target->spec, "Value", 0);
   if (!v) return kDefaultValue;
   if (!v->is_number_integer() || v->get<long long>() < 1) {
-    spdlog::warn("template '{}' ({}): Cash Value {} is not a whole number of 1 or more; using {}", tpl.target->name,
-                 tpl.target->file, v->dump(), kDefaultValue);
+    spdlog::warn("template '{}' ({}): Cash Value {} is not a whole number of 1 or more; using {}",
+                 tpl.target->name, tpl.target->file, v->dump(), kDefaultValue);
     return kDefaultValue;
   }
   return static_cast<int>(std::min<long long>(v->get<long long>(), 1 << 30));
@@ -136,9 +136,10 @@ void Cash::Collect() {
   if (CurrencyManager* m = CurrencyManager::Instance())
     m->CollectCurrency(ItemType::Cash, pos, amount, "Cashier");
   else
-    spdlog::warn("cash note '{}': collected {} with no CurrencyManager in the scene; add one to the HUD so "
-                 "collected cash is credited",
-                 object().name(), amount);
+    spdlog::warn(
+        "cash note '{}': collected {} with no CurrencyManager in the scene; add one to the HUD so "
+        "collected cash is credited",
+        object().name(), amount);
 }
 
 void Cash::onDisable() {

@@ -24,8 +24,8 @@ class Cash : public PooledObject {
   Cash();
 
   // ---- authored ----
-  int Value = 10;                 ///< money this note carries; on the template: the standard note value (>= 1)
-  float CurveAmount = 1;          ///< metres: height of the arc's middle above the straight line
+  int Value = 10;         ///< money this note carries; on the template: the standard note value (>= 1)
+  float CurveAmount = 1;  ///< metres: height of the arc's middle above the straight line
   float TrasnferDuration = 0.4f;  ///< seconds of flight; 0 or less lands on the first flight step
   TemplateRef Collect_ps;         ///< ParticlePool effect played where the note is collected; may be unset
   Curve DropCurve;                ///< flight progress 0..1 -> path parameter; default linear; empty = linear

@@ -39,9 +39,13 @@ bool CashArea::IsTouched() const {
   return Prefs::hasKey(Key()) || (CalculateAmount > 0 && CalculateAmount < CashAmount);
 }
 
-int CashArea::RemainingPrice() const { return loaded_ ? CalculateAmount : Prefs::getInt(Key(), CashAmount); }
+int CashArea::RemainingPrice() const {
+  return loaded_ ? CalculateAmount : Prefs::getInt(Key(), CashAmount);
+}
 
-IItemContainer* CashArea::GetCurrentContainer() const { return CurrentContainer.get(); }
+IItemContainer* CashArea::GetCurrentContainer() const {
+  return CurrentContainer.get();
+}
 
 // ---- start ----
 
@@ -50,14 +54,16 @@ void CashArea::onCreate() {
   if (owner->guid().size() != 36) {
     // Without its own identifier the area would share its saved progress with every other area
     // lacking one, so a payment here could open another area on the next load.
-    spdlog::error("CashArea \"{}\": object \"{}\" has no 36-character \"guid\", so its payments share the "
-                  "save key \"{}\" with other areas; give the object a unique \"guid\" in the scene file",
-                  object().name(), owner->name(), Key());
+    spdlog::error(
+        "CashArea \"{}\": object \"{}\" has no 36-character \"guid\", so its payments share the "
+        "save key \"{}\" with other areas; give the object a unique \"guid\" in the scene file",
+        object().name(), owner->name(), Key());
   }
   if (VPCCurve.empty() || VPCCurve.evaluate(0) < 1) {
-    spdlog::warn("CashArea \"{}\": VPCCurve gives notes below 1 cash, which would never pay anything off; "
-                 "notes below 1 count as 1 — author the curve's values in cash (10, 20, 40…)",
-                 object().name());
+    spdlog::warn(
+        "CashArea \"{}\": VPCCurve gives notes below 1 cash, which would never pay anything off; "
+        "notes below 1 count as 1 — author the curve's values in cash (10, 20, 40…)",
+        object().name());
   }
   CurrentAmount = CalculateAmount = Prefs::getInt(Key(), CashAmount);
   loaded_ = true;
@@ -68,9 +74,10 @@ void CashArea::onCreate() {
     enter_ = zone->OnEnter.subscribe(this, &CashArea::TriggerEnter);
     exit_ = zone->OnExit.subscribe(this, &CashArea::TriggerExit);
   } else {
-    spdlog::error("CashArea \"{}\": no trigger zone, so the player can never pay into it; add a child with a "
-                  "trigger collider and a TriggerZone, or set Zone",
-                  object().name());
+    spdlog::error(
+        "CashArea \"{}\": no trigger zone, so the player can never pay into it; add a child with a "
+        "trigger collider and a TriggerZone, or set Zone",
+        object().name());
   }
 }
 
@@ -79,9 +86,10 @@ void CashArea::onStart() {
 
   TargetBuilding = Target ? dynamic_cast<ISpendable*>(Target.get()) : nullptr;
   if (Target && !TargetBuilding)
-    spdlog::error("CashArea \"{}\": Target (on \"{}\") is not something an area can unlock; point it at an "
-                  "Aquarium, a gate, a building or another ISpendable component",
-                  object().name(), Target->object().name());
+    spdlog::error(
+        "CashArea \"{}\": Target (on \"{}\") is not something an area can unlock; point it at an "
+        "Aquarium, a gate, a building or another ISpendable component",
+        object().name(), Target->object().name());
 
   const bool done = CalculateAmount <= 0;
   if (TargetBuilding) TargetBuilding->Unlock(done);
@@ -159,13 +167,13 @@ TimedRoutine CashArea::Deplete() {
       if (CalculateAmount <= 0) Purchase::Pending(this, [this] { Finished(); });
       const int value = needed;
       Ref<CashArea> self(this);
-      Cash* note = Cash::Create(CashTemplate, player->BasePos(), CollectPoint->position(), value,
-                                [self](Cash& c) {
-                                  if (CashArea* area = self.get())
-                                    area->GetMoney(c);
-                                  else
-                                    c.object().setActive(false);
-                                });
+      Cash* note =
+          Cash::Create(CashTemplate, player->BasePos(), CollectPoint->position(), value, [self](Cash& c) {
+            if (CashArea* area = self.get())
+              area->GetMoney(c);
+            else
+              c.object().setActive(false);
+          });
       // The cash has left the player: a note that cannot fly (no template, or nowhere to fly to)
       // still has to count, or the price could never be paid off.
       if (!note || !note->IsFlying()) {
@@ -174,7 +182,8 @@ TimedRoutine CashArea::Deplete() {
         if (Closed) co_return;
       }
       ++i;
-      needed = std::min({CalculateAmount, CurveValue(i), moneyAsInt(std::max<Money>(money->GetAmount(ItemType::Cash), 1))});
+      needed = std::min(
+          {CalculateAmount, CurveValue(i), moneyAsInt(std::max<Money>(money->GetAmount(ItemType::Cash), 1))});
     }
     co_await seconds(CashSpawnRate);
   }
@@ -197,9 +206,11 @@ void CashArea::Landed(int value) {
 }
 
 void CashArea::ShowRemaining(bool pop) {
-  if (ResourcePanel* panel = UIPanel.get()) panel->ManualUpdate(ItemType::Cash, std::max(CurrentAmount, 0), pop);
+  if (ResourcePanel* panel = UIPanel.get())
+    panel->ManualUpdate(ItemType::Cash, std::max(CurrentAmount, 0), pop);
   if (WorldBar* bar = FillBar.get())
-    bar->fill = CashAmount > 0 ? std::clamp(1.0f - static_cast<float>(CurrentAmount) / CashAmount, 0.0f, 1.0f) : 1.0f;
+    bar->fill =
+        CashAmount > 0 ? std::clamp(1.0f - static_cast<float>(CurrentAmount) / CashAmount, 0.0f, 1.0f) : 1.0f;
 }
 
 // ---- completion ----

@@ -42,22 +42,22 @@ class ISpendable;
 class CashArea : public Component {
  public:
   // ---- authored ----
-  int CashAmount = 100;          ///< full price in cash, >= 0 (the price experiments may override it)
-  Ref<Component> Target;         ///< what the area unlocks; must implement ISpendable
-  TemplateRef CashTemplate;      ///< the Cash note flying from the player into the area
-  float CashSpawnRate = 0.2f;    ///< seconds between two notes sent, > 0
-  Ref<SceneObject> CollectPoint; ///< where the notes land; default the area's own object
-  Ref<ResourcePanel> UIPanel;    ///< the price label; gets one cash tab showing what is left
-  Curve VPCCurve;                ///< note number (0, 1, 2…) -> largest value of that note; values below 1 count as 1
-  Ref<ClipPlayer> Anim;          ///< rewound and played each time a note lands; may be unset
-  bool FocusConnected = false;   ///< when done, the camera moves to the first connected area
-  float FocusDuration = 1.5f;    ///< seconds of that camera move
-  float Delay = 0.2f;            ///< seconds after panels close before that camera move
+  int CashAmount = 100;           ///< full price in cash, >= 0 (the price experiments may override it)
+  Ref<Component> Target;          ///< what the area unlocks; must implement ISpendable
+  TemplateRef CashTemplate;       ///< the Cash note flying from the player into the area
+  float CashSpawnRate = 0.2f;     ///< seconds between two notes sent, > 0
+  Ref<SceneObject> CollectPoint;  ///< where the notes land; default the area's own object
+  Ref<ResourcePanel> UIPanel;     ///< the price label; gets one cash tab showing what is left
+  Curve VPCCurve;  ///< note number (0, 1, 2…) -> largest value of that note; values below 1 count as 1
+  Ref<ClipPlayer> Anim;         ///< rewound and played each time a note lands; may be unset
+  bool FocusConnected = false;  ///< when done, the camera moves to the first connected area
+  float FocusDuration = 1.5f;   ///< seconds of that camera move
+  float Delay = 0.2f;           ///< seconds after panels close before that camera move
   /// The object whose persistent identifier (36-character hyphenated text) keys the save; default
   /// the area's own object. Every area of a world needs its own.
   Ref<SceneObject> Guid;
   std::vector<Ref<SceneObject>> ConnectedAreas;  ///< switched on when this area is done
-  Ref<WorldBar> FillBar;         ///< shows the part of the price that has landed (0-1); may be unset
+  Ref<WorldBar> FillBar;  ///< shows the part of the price that has landed (0-1); may be unset
   /// The zone the player stands in; default the first TriggerZone on the object or its children.
   Ref<TriggerZone> Zone;
 
@@ -145,14 +145,14 @@ class CashArea : public Component {
   void ShowRemaining(bool pop);
   void FinishedCall() { Finished(); }
 
-  int CurrentAmount = 0;            // remaining price counted by landed notes
+  int CurrentAmount = 0;  // remaining price counted by landed notes
   ISpendable* TargetBuilding = nullptr;
-  Ref<Carrier> CurrentContainer;    // the player while inside
-  Ref<Collider> currentBody_;       // the player's body that entered
+  Ref<Carrier> CurrentContainer;  // the player while inside
+  Ref<Collider> currentBody_;     // the player's body that entered
   RoutineHandle CurrentDepletion;
   bool Closed = false;
-  bool loaded_ = false;  // onCreate has read the save
-  Subscription save_;    // LevelLoad::OnSaveData
+  bool loaded_ = false;        // onCreate has read the save
+  Subscription save_;          // LevelLoad::OnSaveData
   Subscription enter_, exit_;  // the zone's OnEnter and OnExit
 };
 

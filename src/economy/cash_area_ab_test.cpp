@@ -14,7 +14,9 @@
 
 namespace tp {
 
-int CashAreaABTest::GetAquariumValue(int index) { return DVR::AquariumPrice(index); }
+int CashAreaABTest::GetAquariumValue(int index) {
+  return DVR::AquariumPrice(index);
+}
 
 void CashAreaABTest::onCreate() {
   RemoteConfig& config = Services::remoteConfig();
@@ -38,9 +40,10 @@ void CashAreaABTest::UpdateValues() {
     if (!area || area->IsTouched()) continue;
     auto* tank = area->Target ? dynamic_cast<Aquarium*>(area->Target.get()) : nullptr;
     if (!tank) {
-      spdlog::error("CashAreaABTest \"{}\": area \"{}\" in TargetAquariums does not unlock an Aquarium, so it "
-                    "keeps its authored price; remove it from the list or point its Target at the aquarium",
-                    object().name(), area->object().name());
+      spdlog::error(
+          "CashAreaABTest \"{}\": area \"{}\" in TargetAquariums does not unlock an Aquarium, so it "
+          "keeps its authored price; remove it from the list or point its Target at the aquarium",
+          object().name(), area->object().name());
       continue;
     }
     const int level = table ? table->GetLevel(tank->FishType) : 0;

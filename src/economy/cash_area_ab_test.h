@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "economy/cash_area.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -14,14 +15,12 @@
 
 namespace tp {
 
-class CashArea;
-
 class CashAreaABTest : public Component {
  public:
   // ---- authored ----
   std::vector<Ref<CashArea>> TargetAquariums;  ///< areas whose Target is an Aquarium
-  Ref<CashArea> World2Buy;                      ///< the area of the door to world 2; may be unset
-  AssetRef ItemData;                            ///< gives a fish kind's level; the shared table when unset
+  Ref<CashArea> World2Buy;                     ///< the area of the door to world 2; may be unset
+  AssetRef ItemData;                           ///< gives a fish kind's level; the shared table when unset
 
   static void describe(Schema<CashAreaABTest>& s) {
     s.field("TargetAquariums", &CashAreaABTest::TargetAquariums)

@@ -6,13 +6,17 @@
 
 namespace tp {
 
-Vec3 CashAreaActivator::BasePoint() const { return Target ? Target->position() : object().position(); }
+Vec3 CashAreaActivator::BasePoint() const {
+  return Target ? Target->position() : object().position();
+}
 
 void CashAreaActivator::TutorialPrepare() {
   if (SceneObject* t = Target.get()) t->setActive(false);
 }
 
-void CashAreaActivator::OnTutorialTargeted() { invoke(&CashAreaActivator::Focus, FocusDelay); }
+void CashAreaActivator::OnTutorialTargeted() {
+  invoke(&CashAreaActivator::Focus, FocusDelay);
+}
 
 void CashAreaActivator::Focus() {
   onTutorialStart_();
@@ -20,9 +24,10 @@ void CashAreaActivator::Focus() {
   // may arrive at once) reveals the target.
   invoke(&CashAreaActivator::Finish, FinishDelay);
   Ref<CashAreaActivator> self(this);
-  CameraFocusLink::SetTemporaryFocus(Target ? Target.get() : &object(), kFocusSeconds, kFocusAfterPanels, [self] {
-    if (CashAreaActivator* a = self.get()) a->Activate();
-  });
+  CameraFocusLink::SetTemporaryFocus(Target ? Target.get() : &object(), kFocusSeconds, kFocusAfterPanels,
+                                     [self] {
+                                       if (CashAreaActivator* a = self.get()) a->Activate();
+                                     });
 }
 
 void CashAreaActivator::Activate() {
@@ -33,7 +38,9 @@ void CashAreaActivator::Activate() {
   }
 }
 
-void CashAreaActivator::Finish() { onTutorialComplete_(); }
+void CashAreaActivator::Finish() {
+  onTutorialComplete_();
+}
 
 // ---- waiting for the scripted camera animation ----
 

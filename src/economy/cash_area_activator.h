@@ -8,13 +8,12 @@
 #include <string>
 
 #include "core/i_tutorial_target.h"
+#include "platform/anim/clip_player.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
-
-class ClipPlayer;
 
 class CashAreaActivator : public Component, public ITutorialTarget {
  public:

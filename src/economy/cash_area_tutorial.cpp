@@ -18,7 +18,9 @@ Vec3 CashArea_Tutorial::BasePoint() const {
   return TutorialPoint ? TutorialPoint->position() : object().position();
 }
 
-void CashArea_Tutorial::TutorialPrepare() { object().setActive(false); }
+void CashArea_Tutorial::TutorialPrepare() {
+  object().setActive(false);
+}
 
 void CashArea_Tutorial::OnTutorialTargeted() {
   hasStarted_ = false;
@@ -29,9 +31,10 @@ void CashArea_Tutorial::OnTutorialTargeted() {
     player->OnFishingLevelIncrease.add(this, &CashArea_Tutorial::LevelCheck);
     levelSource_ = player;
   } else {
-    spdlog::error("CashArea_Tutorial \"{}\": waits for fishing level {} but the scene has no player; the step "
-                  "cannot begin — add the Player to the scene",
-                  object().name(), MinLevel);
+    spdlog::error(
+        "CashArea_Tutorial \"{}\": waits for fishing level {} but the scene has no player; the step "
+        "cannot begin — add the Player to the scene",
+        object().name(), MinLevel);
   }
 }
 
@@ -55,7 +58,9 @@ void CashArea_Tutorial::StartMoneyCheck() {
 void CashArea_Tutorial::MoneyCheck() {
   if (IsClosed()) return;
   CurrencyManager* money = CurrencyManager::Instance();
-  auto has = [money](int amount) { return money && money->find(ItemType::Cash) && money->Has(ItemType::Cash, amount); };
+  auto has = [money](int amount) {
+    return money && money->find(ItemType::Cash) && money->Has(ItemType::Cash, amount);
+  };
   if (!hasStarted_) {
     if (PermanantArrow || has(neededCash_) || object().activeSelf()) FocusCam();
   } else if (arrowAvailable_) {
@@ -67,9 +72,10 @@ void CashArea_Tutorial::FocusCam() {
   hasStarted_ = true;
   if (CameraFocus) {
     Ref<CashArea_Tutorial> self(this);
-    CameraFocusLink::SetTemporaryFocus(TutorialPoint ? TutorialPoint.get() : &object(), kFocusSeconds, kFocusAfterPanels, [self] {
-      if (CashArea_Tutorial* a = self.get()) a->StartTutorial();
-    });
+    CameraFocusLink::SetTemporaryFocus(TutorialPoint ? TutorialPoint.get() : &object(), kFocusSeconds,
+                                       kFocusAfterPanels, [self] {
+                                         if (CashArea_Tutorial* a = self.get()) a->StartTutorial();
+                                       });
   } else {
     StartTutorial();
   }

@@ -21,10 +21,10 @@ class CashArea_Tutorial : public CashArea, public ITutorialTarget {
   bool CameraFocus = false;           ///< the camera moves to the area when it is revealed
   bool OverrideCashTutorial = false;  ///< reveal at OverrideAmount instead of the remaining price
   int OverrideAmount = 0;
-  std::string EventName_;             ///< the step's name in analytics
-  bool PermanantArrow = false;        ///< reveal at once and keep the pointer on whatever the cash
-  int MinLevel = 0;                   ///< fishing level the step waits for before it begins
-  float ArrowDelay = 0;               ///< seconds after the reveal before the pointer may show
+  std::string EventName_;       ///< the step's name in analytics
+  bool PermanantArrow = false;  ///< reveal at once and keep the pointer on whatever the cash
+  int MinLevel = 0;             ///< fishing level the step waits for before it begins
+  float ArrowDelay = 0;         ///< seconds after the reveal before the pointer may show
 
   static constexpr float kFocusSeconds = 2.0f;
   static constexpr float kFocusAfterPanels = 0.2f;

@@ -20,23 +20,29 @@
 namespace tp {
 
 namespace {
-constexpr int kMinReserve = 64;         // notes held without allocating, at least
-constexpr float kPopupAhead = 4;        // metres towards +z from the pile's centre
+constexpr int kMinReserve = 64;   // notes held without allocating, at least
+constexpr float kPopupAhead = 4;  // metres towards +z from the pile's centre
 constexpr float kPopupFadeDelay = 0.2f;
 
-int credited(int value) { return moneyAsInt(scaleMoney(value, CurrencyManager::MoneyMultiplier())); }
+int credited(int value) {
+  return moneyAsInt(scaleMoney(value, CurrencyManager::MoneyMultiplier()));
+}
 }  // namespace
 
 CashStack::CashStack() = default;
 
-std::string CashStack::Key() const { return LevelLoad::WorldKeyed(CashKey); }
+std::string CashStack::Key() const {
+  return LevelLoad::WorldKeyed(CashKey);
+}
 
 Vec3 CashStack::CenterPoint() const {
   return object().position() + Vec3(1, 0, 0) * (Size.x * static_cast<float>(CellsCount.x) * 0.5f) -
          Vec3(0, 0, 1) * (Size.z * static_cast<float>(CellsCount.z) * 0.5f);
 }
 
-Vec3 CashStack::GetPos() const { return object().position() + Space.GetPos(static_cast<int>(Cashes.size())); }
+Vec3 CashStack::GetPos() const {
+  return object().position() + Space.GetPos(static_cast<int>(Cashes.size()));
+}
 
 Cash* CashStack::NoteAt(int i) const {
   return i >= 0 && i < NoteCount() ? Cashes[static_cast<size_t>(i)].note.get() : nullptr;
@@ -57,7 +63,9 @@ void CashStack::onStart() {
   restore();
 }
 
-void CashStack::onDestroy() { LevelLoad::OnSaveData.remove(this, &CashStack::Save); }
+void CashStack::onDestroy() {
+  LevelLoad::OnSaveData.remove(this, &CashStack::Save);
+}
 
 // The saved total comes back as standard notes lying on their slots. The amount is kept whole: a
 // remainder smaller than one note rides on the last note instead of being dropped, and without a
@@ -76,9 +84,10 @@ void CashStack::restore() {
   else if (CashTemplate)
     tpl = CashTemplate;
   if (!tpl) {
-    spdlog::warn("CashStack on '{}': {} saved under '{}' cannot be laid out: the scene has no CustomerSpawner with a "
-                 "CashTemplate and the stack's CashTemplate is unset; the amount stays saved until one is authored",
-                 object().name(), saved, key);
+    spdlog::warn(
+        "CashStack on '{}': {} saved under '{}' cannot be laid out: the scene has no CustomerSpawner with a "
+        "CashTemplate and the stack's CashTemplate is unset; the amount stays saved until one is authored",
+        object().name(), saved, key);
     return;
   }
   const int v = Cash::TemplateValue(tpl);
@@ -107,8 +116,12 @@ void CashStack::AddCash(Cash& target) {
 void CashStack::carrierTouch(Collider& other) {
   if (other.compareTag("Carrier")) Deplete();
 }
-void CashStack::onTriggerEnter(Collider& other) { carrierTouch(other); }
-void CashStack::onTriggerStay(Collider& other) { carrierTouch(other); }
+void CashStack::onTriggerEnter(Collider& other) {
+  carrierTouch(other);
+}
+void CashStack::onTriggerStay(Collider& other) {
+  carrierTouch(other);
+}
 
 void CashStack::Deplete() {
   if (IsDepleting() || Cashes.empty()) return;
@@ -149,12 +162,16 @@ TimedRoutine CashStack::DepleteRoutine() {
 
 void CashStack::SpawnPrompt() {
   if (Popup() || !PopUp) return;
-  CurrentPopup = MoneyPopUp::Create(PopUp, CenterPoint() + Vec3(0, 0, 1) * kPopupAhead, promptcashAmount, nullptr,
-                                    kPopupFadeDelay);
+  CurrentPopup = MoneyPopUp::Create(PopUp, CenterPoint() + Vec3(0, 0, 1) * kPopupAhead, promptcashAmount,
+                                    nullptr, kPopupFadeDelay);
 }
 
-void CashStack::FullDeplete() { InterstitialManager::CheckInterstitial(); }
+void CashStack::FullDeplete() {
+  InterstitialManager::CheckInterstitial();
+}
 
-void CashStack::Save() { Prefs::setInt(Key(), CashAmount); }
+void CashStack::Save() {
+  Prefs::setInt(Key(), CashAmount);
+}
 
 }  // namespace tp

@@ -37,11 +37,11 @@ class CashStack : public Component {
   CashStack();
 
   // ---- authored ----
-  GridCells CellsCount{4, 3, 10};   ///< slots per row (x), layers (y), rows (z); each >= 1
-  Vec3 Size{0.5f, 0.1f, 0.3f};      ///< metres: the size of one slot
-  float DepleteRate = 0.05f;        ///< seconds between two collected notes; >= 0
-  TemplateRef PopUp;                ///< MoneyPopUp template of the total; unset: no pop-up
-  HyperAudioEvent Collect_sfx;      ///< played when collecting starts
+  GridCells CellsCount{4, 3, 10};  ///< slots per row (x), layers (y), rows (z); each >= 1
+  Vec3 Size{0.5f, 0.1f, 0.3f};     ///< metres: the size of one slot
+  float DepleteRate = 0.05f;       ///< seconds between two collected notes; >= 0
+  TemplateRef PopUp;               ///< MoneyPopUp template of the total; unset: no pop-up
+  HyperAudioEvent Collect_sfx;     ///< played when collecting starts
   /// Note template used to rebuild the saved pile when the scene has no customer spawner (whose
   /// CashTemplate is the standard note); may be unset.
   TemplateRef CashTemplate;
@@ -55,7 +55,7 @@ class CashStack : public Component {
   static inline const TemplateRef* SceneCashTemplate = nullptr;
 
   static constexpr std::string_view CashKey = "SavedCash";
-  static constexpr float kPopupDelay = 0.5f;   ///< seconds after collecting starts until the pop-up
+  static constexpr float kPopupDelay = 0.5f;  ///< seconds after collecting starts until the pop-up
   static constexpr int kVibrateMs = 30;
 
   static void describe(Schema<CashStack>& s) {

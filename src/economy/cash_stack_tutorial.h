@@ -17,8 +17,8 @@ class CashStack_Tutorial : public CashStack, public ITutorialTarget {
   Ref<Collider> CollectCol;  ///< the pile's collect trigger; off from TutorialPrepare until the step starts
 
   // ---- run-time ----
-  Vec3 Center{0};         ///< pointer centre on the ground, set when targeted
-  bool CheckCash = false; ///< waiting for the pile to reach kNeededCash
+  Vec3 Center{0};          ///< pointer centre on the ground, set when targeted
+  bool CheckCash = false;  ///< waiting for the pile to reach kNeededCash
 
   static constexpr int kNeededCash = 20;
 

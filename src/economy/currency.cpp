@@ -15,7 +15,9 @@ void Currency::describe(Fields<Currency>& f) {
   f.field("TabIndex", &Currency::TabIndex);
 }
 
-std::string Currency::SaveKey() const { return std::string(BaseKey) + std::string(itemTypeName(Type)); }
+std::string Currency::SaveKey() const {
+  return std::string(BaseKey) + std::string(itemTypeName(Type));
+}
 
 Resource_Tab* Currency::liveTab() const {
   Resource_Tab* t = tab_.get();

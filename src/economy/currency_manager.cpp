@@ -18,8 +18,12 @@
 
 namespace tp {
 
-bool CurrencyManager::CashCheck() { return Prefs::getInt(LevelLoad::WorldKeyed(CashCheckKey), 1) != 0; }
-void CurrencyManager::SetCashCheck(bool v) { Prefs::setInt(LevelLoad::WorldKeyed(CashCheckKey), v ? 1 : 0); }
+bool CurrencyManager::CashCheck() {
+  return Prefs::getInt(LevelLoad::WorldKeyed(CashCheckKey), 1) != 0;
+}
+void CurrencyManager::SetCashCheck(bool v) {
+  Prefs::setInt(LevelLoad::WorldKeyed(CashCheckKey), v ? 1 : 0);
+}
 
 void CurrencyManager::onCreate() {
   instance_ = this;
@@ -44,8 +48,10 @@ void CurrencyManager::onCreate() {
       if (cash->Amount() < kWorldStartCash) Add(ItemType::Cash, Money{kWorldStartCash} - cash->Amount());
       SetCashCheck(false);
     } else {
-      spdlog::error("{}: CurrencyManager has no Cash entry in Datas, so the world's starting cash is not given; "
-                    "add {{\"Type\": \"Cash\"}} to Datas", object().name());
+      spdlog::error(
+          "{}: CurrencyManager has no Cash entry in Datas, so the world's starting cash is not given; "
+          "add {{\"Type\": \"Cash\"}} to Datas",
+          object().name());
     }
   }
 
@@ -75,7 +81,9 @@ void CurrencyManager::onDestroy() {
   if (instance_ == this) instance_.reset();
 }
 
-void CurrencyManager::onSceneChange() { moneyMultiplier_ = 1.0f; }
+void CurrencyManager::onSceneChange() {
+  moneyMultiplier_ = 1.0f;
+}
 
 Currency* CurrencyManager::find(ItemType type) const {
   auto it = Currencies.find(type);
@@ -101,8 +109,10 @@ Money CurrencyManager::GetAmount(ItemType type) const {
 }
 
 void CurrencyManager::Add(ItemType type, Money Amount) {
-  if (Currency* c = find(type)) c->Add(Amount);
-  else assert(false && "a currency that is not in the manager's Datas was used");
+  if (Currency* c = find(type))
+    c->Add(Amount);
+  else
+    assert(false && "a currency that is not in the manager's Datas was used");
 }
 
 bool CurrencyManager::Spend(ItemType type, Money Amount, std::string_view Name) {
@@ -118,14 +128,17 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
   Vec3 end(0);
-  if (SceneObject* point = c->CollectPoint.get()) end = HudPoint(*point);
-  else if (Resource_Tab* tab = c->Tab()) end = tab->CollectPoint();
+  if (SceneObject* point = c->CollectPoint.get())
+    end = HudPoint(*point);
+  else if (Resource_Tab* tab = c->Tab())
+    end = tab->CollectPoint();
 
-  Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end,
-                                     [](ItemType t, int a) {
-                                       if (Instance()) Instance()->OnCollect(t, a);
-                                     },
-                                     type, Amount);
+  Collectible_UI* icon = SpawnUIItem(
+      object(), Currencies_UI, pos, end,
+      [](ItemType t, int a) {
+        if (Instance()) Instance()->OnCollect(t, a);
+      },
+      type, Amount);
   if (icon) {
     if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
   } else {

@@ -37,8 +37,8 @@ class CurrencyManager : public Component {
 
   // ---- run-time ----
   std::map<ItemType, Currency*> Currencies;  ///< built at onCreate from Datas
-  Hoarded SpendEvent;   ///< batches spendings: "Money_Spent:<level>:<name>"
-  Hoarded PickUpEvent;  ///< batches pick-ups: "Cash_Picked:<level>:<name>"
+  Hoarded SpendEvent;                        ///< batches spendings: "Money_Spent:<level>:<name>"
+  Hoarded PickUpEvent;                       ///< batches pick-ups: "Cash_Picked:<level>:<name>"
 
   /// Multiplier the cash parts apply to cash values when cash is collected; 1 normally, raised by
   /// the double-income boost, back to 1 on every scene change.

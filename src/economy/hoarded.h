@@ -17,11 +17,11 @@ class Hoarded {
   Hoarded() = default;
   Hoarded(float MaxInterval, Release OnRelease) : MaxInterval(MaxInterval), OnRelease(std::move(OnRelease)) {}
 
-  float MaxInterval = 0;      ///< seconds of quiet before a batch is released; >= 0
-  double PreUpdateTime = 0;   ///< game time (Time::time) of the last Add, seconds
-  int TotalAmount = 0;        ///< gathered under CurrentName
-  std::string CurrentName;    ///< the name being gathered; "" when nothing is
-  Release OnRelease;          ///< receives each released batch
+  float MaxInterval = 0;     ///< seconds of quiet before a batch is released; >= 0
+  double PreUpdateTime = 0;  ///< game time (Time::time) of the last Add, seconds
+  int TotalAmount = 0;       ///< gathered under CurrentName
+  std::string CurrentName;   ///< the name being gathered; "" when nothing is
+  Release OnRelease;         ///< receives each released batch
 
   /// A different name releases the batch gathered so far first.
   void Add(int Amount, std::string_view name);

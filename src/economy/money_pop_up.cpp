@@ -7,7 +7,9 @@
 
 namespace tp {
 
-void MoneyPopUp::ObjectInitiated() { Anim = object().getComponentInChildren<ClipPlayer>(true); }
+void MoneyPopUp::ObjectInitiated() {
+  Anim = object().getComponentInChildren<ClipPlayer>(true);
+}
 
 MoneyPopUp* MoneyPopUp::Create(const TemplateRef& tpl, const Vec3& Position, int Amount,
                                std::function<void()> FadeCallBack, float FadeDelay) {
@@ -48,7 +50,9 @@ void MoneyPopUp::AddMoney(int AddAmount) {
   showAmount();
 }
 
-void MoneyPopUp::Deactive() { object().setActive(false); }
+void MoneyPopUp::Deactive() {
+  object().setActive(false);
+}
 
 void MoneyPopUp::showAmount() {
   if (Text* t = Amount_txt.get()) t->setText("$" + std::to_string(Amount));

@@ -16,7 +16,7 @@ namespace tp {
 
 /// How the amount is drawn: the game's stand-in for a font asset.
 struct TextLook {
-  Color color;        ///< default white
+  Color color;  ///< default white
   bool bold = false;
   static void describe(Fields<TextLook>& f) {
     f.field("color", &TextLook::color);
@@ -37,9 +37,9 @@ class MoneyPopUp : public PooledObject {
   Ref<ClipPlayer> Anim;
 
   // ---- run-time ----
-  int Amount = 0;                     ///< the shown amount
-  float FadeDelay = 0;                ///< seconds before fading, after the first 0.4 s
-  std::function<void()> FadeCallBack; ///< fired once when the fade starts
+  int Amount = 0;                      ///< the shown amount
+  float FadeDelay = 0;                 ///< seconds before fading, after the first 0.4 s
+  std::function<void()> FadeCallBack;  ///< fired once when the fade starts
 
   /// Seconds between Create and the start of the fade wait.
   static constexpr float kFirstWait = 0.4f;

@@ -54,7 +54,8 @@ void ShopButton::Init() {
   const int saved = Prefs::getInt(SaveKey(), 0);
   CurrentLevel = std::clamp(saved, 0, MaxLevel() - 1);
   if (saved != CurrentLevel)
-    spdlog::warn("{}: saved level {} is outside 0-{}; using {}", SaveKey(), saved, MaxLevel() - 1, CurrentLevel);
+    spdlog::warn("{}: saved level {} is outside 0-{}; using {}", SaveKey(), saved, MaxLevel() - 1,
+                 CurrentLevel);
   if (Text* t = Level_txt.get()) t->setText(lvltext());
   SetAsBought(CurrentLevel + 1 >= MaxLevel());
   Action();
@@ -150,7 +151,9 @@ void ShopButton::onEnable() {
   subscribeCash(true);
 }
 
-void ShopButton::onDisable() { subscribeCash(false); }
+void ShopButton::onDisable() {
+  subscribeCash(false);
+}
 
 void ShopButton::onDestroy() {
   subscribeCash(false);

@@ -21,14 +21,14 @@
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "ui/hyper_audio_event.h"
 
 namespace tp {
 
-class Button;
 class CurrencyManager;
-class Image;
-class Text;
 
 class ShopButton : public Component {
  public:

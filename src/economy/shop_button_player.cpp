@@ -21,7 +21,8 @@ void ShopButton_Capacity::Action() {
 void ShopButton_Capacity::OnTutorialTargeted() {
   if (SceneObject* o = TutorialObject.get()) o->setActive(true);
   if (ClipPlayer* c = CloseBtn.get()) c->object().setActive(false);
-  if (CurrencyManager* money = CurrencyManager::Instance(); money && money->find(ItemType::Cash) && !waitingForCash_) {
+  if (CurrencyManager* money = CurrencyManager::Instance();
+      money && money->find(ItemType::Cash) && !waitingForCash_) {
     money->AddForUpdate(ItemType::Cash, this, &ShopButton_Capacity::ActivateClose);
     waitingForCash_ = true;
   }

@@ -8,16 +8,15 @@
 
 #include "core/i_tutorial_target.h"
 #include "economy/shop_button.h"
+#include "platform/anim/clip_player.h"
 
 namespace tp {
 
-class ClipPlayer;
-
 class ShopButton_Capacity : public ShopButton, public ITutorialTarget {
  public:
-  std::vector<int> CapacityLevels;   ///< player's carrying capacity per level, >= 1
-  Ref<SceneObject> TutorialObject;   ///< pointer graphics over the button; may be unset
-  Ref<ClipPlayer> CloseBtn;          ///< the panel's close button and its clip; may be unset
+  std::vector<int> CapacityLevels;  ///< player's carrying capacity per level, >= 1
+  Ref<SceneObject> TutorialObject;  ///< pointer graphics over the button; may be unset
+  Ref<ClipPlayer> CloseBtn;         ///< the panel's close button and its clip; may be unset
 
   static void describe(Schema<ShopButton_Capacity>& s) {
     describeButton(s);

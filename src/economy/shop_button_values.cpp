@@ -58,7 +58,9 @@ void ShopButton_WSpeed::Action() {
 
 // ---- VIP, per world ----
 
-std::string ShopButton_VIPChance::SaveKey() const { return LevelLoad::WorldKey + "_VIPChance_"; }
+std::string ShopButton_VIPChance::SaveKey() const {
+  return LevelLoad::WorldKey + "_VIPChance_";
+}
 
 void ShopButton_VIPChance::Action() {
   if (CurrentLevel > 0) {
@@ -94,7 +96,9 @@ void ShopButton_VIPChance::onDestroy() {
   ShopButton::onDestroy();
 }
 
-std::string ShopButton_VIPTip::SaveKey() const { return LevelLoad::WorldKey + "_VIPTip"; }
+std::string ShopButton_VIPTip::SaveKey() const {
+  return LevelLoad::WorldKey + "_VIPTip";
+}
 
 // ---- ship ----
 

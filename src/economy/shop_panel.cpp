@@ -69,7 +69,9 @@ void ShopPanel::Open(bool open) {
   if (!open && !(clip && clip->isPlaying(CloseClip))) Deactive();
 }
 
-void ShopPanel::Deactive() { object().setActive(false); }
+void ShopPanel::Deactive() {
+  object().setActive(false);
+}
 
 void ShopPanel::ReapplyButtonInfo() {
   if (!inited_) return;  // the levels are not read yet: level 0 would undo what was bought
@@ -77,6 +79,8 @@ void ShopPanel::ReapplyButtonInfo() {
     if (ShopButton* button = b.get()) button->Action();
 }
 
-void ShopPanel::onDestroy() { listenLevel(false); }
+void ShopPanel::onDestroy() {
+  listenLevel(false);
+}
 
 }  // namespace tp

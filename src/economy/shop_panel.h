@@ -10,21 +10,21 @@
 
 #include <vector>
 
+#include "economy/shop_button.h"
 #include "platform/scene/color.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/image.h"
 #include "ui/ui_panels.h"
 
 namespace tp {
 
 class ClipPlayer;
-class Image;
-class ShopButton;
 
 struct TabData {
-  Ref<Image> TabButton;  ///< the tab's button background
-  Ref<Image> TabIcon;    ///< its icon
+  Ref<Image> TabButton;    ///< the tab's button background
+  Ref<Image> TabIcon;      ///< its icon
   Ref<SceneObject> Notif;  ///< the "new" marker
   Ref<SceneObject> Panel;  ///< the tab's page
   int Minlevel = 0;        ///< fishing level from which the tab shows, >= 0
@@ -34,7 +34,8 @@ struct TabData {
         .field("TabIcon", &TabData::TabIcon)
         .field("Notif", &TabData::Notif)
         .field("Panel", &TabData::Panel)
-        .field("Minlevel", &TabData::Minlevel).min(0);
+        .field("Minlevel", &TabData::Minlevel)
+        .min(0);
   }
 };
 

@@ -34,8 +34,12 @@ void ShopStation::onStart() {
   showFill();
 }
 
-void ShopStation::TriggerEnter(Collider&) { TimeScale = 1; }
-void ShopStation::TriggerExit(Collider&) { TimeScale = -1; }
+void ShopStation::TriggerEnter(Collider&) {
+  TimeScale = 1;
+}
+void ShopStation::TriggerExit(Collider&) {
+  TimeScale = -1;
+}
 
 void ShopStation::tick() {
   if (TimeScale == 0 && FillTimer <= 0) return;

@@ -38,8 +38,8 @@ class ShopStation : public Component, public ITutorialTarget {
   float OpenDuration = 1.5f;    ///< seconds of standing that open the panel, > 0
   /// The ring: a UI Image (its fill amount) or a WorldBar (its fill); may be unset.
   Ref<Component> FillBar;
-  int TutorialCashAmount = 0;   ///< cash the player needs before the tutorial step starts, >= 0
-  HyperAudioEvent Open_sfx;     ///< played when the panel opens
+  int TutorialCashAmount = 0;  ///< cash the player needs before the tutorial step starts, >= 0
+  HyperAudioEvent Open_sfx;    ///< played when the panel opens
 
   static inline int TotalOpenNum = 0;
   static constexpr const char* OpenNumKey = "TotalShopOpenNum";
@@ -48,9 +48,11 @@ class ShopStation : public Component, public ITutorialTarget {
     s.field("_ShopType", &ShopStation::ShopType_)
         .field("GlowObject", &ShopStation::GlowObject)
         .field("GlowZone", &ShopStation::GlowZone)
-        .field("OpenDuration", &ShopStation::OpenDuration).above(0)
+        .field("OpenDuration", &ShopStation::OpenDuration)
+        .above(0)
         .field("FillBar", &ShopStation::FillBar)
-        .field("TutorialCashAmount", &ShopStation::TutorialCashAmount).min(0)
+        .field("TutorialCashAmount", &ShopStation::TutorialCashAmount)
+        .min(0)
         .field("Open_sfx", &ShopStation::Open_sfx);
     s.method("TriggerEnter", &ShopStation::TriggerEnter)
         .method("TriggerExit", &ShopStation::TriggerExit)

@@ -55,9 +55,10 @@ void Aquarium::onStart() {
   ItemTypeData* data = table();
   FishTemplate = data ? data->GetTemplate(FishType) : nullptr;
   if (!FishTemplate)
-    spdlog::error("Aquarium \"{}\": no fish template for {} in the item table; the tank stays empty. "
-                  "Give {} a \"template\" in assets/data/items.json", object().name(),
-                  itemTypeName(FishType), itemTypeName(FishType));
+    spdlog::error(
+        "Aquarium \"{}\": no fish template for {} in the item table; the tank stays empty. "
+        "Give {} a \"template\" in assets/data/items.json",
+        object().name(), itemTypeName(FishType), itemTypeName(FishType));
   if (Image* icon = Icon.get()) ShowItemIcon(*icon, FishType, data);
 
   save_ = LevelLoad::OnSaveData.subscribe(this, &Aquarium::SaveData);
@@ -69,8 +70,10 @@ void Aquarium::onStart() {
   if (TriggerZone* zone = CollectCol.get()) {
     collect_ = zone->OnEnter.subscribe(this, &Aquarium::collectEnter);
   } else {
-    spdlog::error("Aquarium \"{}\": no collection zone; carriers cannot pour fish in. Add a child "
-                  "with a trigger collider and a TriggerZone, or set CollectCol", object().name());
+    spdlog::error(
+        "Aquarium \"{}\": no collection zone; carriers cannot pour fish in. Add a child "
+        "with a trigger collider and a TriggerZone, or set CollectCol",
+        object().name());
   }
   CurrentFishs.clear();
 
@@ -81,8 +84,10 @@ void Aquarium::onStart() {
 
 void Aquarium::spawnSaved(int count) {
   if (count > 0 && !Spawner)
-    spdlog::error("Aquarium \"{}\": no FishSpawner on its object; its {} saved fish cannot be shown. "
-                  "Add a FishSpawner beside the Aquarium", object().name(), count);
+    spdlog::error(
+        "Aquarium \"{}\": no FishSpawner on its object; its {} saved fish cannot be shown. "
+        "Add a FishSpawner beside the Aquarium",
+        object().name(), count);
   int shown = 0;
   for (int i = 0; i < count && Spawner && FishTemplate; ++i)
     if (Fish* fish = Spawner->Spawn(FishTemplate, false)) {
@@ -127,8 +132,12 @@ void Aquarium::AddFish(Fish& fish) {
 bool Aquarium::HasFish() const {
   return std::ranges::any_of(CurrentFishs, [](const Ref<Fish>& f) { return static_cast<bool>(f); });
 }
-int Aquarium::FishCount() const { return static_cast<int>(CurrentFishs.size()); }
-int Aquarium::FreeSpace() const { return MaxCount - FishCount(); }
+int Aquarium::FishCount() const {
+  return static_cast<int>(CurrentFishs.size());
+}
+int Aquarium::FreeSpace() const {
+  return MaxCount - FishCount();
+}
 
 Fish* Aquarium::GetFish() {
   assert(HasFish() && "GetFish is asked only of a tank that HasFish()");
@@ -145,8 +154,10 @@ Fish* Aquarium::GetFish() {
 
 StandPoint Aquarium::GetStandPoint() {
   if (CustomerStandPoint* points = PointManager.get()) return points->GetPoint();
-  spdlog::warn("Aquarium \"{}\": no PointManager; buyers stand at the tank itself. Set PointManager "
-               "to its CustomerStandPoint", object().name());
+  spdlog::warn(
+      "Aquarium \"{}\": no PointManager; buyers stand at the tank itself. Set PointManager "
+      "to its CustomerStandPoint",
+      object().name());
   return StandPoint(object(), this);
 }
 
@@ -154,7 +165,9 @@ void Aquarium::EnqueuePersitant(std::function<void()> callback) {
   PersistantRequest.push_back(std::move(callback));
 }
 
-void Aquarium::SaveData() { Prefs::setInt(SaveKey(), FishCount() + parked_); }
+void Aquarium::SaveData() {
+  Prefs::setInt(SaveKey(), FishCount() + parked_);
+}
 
 // ---- pouring ----
 
@@ -196,9 +209,12 @@ Fish* Aquarium::madeAt(const Vec3& worldPos) {
 void Aquarium::sendFlying(Fish& fish) {
   fish.SetCanMove(false);  // it swims again when it lands
   Vec3 target = Tank ? Tank->object().position() - object().position() + Tank->GetSpawnPos() : Vec3(0);
-  fish.GoTo(&object(), target, [self = Ref<Aquarium>(this)](Item& landed) {
-    if (Aquarium* a = self.get()) a->OnFishReach(landed);
-  }, kFlightSizeIncrease, kFlightArcHeight, true);
+  fish.GoTo(
+      &object(), target,
+      [self = Ref<Aquarium>(this)](Item& landed) {
+        if (Aquarium* a = self.get()) a->OnFishReach(landed);
+      },
+      kFlightSizeIncrease, kFlightArcHeight, true);
 }
 
 void Aquarium::OnFishReach(Item& item) {
@@ -215,7 +231,9 @@ void Aquarium::CallFishCollect() {
 
 // ---- advert fish ----
 
-void Aquarium::SpawnADFish(int Count) { startRoutine(adFish(Count)); }
+void Aquarium::SpawnADFish(int Count) {
+  startRoutine(adFish(Count));
+}
 
 TimedRoutine Aquarium::adFish(int Count) {
   co_await seconds(DepleteRate);
@@ -236,7 +254,8 @@ void Aquarium::Unlock(bool Active) {
   object().setActive(Active);
   if (!Active) return;
   // A tank is registered once per scene, however often it is told it is unlocked.
-  if (Aquariums && std::ranges::any_of(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; }))
+  if (Aquariums &&
+      std::ranges::any_of(*Aquariums, [this](const Ref<Aquarium>& a) { return a.get() == this; }))
     return;
   OnUnlocked(*this);
   if (!Aquariums) {

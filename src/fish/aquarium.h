@@ -43,24 +43,24 @@ struct Template;
 class Aquarium : public Component, public ISpendable {
  public:
   // ---- authored ----
-  Ref<TankCalculator> Tank;       ///< the water the fish swim in; default the first one in the children
+  Ref<TankCalculator> Tank;  ///< the water the fish swim in; default the first one in the children
   ItemType FishType = ItemType::ClownFish;  ///< the kind shown; one tank per kind and world (keys the save)
-  float DepleteRate = 0.2f;       ///< seconds between two fish poured in, and before advert fish start
-  int MaxCount = 10;              ///< capacity in fish, >= 0
-  AssetRef ItemData;              ///< the item table ("asset:items"); the game's table when absent
-  Ref<TriggerZone> CollectCol;    ///< the collection zone; default the first TriggerZone in the children
+  float DepleteRate = 0.2f;     ///< seconds between two fish poured in, and before advert fish start
+  int MaxCount = 10;            ///< capacity in fish, >= 0
+  AssetRef ItemData;            ///< the item table ("asset:items"); the game's table when absent
+  Ref<TriggerZone> CollectCol;  ///< the collection zone; default the first TriggerZone in the children
   Ref<CustomerStandPoint> PointManager;  ///< where buyers stand to look at this tank
-  Ref<Image> Icon;                ///< shows the kind's icon (on a world canvas); may be absent
-  Ref<ParticleSystem> UnlockPS;   ///< played when bought; may be absent
-  HyperAudioEvent Open_sfx;       ///< played when bought; empty plays nothing
-  Ref<ClipPlayer> UnlockAnim;     ///< its default clip plays when bought; may be absent
+  Ref<Image> Icon;                       ///< shows the kind's icon (on a world canvas); may be absent
+  Ref<ParticleSystem> UnlockPS;          ///< played when bought; may be absent
+  HyperAudioEvent Open_sfx;              ///< played when bought; empty plays nothing
+  Ref<ClipPlayer> UnlockAnim;            ///< its default clip plays when bought; may be absent
 
   // ---- run-time ----
-  std::vector<Ref<Fish>> CurrentFishs;  ///< fish in the tank, oldest first
-  const Template* FishTemplate = nullptr;  ///< the kind's fish template, looked up at onStart
-  RoutineHandle CurrentDeplete;   ///< the running collect routine; invalid when none
-  Ref<FishSpawner> Spawner;       ///< on the same object; makes the fish inside Tank
-  Ref<Carrier> CurrentContainer;  ///< the carrier being emptied
+  std::vector<Ref<Fish>> CurrentFishs;                  ///< fish in the tank, oldest first
+  const Template* FishTemplate = nullptr;               ///< the kind's fish template, looked up at onStart
+  RoutineHandle CurrentDeplete;                         ///< the running collect routine; invalid when none
+  Ref<FishSpawner> Spawner;                             ///< on the same object; makes the fish inside Tank
+  Ref<Carrier> CurrentContainer;                        ///< the carrier being emptied
   std::deque<std::function<void()>> PersistantRequest;  ///< buyers waiting for a fish, oldest first
 
   /// The aquariums unlocked in the current scene, in unlock order; none until the first unlock, and
@@ -77,13 +77,13 @@ class Aquarium : public Component, public ISpendable {
   static inline Event<Aquarium&> OnUnlocked;
 
   // ---- constants of the pouring ----
-  static constexpr int kPourVibrationMs = 12;     ///< one buzz per poured fish
+  static constexpr int kPourVibrationMs = 12;  ///< one buzz per poured fish
   static constexpr float kFlightSizeIncrease = 0.3f;
-  static constexpr float kFlightArcHeight = 9;    ///< metres, apex of a fish's flight into the tank
-  static constexpr float kAdFishLift = 12;        ///< metres an advert fish starts above its spawn point
-  static constexpr float kAdFishGapMin = 0.1f;    ///< seconds between advert fish, both ends included
+  static constexpr float kFlightArcHeight = 9;  ///< metres, apex of a fish's flight into the tank
+  static constexpr float kAdFishLift = 12;      ///< metres an advert fish starts above its spawn point
+  static constexpr float kAdFishGapMin = 0.1f;  ///< seconds between advert fish, both ends included
   static constexpr float kAdFishGapMax = 0.25f;
-  static constexpr int kBuyerLimitPerTank = 3;    ///< buyers one more unlocked tank lets in
+  static constexpr int kBuyerLimitPerTank = 3;  ///< buyers one more unlocked tank lets in
 
   // ---- fish in and out ----
   /// Puts the fish in this tank: swims in Tank, can no longer be caught, appended to CurrentFishs.
@@ -160,7 +160,7 @@ class Aquarium : public Component, public ISpendable {
   void spawnSaved(int count);
 
   Subscription collect_;  // CollectCol's OnEnter
-  Subscription save_;  // LevelLoad::OnSaveData
+  Subscription save_;     // LevelLoad::OnSaveData
   bool started_ = false;
   int parked_ = 0;  // fish of a switched-off tank, waiting to come back
 };

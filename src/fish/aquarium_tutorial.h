@@ -18,7 +18,7 @@ class Aquarium_Tutorial : public Aquarium, public ITutorialTarget {
   Ref<SceneObject> TutorialPoint;  ///< where the guiding line points; the tank itself when absent
 
   // ---- run-time ----
-  bool IsInTutorial = false;       ///< the step began and no collect routine has finished since
+  bool IsInTutorial = false;  ///< the step began and no collect routine has finished since
 
   static constexpr float kPointerAreaSize = 10;  ///< metres, both sides of the ground marker
 

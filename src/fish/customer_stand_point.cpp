@@ -8,7 +8,9 @@
 
 namespace tp {
 
-void CustomerStandPoint::onStart() { fill(); }
+void CustomerStandPoint::onStart() {
+  fill();
+}
 
 void CustomerStandPoint::fill() {
   if (filled_) return;
@@ -21,9 +23,10 @@ void CustomerStandPoint::fill() {
     list.erase(list.begin() + i);
   }
   if (Points.empty())
-    spdlog::warn("CustomerStandPoint on \"{}\": no stand points; customers will stand at the object itself "
-                 "(give it a StandCount or authored Points)",
-                 object().name());
+    spdlog::warn(
+        "CustomerStandPoint on \"{}\": no stand points; customers will stand at the object itself "
+        "(give it a StandCount or authored Points)",
+        object().name());
 }
 
 StandPoint CustomerStandPoint::GetPoint() {

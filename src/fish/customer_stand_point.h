@@ -18,8 +18,8 @@ class Aquarium;
 
 class CustomerStandPoint : public Component {
  public:
-  Ref<Aquarium> Host;              ///< authored: the tank these points look at
-  std::deque<StandPoint> Points;   ///< the shuffled points; the head is handed out next
+  Ref<Aquarium> Host;             ///< authored: the tank these points look at
+  std::deque<StandPoint> Points;  ///< the shuffled points; the head is handed out next
 
   /// The next point (the head, put back at the tail). Fills the queue first if onStart has not
   /// run yet. With no points at all (bad layout) a point at this object, facing its forward.

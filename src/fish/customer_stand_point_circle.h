@@ -4,6 +4,7 @@
 // the world vertical by a whole number of degrees (360 div StandCount), so 7 points stand 51°
 // apart and leave a small gap, as the tank art expects.
 
+#include "fish/aquarium.h"
 #include "fish/customer_stand_point.h"
 #include "platform/scene/type_registry.h"
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "fish/aquarium.h"
 #include "fish/customer_stand_point.h"
 #include "platform/scene/type_registry.h"
 

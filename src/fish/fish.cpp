@@ -30,19 +30,23 @@ namespace tp {
 
 namespace {
 
-constexpr float kFleeAngleOffset = 140;    // a frightened fish heads within +-40 degrees of straight away
+constexpr float kFleeAngleOffset = 140;      // a frightened fish heads within +-40 degrees of straight away
 constexpr float kOutsideDelayFactor = 0.3f;  // outside the volume headings are re-picked sooner
-constexpr float kResetRotationDelay = 2;   // seconds of fast turning after leaving the volume
+constexpr float kResetRotationDelay = 2;     // seconds of fast turning after leaving the volume
 constexpr float kResetRotationRetry = 1;
 constexpr float kCalmDownDelay = 0.5f;
 constexpr float kDropOutlineSeconds = 3;
 constexpr float kCatchSplashHeight = -0.85f;  // just under the sea surface
 constexpr int kCatchVibrationMs = 12;
-constexpr float kFullFear = 100;           // blend weight of a fish that landed with a fright
+constexpr float kFullFear = 100;  // blend weight of a fish that landed with a fright
 
-float randomIn(const Vec2& range) { return Random::range(range.x, range.y); }
+float randomIn(const Vec2& range) {
+  return Random::range(range.x, range.y);
+}
 
-Vec3 horizontal(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+Vec3 horizontal(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}
 
 // Turns unit vector `from` towards unit vector `to` by the fraction t of the angle between them
 // (t clamped to 0..1), keeping unit length. Opposite vectors turn about the vertical.
@@ -63,7 +67,9 @@ SceneObject& Fish::graphics() {
   return g ? *g : object();
 }
 
-SceneObject& Fish::GetTransform() { return object(); }
+SceneObject& Fish::GetTransform() {
+  return object();
+}
 
 // ---- placing ----
 
@@ -116,8 +122,10 @@ void Fish::fixedTick() {
   if (!CanMove || !tank) return;
   const float dt = Time::delta;  // the fixed step inside fixedTick
 
-  MoveDirection = slerpDirection(MoveDirection, TargetMoveDirection, RotateSpeed * RotateSpeedMultiplier * dt);
-  Vec3 pos = object().position() + MoveDirection * (MoveSpeed * tank->TankSpeedMultiplier * SpeedMultiplier * dt);
+  MoveDirection =
+      slerpDirection(MoveDirection, TargetMoveDirection, RotateSpeed * RotateSpeedMultiplier * dt);
+  Vec3 pos =
+      object().position() + MoveDirection * (MoveSpeed * tank->TankSpeedMultiplier * SpeedMultiplier * dt);
   graphics().setRotation(lookRotation(MoveDirection, kUp));
 
   if (tank->DynamicHeight) {
@@ -275,7 +283,9 @@ void Fish::Picked() {
   CanMove = false;
 }
 
-void Fish::OnReach() { setFace(kFullFear); }
+void Fish::OnReach() {
+  setFace(kFullFear);
+}
 
 void Fish::HitWaterSurface(float y) {
   if (!WaterHit_sfx.empty()) Audio::playEffect(WaterHit_sfx);
@@ -322,7 +332,9 @@ void Fish::onDisable() {
 
 // ---- presentation ----
 
-void Fish::outlineOff() { setOutline(false); }
+void Fish::outlineOff() {
+  setOutline(false);
+}
 
 void Fish::setOutline(bool on) {
   if (Outline* o = FishOutline.get()) o->on = on;

@@ -35,48 +35,48 @@ class TankCalculator;
 class Fish : public Item, public IHookable {
  public:
   // ---- authored ----
-  float MaxHealth = 3;            ///< health when hooked; a carrier takes FishingPower per second
-  int FishLevel = 1;              ///< fishing level a carrier needs to hook it (the kind's level)
-  Ref<WorldBar> bar;              ///< health bar, shown while hooked
-  float WaterSplashSize = 1;      ///< uniform scale of the splash effects
-  std::string Catch_sfx;          ///< clip played when caught; "" for none
-  std::string WaterHit_sfx;       ///< clip played when it lands in a tank; "" for none
+  float MaxHealth = 3;                    ///< health when hooked; a carrier takes FishingPower per second
+  int FishLevel = 1;                      ///< fishing level a carrier needs to hook it (the kind's level)
+  Ref<WorldBar> bar;                      ///< health bar, shown while hooked
+  float WaterSplashSize = 1;              ///< uniform scale of the splash effects
+  std::string Catch_sfx;                  ///< clip played when caught; "" for none
+  std::string WaterHit_sfx;               ///< clip played when it lands in a tank; "" for none
   Ref<MeshRenderer> BlendShape_renderer;  ///< the fish body whose blend weight shows fear
-  Vec2 RandomSizeRange{1, 1};     ///< (min, max) uniform scale of Graphics chosen at spawn
-  float MoveSpeed = 1.5f;         ///< metres per second
-  float FleeSpeedMultiplier = 2;  ///< speed factor while frightened
-  Vec2 RotateSpeedRange{1, 2};    ///< (min, max) turning rate, 1/s (fraction of the turn per second)
-  Vec2 RandomiseDelayRange{1.5f, 3};  ///< (min, max) seconds between heading changes
+  Vec2 RandomSizeRange{1, 1};             ///< (min, max) uniform scale of Graphics chosen at spawn
+  float MoveSpeed = 1.5f;                 ///< metres per second
+  float FleeSpeedMultiplier = 2;          ///< speed factor while frightened
+  Vec2 RotateSpeedRange{1, 2};            ///< (min, max) turning rate, 1/s (fraction of the turn per second)
+  Vec2 RandomiseDelayRange{1.5f, 3};      ///< (min, max) seconds between heading changes
   /// Lock sign, shown while a carrier of too low a level frightens it: its sprites and labels are
   /// made visible (a sign with neither is switched on and off instead).
   Ref<SceneObject> Lock;
-  Ref<WorldLabel> Level_txt;      ///< shows FishLevel
-  Ref<Outline> FishOutline;       ///< on while hooked, and 3 s after landing in a tank with DropOutline
+  Ref<WorldLabel> Level_txt;  ///< shows FishLevel
+  Ref<Outline> FishOutline;   ///< on while hooked, and 3 s after landing in a tank with DropOutline
   bool DropOutline = false;
-  bool CanJump_ = false;          ///< may jump at all (the tank must allow it too)
-  float Range = 2;                ///< metres: jumps only if the point this far ahead is in the tank
-  float Duration = 0.8f;          ///< seconds a jump lasts
+  bool CanJump_ = false;             ///< may jump at all (the tank must allow it too)
+  float Range = 2;                   ///< metres: jumps only if the point this far ahead is in the tank
+  float Duration = 0.8f;             ///< seconds a jump lasts
   float JumpSpeedMultiplier = 1.6f;  ///< speed factor during a jump
-  Vec2 CoolDownRange{4, 8};       ///< (min, max) seconds between jumps
-  TemplateRef CatchPs;            ///< pooled splash effect; none for no splash
+  Vec2 CoolDownRange{4, 8};          ///< (min, max) seconds between jumps
+  TemplateRef CatchPs;               ///< pooled splash effect; none for no splash
 
   // ---- run-time ----
   float CurrentHealth = 0;
-  float JumpTime = 0;             ///< game time before which no jump starts
+  float JumpTime = 0;  ///< game time before which no jump starts
   RoutineHandle CurrentJump;
-  float SpeedMultiplier = 1;      ///< 1, or FleeSpeedMultiplier while frightened
+  float SpeedMultiplier = 1;  ///< 1, or FleeSpeedMultiplier while frightened
   bool CanJump = false;
   Ref<TankCalculator> Tank;
-  Ref<Animator> Anim;             ///< on Graphics
+  Ref<Animator> Anim;  ///< on Graphics
   float RotateSpeed = 1;
-  float RotateSpeedMultiplier = 1;  ///< 0 during a jump: no turning
-  Vec3 MoveDirection{0, 0, 1};      ///< unit
+  float RotateSpeedMultiplier = 1;    ///< 0 during a jump: no turning
+  Vec3 MoveDirection{0, 0, 1};        ///< unit
   Vec3 TargetMoveDirection{0, 0, 1};  ///< unit
   bool IsInTank = true;
   bool CanMove = false;
   bool IsHooked = false;
-  Ref<Carrier> FearShip;          ///< the first carrier that frightened it
-  int ShipCount = 0;              ///< how many catch zones contain it
+  Ref<Carrier> FearShip;  ///< the first carrier that frightened it
+  int ShipCount = 0;      ///< how many catch zones contain it
 
   bool IsInFear() const { return ShipCount > 0; }
 

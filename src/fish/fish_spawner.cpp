@@ -13,17 +13,18 @@
 #include "core/item_type_data.h"
 #include "core/level_load.h"
 #include "fish/fish.h"
-#include "player/player_controller.h"
 #include "fish/tank_calculator.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
+#include "player/player_controller.h"
 
 namespace tp {
 
 namespace {
 constexpr int kLevelsShownAhead = 4;
-constexpr int kMaxLevel = 1'000'000;  // far above any authored level  // kinds below the player's level + 4 are in the sea
-int spawnersOwner;                    // identifies the scene-change handler that forgets Spawners
+constexpr int kMaxLevel =
+    1'000'000;      // far above any authored level  // kinds below the player's level + 4 are in the sea
+int spawnersOwner;  // identifies the scene-change handler that forgets Spawners
 }  // namespace
 
 int SpawnData::CountAt(int Level) const {
@@ -59,8 +60,10 @@ Fish* FishSpawner::Spawn(const Template* tpl, bool Track) {
   TankCalculator* tank = TargetTank.get();
   if (!tank && !warnedNoTank_) {
     warnedNoTank_ = true;
-    spdlog::error("FishSpawner on \"{}\": no TargetTank; its fish stay still at the spawner. Set "
-                  "TargetTank to the TankCalculator of its water", object().name());
+    spdlog::error(
+        "FishSpawner on \"{}\": no TargetTank; its fish stay still at the spawner. Set "
+        "TargetTank to the TankCalculator of its water",
+        object().name());
   }
   // The tank gives a point relative to its own object; placing it in world space keeps it right
   // when the tank sits on another object than the spawner.
@@ -106,7 +109,7 @@ void FishSpawner::spawnKind(ItemType type, int count) {
 }
 
 void FishSpawner::checkLevel(int Level) {
-  if (Level < 1) return;  // no level reached yet: the sea stays empty
+  if (Level < 1) return;               // no level reached yet: the sea stays empty
   Level = std::min(Level, kMaxLevel);  // so that Level + kLevelsShownAhead never wraps
   ItemTypeData* t = table();
   if (!t) return;

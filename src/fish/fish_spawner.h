@@ -40,7 +40,9 @@ struct SpawnData {
   /// The count for a fishing level (1 or more); 0 when nothing is authored.
   int CountAt(int Level) const;
   static void describe(Fields<SpawnData>& f) {
-    f.field("Type", &SpawnData::Type).field("PerLevelCount", &SpawnData::PerLevelCount).between(0, kMaxFishPerLevel);
+    f.field("Type", &SpawnData::Type)
+        .field("PerLevelCount", &SpawnData::PerLevelCount)
+        .between(0, kMaxFishPerLevel);
   }
 };
 

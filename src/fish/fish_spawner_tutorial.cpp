@@ -5,16 +5,18 @@
 #include "core/item_type_data.h"
 #include "core/level_load.h"
 #include "fish/fish.h"
-#include "player/player_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/prefs_store.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "player/player_controller.h"
 
 namespace tp {
 
-void FishSpawner_Tutorial::onCreate() { AvailableFish.clear(); }
+void FishSpawner_Tutorial::onCreate() {
+  AvailableFish.clear();
+}
 
 void FishSpawner_Tutorial::onDestroy() {
   if (PlayerController* player = PlayerController::Instance()) {

@@ -17,17 +17,17 @@ namespace tp {
 class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
  public:
   // ---- authored ----
-  int NeededCount = 3;            ///< fish of the first kind to catch
-  std::string SfX;                ///< clip each tutorial fish plays while it swims; "" for none
+  int NeededCount = 3;  ///< fish of the first kind to catch
+  std::string SfX;      ///< clip each tutorial fish plays while it swims; "" for none
   TutorialType TutType = TutorialType::Full;
-  bool ForceJump = false;         ///< tutorial fish jump even where the tank forbids it
-  std::string EventName_;         ///< step name for analytics
+  bool ForceJump = false;  ///< tutorial fish jump even where the tank forbids it
+  std::string EventName_;  ///< step name for analytics
 
   // ---- run-time ----
   std::vector<Ref<Fish>> SpawnedFishes;  ///< not yet caught, in spawn order
   Ref<Fish> CurrentFish;                 ///< the one the pointer shows
   int CurrentCollectCount = 0;
-  int PreCount = 0;                      ///< the player's last known count of the kind
+  int PreCount = 0;  ///< the player's last known count of the kind
 
   /// "Catch_" + the first kind's name; empty without Datas.
   std::string SaveKey() const;

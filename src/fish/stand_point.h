@@ -13,9 +13,9 @@ class Aquarium;
 class SceneObject;
 
 struct StandPoint {
-  Vec3 Position{0.0f};                ///< world metres
-  Quat Rotation{1, 0, 0, 0};          ///< the way a customer standing here faces (world)
-  Ref<Aquarium> ConnectedAquarium;    ///< the tank looked at; null for watch points
+  Vec3 Position{0.0f};              ///< world metres
+  Quat Rotation{1, 0, 0, 0};        ///< the way a customer standing here faces (world)
+  Ref<Aquarium> ConnectedAquarium;  ///< the tank looked at; null for watch points
 
   StandPoint() = default;
   /// Faces `forward` (flattened look rotation with world up); a zero forward keeps identity.

@@ -11,7 +11,9 @@ void TankCalculator_Cube::onCreate() {
   ZRange = Vec2(Center.z - Size.z / 2, Center.z + Size.z / 2);
 }
 
-float TankCalculator_Cube::WaterHeight() const { return object().position().y + Offset.y - Size.y / 2; }
+float TankCalculator_Cube::WaterHeight() const {
+  return object().position().y + Offset.y - Size.y / 2;
+}
 
 Vec3 TankCalculator_Cube::GetSpawnPos() {
   const Vec3 origin = object().position();

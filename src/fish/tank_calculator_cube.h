@@ -10,7 +10,7 @@ namespace tp {
 
 class TankCalculator_Cube : public TankCalculator {
  public:
-  Vec3 Offset{0};    ///< metres: box centre relative to the object's position
+  Vec3 Offset{0};        ///< metres: box centre relative to the object's position
   Vec3 Size{10, 2, 10};  ///< metres: full extent of the box
   bool RandomY = false;  ///< spawn at a random height in the box rather than at the water height
 

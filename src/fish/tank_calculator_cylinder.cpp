@@ -33,7 +33,9 @@ float TankCalculator_Cylinder::horizontalDistance2(const Vec3& p) const {
   return dx * dx + dz * dz;
 }
 
-bool TankCalculator_Cylinder::IsInTank(const Vec3& Pos) const { return horizontalDistance2(Pos) <= RadiusP2; }
+bool TankCalculator_Cylinder::IsInTank(const Vec3& Pos) const {
+  return horizontalDistance2(Pos) <= RadiusP2;
+}
 
 FishMoveData TankCalculator_Cylinder::CheckDirection(const Vec3& Pos) const {
   if (horizontalDistance2(Pos) > RadiusP2) {

@@ -9,9 +9,9 @@ namespace tp {
 
 class TankCalculator_Cylinder : public TankCalculator {
  public:
-  Vec3 Offset{0};      ///< metres: centre of the bottom disc relative to the object's position
-  float Height = 2;    ///< metres; fish swim at 0.9 x Height above the bottom disc
-  float Radius = 3;    ///< metres
+  Vec3 Offset{0};        ///< metres: centre of the bottom disc relative to the object's position
+  float Height = 2;      ///< metres; fish swim at 0.9 x Height above the bottom disc
+  float Radius = 3;      ///< metres
   bool RandomY = false;  ///< spawn at a random height between the bottom and the water
 
   // computed at onCreate

@@ -23,7 +23,7 @@ class BackPack : public Component {
   Ref<Animator> Anim;     ///< state machine with a "Collect" state, if any
   Ref<ClipPlayer> Clips;  ///< or a clip player with a "Collect" clip
   Ref<Rigidbody> rb;
-  Vec3 StartLocal{0};     ///< local position at onCreate
+  Vec3 StartLocal{0};  ///< local position at onCreate
 
   /// Restarts the "Collect" animation from time 0 (nothing without an animation).
   void Collect();

@@ -47,7 +47,9 @@ void Carrier::onDisable() {
   releaseHooked(true);
 }
 
-void Carrier::onDestroy() { unsubscribeZone(); }
+void Carrier::onDestroy() {
+  unsubscribeZone();
+}
 
 void Carrier::subscribeZone() {
   if (TriggerZone* z = CatchZone.get()) {
@@ -78,7 +80,9 @@ void Carrier::tick() {
 
 // ---- counts ----
 
-Vec3 Carrier::BasePos() const { return object().position() + Vec3(0, kBaseHeight, 0); }
+Vec3 Carrier::BasePos() const {
+  return object().position() + Vec3(0, kBaseHeight, 0);
+}
 
 int Carrier::ItemCount(ItemType type) const {
   auto it = Items.find(type);
@@ -128,27 +132,38 @@ bool Carrier::PickItem(Item* item) {
   CarrierPack* pack = CurrentPack.get();
   if (!pack && !warnedNoPack_) {
     warnedNoPack_ = true;
-    spdlog::warn("carrier '{}': no CurrentPack set; picked items vanish on arrival (set the carrier's "
-                 "CurrentPack to its backpack)",
-                 object().name());
+    spdlog::warn(
+        "carrier '{}': no CurrentPack set; picked items vanish on arrival (set the carrier's "
+        "CurrentPack to its backpack)",
+        object().name());
   }
   SceneObject* dest = pack ? &pack->object() : &object();
   Ref<Carrier> self(this);
   if (item->IsConsumable) {
     // 1 m above the carrier, as an offset from the pack so the target follows it.
     Vec3 offset = object().position() + Vec3(0, kConsumeHeight, 0) - dest->position();
-    item->GoTo(dest, offset, [self](Item& arrived) {
-      if (Carrier* c = self.get()) arrived.Consume(c);
-      else arrived.Deactive();
-    }, kPickSizeIncrease, 0, false);
+    item->GoTo(
+        dest, offset,
+        [self](Item& arrived) {
+          if (Carrier* c = self.get())
+            arrived.Consume(c);
+          else
+            arrived.Deactive();
+        },
+        kPickSizeIncrease, 0, false);
     return true;
   }
   const ItemType type = item->Type;
   Vec3 slot = pack ? pack->GetStorePos(type) : Vec3(0);
-  item->GoTo(dest, slot, [self](Item& arrived) {
-    if (Carrier* c = self.get()) c->ItemReach(&arrived);
-    else arrived.Deactive();
-  }, kPickSizeIncrease, 0, false);
+  item->GoTo(
+      dest, slot,
+      [self](Item& arrived) {
+        if (Carrier* c = self.get())
+          c->ItemReach(&arrived);
+        else
+          arrived.Deactive();
+      },
+      kPickSizeIncrease, 0, false);
   // The count rises when the flight starts, not when it lands.
   AddToInventory(type, 1);
   return true;
@@ -296,7 +311,9 @@ void Carrier::dropSilentLeavers() {
   }
 }
 
-void Carrier::showMarker(bool on) { signalWidget(FishCol_sprite.get(), "Activate", on); }
+void Carrier::showMarker(bool on) {
+  signalWidget(FishCol_sprite.get(), "Activate", on);
+}
 
 void Carrier::fadeMarkerIfIdle() {
   if (HookedFishes.empty()) showMarker(false);

@@ -18,12 +18,12 @@
 #include "core/i_hookable.h"
 #include "core/i_item_container.h"
 #include "core/item_type.h"
+#include "items/carrier_pack.h"
+#include "platform/physics/trigger_zone.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
-#include "platform/physics/trigger_zone.h"
-#include "items/carrier_pack.h"
 
 namespace tp {
 
@@ -46,12 +46,12 @@ class Carrier : public Component, public IItemContainer {
   Carrier() = default;
 
   // ---- authored ----
-  float FishingPower = 1;     ///< health per second taken from each hooked fish; >= 0
-  bool SendEvent = false;     ///< send "Fish_Catch:<level>:<kind>" for every catch
-  int MaxHookedFishes = 1;    ///< fish hooked at once; the player's frenzy makes it 3
-  int InventoryCapacity = 5;  ///< maximum carried total; the player starts with 5
-  int FishingLevel = 0;       ///< fish of a higher Level are frightened but never hooked
-  Ref<CarrierPack> CurrentPack;   ///< where picked items fly to; none: they vanish on arrival
+  float FishingPower = 1;        ///< health per second taken from each hooked fish; >= 0
+  bool SendEvent = false;        ///< send "Fish_Catch:<level>:<kind>" for every catch
+  int MaxHookedFishes = 1;       ///< fish hooked at once; the player's frenzy makes it 3
+  int InventoryCapacity = 5;     ///< maximum carried total; the player starts with 5
+  int FishingLevel = 0;          ///< fish of a higher Level are frightened but never hooked
+  Ref<CarrierPack> CurrentPack;  ///< where picked items fly to; none: they vanish on arrival
   /// The catch-zone marker, a fading sprite widget: told Activate(true) while a fish is hooked and
   /// Activate(false) otherwise (a plain object is switched on and off instead).
   Ref<Component> FishCol_sprite;
@@ -59,9 +59,9 @@ class Carrier : public Component, public IItemContainer {
   Ref<TriggerZone> CatchZone;
 
   // ---- state ----
-  std::map<ItemType, int> Items;   ///< carried count per type; a type once added stays (maybe at 0)
-  int InventoryItems = 0;          ///< running total of Items
-  bool Deplete = false;            ///< the Isdepleting flag of a draining building
+  std::map<ItemType, int> Items;          ///< carried count per type; a type once added stays (maybe at 0)
+  int InventoryItems = 0;                 ///< running total of Items
+  bool Deplete = false;                   ///< the Isdepleting flag of a draining building
   std::vector<CaughtFish> InRangeFishes;  ///< hookable fish in the zone, not hooked, in entry order
   std::vector<CaughtFish> HookedFishes;   ///< fish being worn down, in hooking order
   std::vector<ItemType> EmptiedItems;     ///< scratch list of GiveToCarrier

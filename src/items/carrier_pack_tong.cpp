@@ -13,13 +13,16 @@ void CarrierPack_tong::onStart() {
   PackedItems.clear();
   if ((LocalPoses.empty() || Size.size() < LocalPoses.size()) && !warned_) {
     warned_ = true;
-    spdlog::warn("tong pack '{}': {} slot positions and {} tank sizes; give LocalPoses at least one slot "
-                 "and Size one scale per slot (missing scales leave the tank as it is)",
-                 object().name(), LocalPoses.size(), Size.size());
+    spdlog::warn(
+        "tong pack '{}': {} slot positions and {} tank sizes; give LocalPoses at least one slot "
+        "and Size one scale per slot (missing scales leave the tank as it is)",
+        object().name(), LocalPoses.size(), Size.size());
   }
 }
 
-int CarrierPack_tong::clampedSlot() const { return std::clamp(CurrentIndex, 0, std::max(lastSlot(), 0)); }
+int CarrierPack_tong::clampedSlot() const {
+  return std::clamp(CurrentIndex, 0, std::max(lastSlot(), 0));
+}
 
 void CarrierPack_tong::scaleTank(float scale) {
   if (SceneObject* g = Graphic.get()) g->setLocalScale(Vec3(scale));

@@ -18,16 +18,16 @@ namespace tp {
 class CarrierPack_tong : public CarrierPack {
  public:
   // ---- authored ----
-  std::vector<Vec3> LocalPoses;    ///< slot positions in the pack, metres; at least one
-  std::vector<float> Size;         ///< tank scale while slot i is the last in use; as long as LocalPoses
-  Ref<SceneObject> Graphic;        ///< the tank, scaled uniformly
-  float SpecialTankSize = 1;       ///< tank scale with a big fish inside
-  Vec3 SpecialTankPos{0};          ///< where items fly while a big fish is packed
-  std::vector<ItemType> BigFish;   ///< kinds that need the big tank
+  std::vector<Vec3> LocalPoses;   ///< slot positions in the pack, metres; at least one
+  std::vector<float> Size;        ///< tank scale while slot i is the last in use; as long as LocalPoses
+  Ref<SceneObject> Graphic;       ///< the tank, scaled uniformly
+  float SpecialTankSize = 1;      ///< tank scale with a big fish inside
+  Vec3 SpecialTankPos{0};         ///< where items fly while a big fish is packed
+  std::vector<ItemType> BigFish;  ///< kinds that need the big tank
 
   // ---- state ----
-  bool HasSpecial = false;   ///< a big fish is packed
-  int CurrentIndex = 0;      ///< slots handed out
+  bool HasSpecial = false;                                ///< a big fish is packed
+  int CurrentIndex = 0;                                   ///< slots handed out
   std::map<ItemType, std::deque<Ref<Item>>> PackedItems;  ///< packed fish per kind, oldest first
 
   void PutFish(Item* target) override;

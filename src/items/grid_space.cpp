@@ -34,8 +34,9 @@ Vec3 GridSpace::GetPos(int Index) const {
 }
 
 Vec3 GridSpace::calculatePoint(int ix, int iy, int iz) const {
-  return ButtomLeftCorner + Vec3(Size.x * static_cast<float>(ix), Size.y * static_cast<float>(iy),
-                                 -Size.z * static_cast<float>(iz)) +
+  return ButtomLeftCorner +
+         Vec3(Size.x * static_cast<float>(ix), Size.y * static_cast<float>(iy),
+              -Size.z * static_cast<float>(iz)) +
          CornerOffset;
 }
 

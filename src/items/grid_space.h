@@ -5,8 +5,8 @@
 // towards -z, then layers upwards; an index past the last cell wraps around to the first.
 
 #include "platform/scene/json_read.h"
-#include "platform/scene/scene_object.h"  // json_read.h needs the complete type
 #include "platform/scene/math.h"
+#include "platform/scene/scene_object.h"  // json_read.h needs the complete type
 
 namespace tp {
 
@@ -31,7 +31,8 @@ class GridSpace {
   Vec3 ButtomLeftCorner{0};  ///< metres, relative to the owner: the grid's corner at +x/-z growth start
   Vec3 Size{1};              ///< metres: the size of one cell
   GridCells CellCount;       ///< cells along x, layers along y, rows along z
-  Vec3 CornerOffset{0.5f, 0, -0.5f};  ///< (Size.x / 2, 0, -Size.z / 2): from a cell's corner to its floor centre
+  Vec3 CornerOffset{0.5f, 0,
+                    -0.5f};  ///< (Size.x / 2, 0, -Size.z / 2): from a cell's corner to its floor centre
 
   GridSpace() = default;
   /// Counts below 1 are a programmer's mistake (authored counts are checked by their owner).

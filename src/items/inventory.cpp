@@ -47,11 +47,12 @@ void Inventory::launch(ItemType type) {
   Resource_Tab* tab = TabOf(type);
   const Vec3 end = tab ? tab->CollectPoint() : HudPoint(object());
   const Vec3 from = (body ? body->position() : Vec3(0)) + Vec3(0, kIconLift, 0);
-  Collectible_UI* icon = SpawnUIItem(object(), Items_pref, from, end,
-                                     [](ItemType t, int n) {
-                                       if (current_) current_->ItemCollected(t, n);
-                                     },
-                                     type, 1);
+  Collectible_UI* icon = SpawnUIItem(
+      object(), Items_pref, from, end,
+      [](ItemType t, int n) {
+        if (current_) current_->ItemCollected(t, n);
+      },
+      type, 1);
   if (!icon) {
     ItemCollected(type, 1);  // nothing to fly (the pool said why): the count still shows
     return;
@@ -75,8 +76,10 @@ void Inventory::placeTab(Resource_Tab& tab, ItemType type) {
         const int i = other->object().siblingIndex();
         if (index < 0 || i < index) index = i;
       }
-  if (index >= 0) tab.object().setSiblingIndex(index);
-  else tab.object().setAsLastSibling();
+  if (index >= 0)
+    tab.object().setSiblingIndex(index);
+  else
+    tab.object().setAsLastSibling();
 }
 
 void Inventory::UpdateInventory(ItemType Type, int Count) {

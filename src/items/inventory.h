@@ -19,10 +19,10 @@ namespace tp {
 class Inventory : public Component {
  public:
   // ---- authored ----
-  TemplateRef TabsPref;   ///< Resource_Tab template of a tab
-  TemplateRef Items_pref; ///< Collectible_UI template of the flying icon
-  AssetRef ItemData;      ///< icon source; the shared item table when unset
-  float Wait = 1.0f;      ///< seconds between a catch and its icon taking off
+  TemplateRef TabsPref;    ///< Resource_Tab template of a tab
+  TemplateRef Items_pref;  ///< Collectible_UI template of the flying icon
+  AssetRef ItemData;       ///< icon source; the shared item table when unset
+  float Wait = 1.0f;       ///< seconds between a catch and its icon taking off
 
   /// Metres above the player where a caught item's icon takes off.
   static constexpr float kIconLift = 3.3f;
@@ -60,7 +60,7 @@ class Inventory : public Component {
   void launch(ItemType type);
   void placeTab(Resource_Tab& tab, ItemType type);
 
-  std::vector<Pending> pending_;  // in take-off order (all share one Wait)
+  std::vector<Pending> pending_;                // in take-off order (all share one Wait)
   static inline Inventory* current_ = nullptr;  // the HUD has one; icons land on the living one
 };
 

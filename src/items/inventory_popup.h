@@ -13,9 +13,9 @@ namespace tp {
 
 class InventoryPopup : public Component {
  public:
-  AssetRef ItemData;       ///< icon source; the shared item table when unset
-  Ref<Image> ItemIcon;     ///< the picture above the player (on a world canvas)
-  Ref<ClipPlayer> Anim;    ///< its pop clip (the player's default clip); found on this object when unset
+  AssetRef ItemData;     ///< icon source; the shared item table when unset
+  Ref<Image> ItemIcon;   ///< the picture above the player (on a world canvas)
+  Ref<ClipPlayer> Anim;  ///< its pop clip (the player's default clip); found on this object when unset
 
   static void describe(Schema<InventoryPopup>& s) {
     s.field("ItemData", &InventoryPopup::ItemData);

@@ -19,15 +19,19 @@ void InventorySpace::onDestroy() {
   if (auto* e = PlayerLink::OnInventoryUpdate()) e->remove(this, &InventorySpace::UpdateNum);
 }
 
-void InventorySpace::UpdateNum(ItemType, int) { Refresh(); }
+void InventorySpace::UpdateNum(ItemType, int) {
+  Refresh();
+}
 
 void InventorySpace::Refresh() {
   Text* t = Value_txt.get();
   if (!t) return;
   const int load = PlayerLink::InventoryItems();
   const int capacity = PlayerLink::InventoryCapacity();
-  if (load < capacity) t->setText(std::to_string(load) + "/" + std::to_string(capacity));
-  else t->setText(kMaxedText);
+  if (load < capacity)
+    t->setText(std::to_string(load) + "/" + std::to_string(capacity));
+  else
+    t->setText(kMaxedText);
 }
 
 }  // namespace tp

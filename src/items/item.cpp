@@ -34,8 +34,8 @@ void Item::ActivateCol(bool Active) {
     if (Rigidbody* b = rb.get()) b->isKinematic = true;
 }
 
-void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount, float TargetHeight,
-                bool CheckWater) {
+void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount,
+                float TargetHeight, bool CheckWater) {
   if (CurrentGo.valid()) stopRoutine(CurrentGo);
   OnArrive = std::move(callback);
   Flight f;
@@ -52,8 +52,10 @@ void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float S
 }
 
 Vec3 Item::targetOf(Flight& f) const {
-  if (SceneObject* p = f.parent.get()) f.lastTarget = p->position() + f.offset;
-  else if (!f.hadParent) f.lastTarget = f.offset;
+  if (SceneObject* p = f.parent.get())
+    f.lastTarget = p->position() + f.offset;
+  else if (!f.hadParent)
+    f.lastTarget = f.offset;
   return f.lastTarget;
 }
 
@@ -89,7 +91,8 @@ TimedRoutine Item::fly(Flight f) {
 
     if (f.checkWater) {
       const Vec3 motion = p - previous;
-      if (SceneObject* g = Graphics.get(); g && glm::dot(motion, motion) > 1e-12f) g->setRotation(lookRotation(motion));
+      if (SceneObject* g = Graphics.get(); g && glm::dot(motion, motion) > 1e-12f)
+        g->setRotation(lookRotation(motion));
       const float surface = f.apex - kWaterDepthBelowApex;
       if (!splashed && motion.y < 0 && p.y - surface < kSurfaceMargin) {
         splashed = true;
@@ -131,7 +134,9 @@ void Item::Deactive() {
   object().setActive(false);
 }
 
-void Item::Consume(IItemContainer* /*Consumer*/) { object().setActive(false); }
+void Item::Consume(IItemContainer* /*Consumer*/) {
+  object().setActive(false);
+}
 
 void Item::Picked() {
   cancelInvoke();

@@ -35,18 +35,18 @@ class Item : public PooledObject {
   float ArcAmount = 1.5f;          ///< metres: height of flights without an apex height (times HeightCurve)
   bool IsConsumable = false;       ///< picked even by a full carrier and consumed on arrival, never carried
   Ref<SceneObject> Graphics;       ///< the visible model, turned along the flight when the water test is on
-  Curve SizeCurve;                 ///< uniform scale growth over normalised flight time (times the size increase)
-  Curve HeightCurve;               ///< arc profile over normalised flight time; default 0 -> 1 -> 0
+  Curve SizeCurve;    ///< uniform scale growth over normalised flight time (times the size increase)
+  Curve HeightCurve;  ///< arc profile over normalised flight time; default 0 -> 1 -> 0
 
   // ---- found when the instance is first made ----
   Ref<Rigidbody> rb;
   Ref<Collider> Col;
 
   // ---- run-time ----
-  Callback OnArrive;       ///< called once when the current flight ends, then cleared
-  Callback OnPick;         ///< called once when the item is picked, then cleared
-  RoutineHandle CurrentGo; ///< the running flight; invalid when none
-  int OrderIndex = 0;      ///< slot number given by a grid spawner
+  Callback OnArrive;        ///< called once when the current flight ends, then cleared
+  Callback OnPick;          ///< called once when the item is picked, then cleared
+  RoutineHandle CurrentGo;  ///< the running flight; invalid when none
+  int OrderIndex = 0;       ///< slot number given by a grid spawner
 
   static void describe(Schema<Item>& s) {
     s.base<PooledObject>();
@@ -75,8 +75,8 @@ class Item : public PooledObject {
   ///                       whose control point sits at this absolute height (metres)
   ///   CheckWater          curved flights only: turn Graphics along the path and call
   ///                       HitWaterSurface once when coming down to TargetHeight - 4.8
-  void GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount, float TargetHeight,
-            bool CheckWater);
+  void GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount,
+            float TargetHeight, bool CheckWater);
   /// Collider on or off; off also makes the body kinematic.
   void ActivateCol(bool Active);
   bool Flying() const { return CurrentGo.valid() && routineRunning(CurrentGo); }

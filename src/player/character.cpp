@@ -38,7 +38,9 @@ void Character::onEnable() {
   setAnimBool("OnGround", GroundCheck(kFootDepth, 0).state == GroundState::Ground);
 }
 
-void Character::onStart() { CanMove = true; }
+void Character::onStart() {
+  CanMove = true;
+}
 
 // ---- steering ----
 
@@ -84,7 +86,8 @@ void Character::AddDiveStyle(int index) {
 
 int Character::DiveIndex() {
   int style = ForceDiveType;
-  if (style == -1) style = DiveTypes.empty() ? 0 : DiveTypes[Random::range(0, static_cast<int>(DiveTypes.size()))];
+  if (style == -1)
+    style = DiveTypes.empty() ? 0 : DiveTypes[Random::range(0, static_cast<int>(DiveTypes.size()))];
   ForceDiveType = -1;
   return style;
 }

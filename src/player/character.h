@@ -56,22 +56,22 @@ class Character : public Component {
   Ref<TrailRenderer> SwimTrail;       ///< wake trail while swimming
   TemplateRef footPrint;              ///< FootPrint template
   Ref<SceneObject> RightFoot_transform, LeftFoot_transform;  ///< where footprints go
-  LayerMask GroundMask;               ///< what the ground test may hit; default everything
+  LayerMask GroundMask;  ///< what the ground test may hit; default everything
 
   // ---- run-time ----
-  bool CanMove = false;         ///< physics steps move the body (true from onStart)
-  bool CanGetInput = true;      ///< steering is accepted
-  Vec3 MoveDirection{0, 0, 1};  ///< unit, horizontal
-  float Speed = 0;              ///< metres per second
-  Event<> OnDive;               ///< a dive starts
-  float SwimSpeedMult = 1;      ///< 1, or 1.3 in a frenzy
-  float WalkSpeedMult = 1;      ///< 1, or 1.5 on the bike
+  bool CanMove = false;                         ///< physics steps move the body (true from onStart)
+  bool CanGetInput = true;                      ///< steering is accepted
+  Vec3 MoveDirection{0, 0, 1};                  ///< unit, horizontal
+  float Speed = 0;                              ///< metres per second
+  Event<> OnDive;                               ///< a dive starts
+  float SwimSpeedMult = 1;                      ///< 1, or 1.3 in a frenzy
+  float WalkSpeedMult = 1;                      ///< 1, or 1.5 on the bike
   GroundState CurrentState = GroundState::Air;  ///< Air until the first test
-  Ref<Animator> Anim;           ///< the animator under Graphics
-  bool SpawnFootStep = false;   ///< on sand: feet leave prints
-  int SandTouches = 0;          ///< sand pieces the body touches now (BeachPs); prints stop at 0
+  Ref<Animator> Anim;                           ///< the animator under Graphics
+  bool SpawnFootStep = false;                   ///< on sand: feet leave prints
+  int SandTouches = 0;               ///< sand pieces the body touches now (BeachPs); prints stop at 0
   Event<GroundState> OnStateChange;  ///< every change, with the new state
-  RoutineHandle WetRoutine;     ///< the running wet-look blend
+  RoutineHandle WetRoutine;          ///< the running wet-look blend
   float TargetAnimSpeed = 0, CurrentAnimSpeed = 0;
   Color BackPackWetColor = *Color::parseHex("#AE7D12");  ///< backpack colour when soaked
   Color CharWetColor{0.1f, 0.1f, 0.1f, 0.1f};            ///< body highlight when soaked
@@ -80,13 +80,13 @@ class Character : public Component {
   int ForceDiveType = -1;         ///< the style of the next dive, -1 = random
   Vec3 DiveStartpos{0};
 
-  static constexpr float kDiveHeight = 2.7f;     ///< metres above the water an edge must be to dive
-  static constexpr float kDiveLookAhead = 9;     ///< metres ahead the dive looks for water
-  static constexpr float kDiveLookDepth = 7;     ///< metres down it looks
-  static constexpr float kFootDepth = 1.5f;      ///< reach of the ground test from 1 m above the feet
-  static constexpr float kFallLimit = -20;       ///< below this height the body is put back ...
-  static constexpr float kRespawnHeight = 8;     ///< ... at this height
-  static constexpr float kSeaHeight = -0.9f;     ///< where the dive splash plays
+  static constexpr float kDiveHeight = 2.7f;        ///< metres above the water an edge must be to dive
+  static constexpr float kDiveLookAhead = 9;        ///< metres ahead the dive looks for water
+  static constexpr float kDiveLookDepth = 7;        ///< metres down it looks
+  static constexpr float kFootDepth = 1.5f;         ///< reach of the ground test from 1 m above the feet
+  static constexpr float kFallLimit = -20;          ///< below this height the body is put back ...
+  static constexpr float kRespawnHeight = 8;        ///< ... at this height
+  static constexpr float kSeaHeight = -0.9f;        ///< where the dive splash plays
   static constexpr float kAnimAcceleration = 2.5f;  ///< animation speed change per second
 
   static void describe(Schema<Character>& s) {

@@ -1,6 +1,7 @@
 // Character: the wet look, swim effects and gear, dives, footprints, the bike and the ship.
 #include <algorithm>
 
+#include "core/particle_pool.h"
 #include "core/pooled_object.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/rigidbody.h"
@@ -12,7 +13,6 @@
 #include "platform/time/time.h"
 #include "player/character.h"
 #include "player/foot_print.h"
-#include "core/particle_pool.h"
 #include "ui/setting.h"
 
 namespace tp {
@@ -20,9 +20,9 @@ namespace tp {
 namespace {
 const Color kBackPackDry = *Color::parseHex("#F9AC02");
 const Color kBlack{0, 0, 0, 1};
-constexpr float kWetSeconds = 0.5f;   // soaking in
-constexpr float kDrySeconds = 3.0f;   // drying off
-constexpr float kDiveKick = 5;        // m/s upwards at the start of a dive
+constexpr float kWetSeconds = 0.5f;    // soaking in
+constexpr float kDrySeconds = 3.0f;    // drying off
+constexpr float kDiveKick = 5;         // m/s upwards at the start of a dive
 constexpr int kDiveEndVibration = 30;  // ms
 constexpr float kSplashSize = 2.5f;
 }  // namespace
@@ -58,8 +58,10 @@ TimedRoutine Character::WetMaterial(bool wet, float duration) {
   while (true) {
     t = std::min(t + Time::delta, duration);
     const float a = wet ? 1 - t / duration : t / duration;
-    if (MeshRenderer* body = PlayerObject.get()) body->setColor("_SpecColor", Color::lerp(CharWetColor, kBlack, a));
-    if (MeshRenderer* pack = BackPack_render.get()) pack->setColor("_Color", Color::lerp(BackPackWetColor, kBackPackDry, a));
+    if (MeshRenderer* body = PlayerObject.get())
+      body->setColor("_SpecColor", Color::lerp(CharWetColor, kBlack, a));
+    if (MeshRenderer* pack = BackPack_render.get())
+      pack->setColor("_Color", Color::lerp(BackPackWetColor, kBackPackDry, a));
     if (t >= duration) break;
     co_await endOfFrame();
   }

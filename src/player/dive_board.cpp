@@ -9,12 +9,13 @@
 
 namespace tp {
 
-
 void DiveBoard::onCreate() {
   if (!Anim) Anim = getComponentInChildren<ClipPlayer>(true);
 }
 
-void DiveBoard::onDestroy() { stopListening(); }
+void DiveBoard::onDestroy() {
+  stopListening();
+}
 
 void DiveBoard::onCollisionEnter(Collider& other) {
   if (!other.compareTag("Carrier")) return;

@@ -2,6 +2,7 @@
 // DiveBoard: a springboard on a quay. While a carrier's body stands on it, the board listens for
 // that character's dive and bounces (plays its clip) when the dive starts.
 
+#include "platform/anim/clip_player.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
@@ -9,7 +10,6 @@
 namespace tp {
 
 class Character;
-class ClipPlayer;
 
 class DiveBoard : public Component {
  public:

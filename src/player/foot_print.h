@@ -3,14 +3,13 @@
 // its fade clip, whose last event calls Deactive — switching it off returns it to its pool.
 
 #include "core/pooled_object.h"
+#include "platform/anim/clip_player.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
-
-class ClipPlayer;
 
 class FootPrint : public PooledObject {
  public:

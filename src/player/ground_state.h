@@ -20,9 +20,10 @@ enum class GroundState : int {
 template <>
 struct EnumNames<GroundState> {
   static const std::vector<std::pair<std::string, GroundState>>& entries() {
-    static const std::vector<std::pair<std::string, GroundState>> e = {
-        {"Ground", GroundState::Ground}, {"Air", GroundState::Air}, {"Water", GroundState::Water},
-        {"Void", GroundState::Void}};
+    static const std::vector<std::pair<std::string, GroundState>> e = {{"Ground", GroundState::Ground},
+                                                                       {"Air", GroundState::Air},
+                                                                       {"Water", GroundState::Water},
+                                                                       {"Void", GroundState::Void}};
     return e;
   }
 };

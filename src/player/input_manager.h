@@ -21,7 +21,9 @@ class JoyPad;
 
 class InputManager : public Component {
  public:
-  static InputManager* Instance() { return instance_.get(); }  ///< the scene's manager, null when there is none
+  static InputManager* Instance() {
+    return instance_.get();
+  }  ///< the scene's manager, null when there is none
 
   // ---- authored ----
   float HoldInputTimeLimit = 1;    ///< seconds a touch must stay (not dragging) before OnHold(true)
@@ -29,20 +31,20 @@ class InputManager : public Component {
   bool DistanceSensitive = false;  ///< strength grows with the knob's distance instead of always 1
 
   // ---- callbacks, run synchronously in subscription order ----
-  Event<bool> OnDrag;         ///< true when a touch begins, false when it ends
-  Event<Vec3, float> Drag;    ///< unit direction on the ground plane and strength (0-1, 1.5 for a flick)
-  Event<bool> OnHold;         ///< true once a still touch lasted HoldInputTimeLimit; false when it drags or ends
+  Event<bool> OnDrag;       ///< true when a touch begins, false when it ends
+  Event<Vec3, float> Drag;  ///< unit direction on the ground plane and strength (0-1, 1.5 for a flick)
+  Event<bool> OnHold;  ///< true once a still touch lasted HoldInputTimeLimit; false when it drags or ends
 
   // ---- state ----
-  Ref<JoyPad> Pad;                 ///< the joystick among this object's children
-  bool Touched = false;            ///< a touch is in progress
-  bool StartDrag = false;          ///< the current touch has begun dragging
-  float Dragtimer = 0;             ///< seconds the touch lasted before dragging, capped at the hold limit
-  Vec3 DragStartPosition{0};       ///< pixels where the touch began (z = 0)
-  float ScreenMultiplier = 1;      ///< min(screen width, height) in pixels, taken at onCreate
-  float HandleRange = 0;           ///< (Pad.HandleRange / screen width)^2, taken at onStart
+  Ref<JoyPad> Pad;                    ///< the joystick among this object's children
+  bool Touched = false;               ///< a touch is in progress
+  bool StartDrag = false;             ///< the current touch has begun dragging
+  float Dragtimer = 0;                ///< seconds the touch lasted before dragging, capped at the hold limit
+  Vec3 DragStartPosition{0};          ///< pixels where the touch began (z = 0)
+  float ScreenMultiplier = 1;         ///< min(screen width, height) in pixels, taken at onCreate
+  float HandleRange = 0;              ///< (Pad.HandleRange / screen width)^2, taken at onStart
   bool HasTrigeredHoldInput = false;  ///< OnHold(true) fired for the current touch
-  bool ForceTouch = false;         ///< the touch came from ForceTouchDown; its release is polled
+  bool ForceTouch = false;            ///< the touch came from ForceTouchDown; its release is polled
 
   static void describe(Schema<InputManager>& s) {
     s.order(-100);

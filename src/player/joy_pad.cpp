@@ -31,7 +31,9 @@ Vec3 JoyPad::Pos() const {
   return {c.x, c.y, 0};
 }
 
-Vec2 JoyPad::handleOffset() const { return Handle ? Handle->anchoredPosition * pixelsPerUnit() : Vec2(0); }
+Vec2 JoyPad::handleOffset() const {
+  return Handle ? Handle->anchoredPosition * pixelsPerUnit() : Vec2(0);
+}
 
 void JoyPad::moveBase(Vec2 pixels) {
   if (RectT) RectT->anchoredPosition += pixels / pixelsPerUnit();

@@ -26,7 +26,9 @@
 
 namespace tp {
 
-std::string PlayerController::SaveKey() { return LevelLoad::WorldKeyed(StorageSuffix); }
+std::string PlayerController::SaveKey() {
+  return LevelLoad::WorldKeyed(StorageSuffix);
+}
 
 std::string PlayerController::LoadText() const {
   if (!HasStoreSpace()) return FullText;
@@ -42,8 +44,8 @@ void PlayerController::onCreate() {
   FishingLevel = Prefs::getInt(LevelKey, 0);
   if (FishingLevel < 0 || FishingLevel > MaxFishingLevel) {
     const int held = std::clamp(FishingLevel, 0, MaxFishingLevel);
-    spdlog::warn("prefs: \"{}\" holds {}, outside the fishing levels 0 to {}; using {}", LevelKey, FishingLevel,
-                 MaxFishingLevel, held);
+    spdlog::warn("prefs: \"{}\" holds {}, outside the fishing levels 0 to {}; using {}", LevelKey,
+                 FishingLevel, MaxFishingLevel, held);
     FishingLevel = held;
   }
   PlayerLink::Attach({.Owner = this,

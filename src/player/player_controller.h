@@ -32,23 +32,23 @@ class Character;
 class PlayerController : public Carrier {
  public:
   static PlayerController* Instance() { return instance_.get(); }  ///< the scene's player, null when none
-  static inline Character* Char = nullptr;             ///< the Character on the player's object
+  static inline Character* Char = nullptr;                         ///< the Character on the player's object
 
   // ---- authored ----
-  AssetRef TypeData;                   ///< item table for the legendary test; default the shared one
-  Ref<AnimationPlayer> Maxed_obj;      ///< the "full" sign above the player
+  AssetRef TypeData;                       ///< item table for the legendary test; default the shared one
+  Ref<AnimationPlayer> Maxed_obj;          ///< the "full" sign above the player
   std::vector<Ref<Outline>> CharOutlines;  ///< the player's outline
-  Ref<SceneObject> CatchCol;           ///< the catch zone; uniform scale 5, 7 in a frenzy
-  Ref<SceneObject> Bike;               ///< the bike model
-  Ref<ParticleSystem> BikePS;          ///< the bike's appear/disappear puff
-  Ref<CarrierPack> Back_Pack;          ///< the backpack (the usual pack)
-  Ref<CarrierPack> Tong_Pack;          ///< the see-through tong tank
+  Ref<SceneObject> CatchCol;               ///< the catch zone; uniform scale 5, 7 in a frenzy
+  Ref<SceneObject> Bike;                   ///< the bike model
+  Ref<ParticleSystem> BikePS;              ///< the bike's appear/disappear puff
+  Ref<CarrierPack> Back_Pack;              ///< the backpack (the usual pack)
+  Ref<CarrierPack> Tong_Pack;              ///< the see-through tong tank
 
   // ---- events, fired synchronously inside the change that caused them ----
-  Event<int> OnFishingLevelIncrease;      ///< the new fishing level
-  Event<ItemType> OnCatch;                ///< a carried item was picked: its flight starts
-  Event<ItemType> OnCatchReach;           ///< a picked, carried item landed in the pack
-  Event<ItemType, int> OnInventoryUpdate; ///< a count changed: the type and its new count
+  Event<int> OnFishingLevelIncrease;       ///< the new fishing level
+  Event<ItemType> OnCatch;                 ///< a carried item was picked: its flight starts
+  Event<ItemType> OnCatchReach;            ///< a picked, carried item landed in the pack
+  Event<ItemType, int> OnInventoryUpdate;  ///< a count changed: the type and its new count
 
   // ---- state ----
   float PreNotifTime = 0;      ///< game time (s) before which the "full" flash is held back

@@ -12,10 +12,10 @@ namespace tp {
 
 class SimpleFollow : public Component {
  public:
-  Ref<SceneObject> Target;     ///< what is followed; nothing moves while it is null
-  bool KeepStartOffset = true; ///< take Offset from the authored placement at start
-  Vec3 Offset{0, 17, -13};     ///< metres from the target to this object (when not kept from start)
-  float Smoothing = 8;         ///< 1/s: how fast the gap closes; 0 snaps every frame
+  Ref<SceneObject> Target;      ///< what is followed; nothing moves while it is null
+  bool KeepStartOffset = true;  ///< take Offset from the authored placement at start
+  Vec3 Offset{0, 17, -13};      ///< metres from the target to this object (when not kept from start)
+  float Smoothing = 8;          ///< 1/s: how fast the gap closes; 0 snaps every frame
 
   static void describe(Schema<SimpleFollow>& s) {
     s.field("Target", &SimpleFollow::Target)

@@ -9,8 +9,8 @@
 #include "platform/scene/world.h"
 #include "platform/time/time.h"
 #include "player/character.h"
-#include "services/services.h"
 #include "services/analytics_service.h"
+#include "services/services.h"
 
 namespace tp {
 

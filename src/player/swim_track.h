@@ -17,9 +17,9 @@ class Character;
 
 class SwimTrack : public Component {
  public:
-  float Seconds = 0;   ///< seconds into the current minute, 0-60
-  int Minutes = 0;     ///< whole minutes swum
-  double StartTime = 0;  ///< game time the current swim began, seconds
+  float Seconds = 0;                     ///< seconds into the current minute, 0-60
+  int Minutes = 0;                       ///< whole minutes swum
+  double StartTime = 0;                  ///< game time the current swim began, seconds
   GroundState State = GroundState::Air;  ///< the last state heard
 
   static constexpr std::string_view SecondsKey = "SwimTime_Sec";  ///< global float, default 0

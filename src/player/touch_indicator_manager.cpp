@@ -12,7 +12,8 @@ void TouchIndicatorManager::tick() {
   const Vec2 screen = glm::max(Input::screenSize(), Vec2(1));
   if (useTouch) {
     for (const Touch& t : Input::touches())
-      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) points_.push_back(t.position / screen);
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+        points_.push_back(t.position / screen);
   } else if (Input::pointerHeld()) {
     points_.push_back(Input::pointerPosition() / screen);
   }

@@ -74,7 +74,8 @@ void AnalyticsService::DesignEvent(std::string_view name, float value) {
   Deliver(std::move(e));
 }
 
-void AnalyticsService::ProgressionEvent(int status, std::vector<std::string> names, std::optional<int> score) {
+void AnalyticsService::ProgressionEvent(int status, std::vector<std::string> names,
+                                        std::optional<int> score) {
   if (names.empty()) {
     spdlog::warn("analytics: a progression event (status {}) with no names; not sent", status);
     return;

@@ -15,13 +15,13 @@ namespace tp {
 struct AnalyticsEvent {
   enum class Kind { Design, Progression, LevelStart, LevelComplete };
   Kind kind = Kind::Design;
-  double t = 0;                  ///< game time (Time::time) when sent, seconds
-  std::string name;              ///< design
-  std::optional<float> value;    ///< design; absent for events sent without a value
-  int status = 0;                ///< progression: 1 start, 2 complete, 3 fail (0 undefined)
+  double t = 0;                    ///< game time (Time::time) when sent, seconds
+  std::string name;                ///< design
+  std::optional<float> value;      ///< design; absent for events sent without a value
+  int status = 0;                  ///< progression: 1 start, 2 complete, 3 fail (0 undefined)
   std::vector<std::string> names;  ///< progression, one to three
-  std::optional<int> score;      ///< progression
-  int level = 0;                 ///< level start / complete
+  std::optional<int> score;        ///< progression
+  int level = 0;                   ///< level start / complete
 };
 
 /// The event as one JSON line (no newline), the form of analytics.jsonl:

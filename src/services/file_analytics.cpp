@@ -8,7 +8,9 @@ namespace tp {
 
 FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
-FileAnalytics::~FileAnalytics() { Flush(); }
+FileAnalytics::~FileAnalytics() {
+  Flush();
+}
 
 void FileAnalytics::Deliver(AnalyticsEvent event) {
   buffer_ += analyticsLine(event);
@@ -29,9 +31,10 @@ void FileAnalytics::Flush() {
   }
   if (!reported_) {
     reported_ = true;
-    spdlog::error("{}: analytics events could not be written; they are kept in memory and tried again at the next "
-                  "save. Check that the data folder exists and is writable",
-                  file_.string());
+    spdlog::error(
+        "{}: analytics events could not be written; they are kept in memory and tried again at the next "
+        "save. Check that the data folder exists and is writable",
+        file_.string());
   }
   // A failed append may have written part of the buffer; a torn line is the reader's to skip.
   if (buffer_.size() > kKeepAtMost) {

@@ -21,8 +21,8 @@ class FileAnalytics final : public AnalyticsService {
   const std::filesystem::path& File() const { return file_; }
   size_t Buffered() const { return buffer_.size(); }
 
-  static constexpr size_t kFlushAt = 64 * 1024;    ///< bytes buffered before a flush of its own
-  static constexpr size_t kKeepAtMost = 1 << 20;   ///< bytes kept while writes keep failing
+  static constexpr size_t kFlushAt = 64 * 1024;   ///< bytes buffered before a flush of its own
+  static constexpr size_t kKeepAtMost = 1 << 20;  ///< bytes kept while writes keep failing
 
  protected:
   void Deliver(AnalyticsEvent event) override;

@@ -44,10 +44,18 @@ void link() {
 
 }  // namespace
 
-AdsService& Services::ads() { return *slots().ads; }
-AnalyticsService& Services::analytics() { return *slots().analytics; }
-RemoteConfig& Services::remoteConfig() { return *slots().remote; }
-NotificationService& Services::notifications() { return *slots().notifications; }
+AdsService& Services::ads() {
+  return *slots().ads;
+}
+AnalyticsService& Services::analytics() {
+  return *slots().analytics;
+}
+RemoteConfig& Services::remoteConfig() {
+  return *slots().remote;
+}
+NotificationService& Services::notifications() {
+  return *slots().notifications;
+}
 
 void Services::useAds(std::shared_ptr<AdsService> s) {
   slots().ads = s ? std::move(s) : std::make_shared<SimulatedAds>();

@@ -27,12 +27,14 @@ bool useLocalServices(const LocalServicesOptions& options, std::string* error) {
   Services::useAds(std::make_shared<SimulatedAds>(*mode));
   Services::useAnalytics(std::make_shared<FileAnalytics>(options.dataDir / "analytics.jsonl"));
   const bool named = !options.remoteConfigFile.empty();
-  Services::useRemoteConfig(
-      std::make_shared<FileRemoteConfig>(named ? options.remoteConfigFile : options.dataDir / "remote_config.json", named));
+  Services::useRemoteConfig(std::make_shared<FileRemoteConfig>(
+      named ? options.remoteConfigFile : options.dataDir / "remote_config.json", named));
   Services::useNotifications(std::make_shared<StoredNotificationService>());
   return true;
 }
 
-void flushServices() { Services::analytics().Flush(); }
+void flushServices() {
+  Services::analytics().Flush();
+}
 
 }  // namespace tp

@@ -13,9 +13,10 @@ class World;
 void installServices(World& w);
 
 struct LocalServicesOptions {
-  std::filesystem::path dataDir;           ///< the data folder: analytics.jsonl and remote_config.json live here
-  std::filesystem::path remoteConfigFile;  ///< --remote-config FILE; empty: dataDir/remote_config.json if present
-  std::string adsMode = "watch";           ///< "watch", "close" or "none"
+  std::filesystem::path dataDir;  ///< the data folder: analytics.jsonl and remote_config.json live here
+  std::filesystem::path
+      remoteConfigFile;           ///< --remote-config FILE; empty: dataDir/remote_config.json if present
+  std::string adsMode = "watch";  ///< "watch", "close" or "none"
 };
 
 /// Hands the local back ends to Services: analytics appended to dataDir/analytics.jsonl, remote

@@ -1,8 +1,8 @@
 #pragma once
 // SimulatedAds: the local advert back end. An advert "shows" for ShowSeconds of unscaled time from the
-// request (so a game that stops its clock while an advert is up still gets its outcome) and then reports its outcome, chosen by the
-// mode: watch — the reward is granted; close — the player closed it early; none — no advert is
-// ever available. Interstitials report "shown" at the end of the show in watch and close modes.
+// request (so a game that stops its clock while an advert is up still gets its outcome) and then reports its
+// outcome, chosen by the mode: watch — the reward is granted; close — the player closed it early; none — no
+// advert is ever available. Interstitials report "shown" at the end of the show in watch and close modes.
 // Outcomes are delivered from Update, which ServicesSystem calls once per frame.
 //
 // Headless runs just wait for the outcome. In the window a person answers instead

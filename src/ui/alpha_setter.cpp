@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/scene/world.h"
 #include "platform/time/time.h"
 
 namespace tp {

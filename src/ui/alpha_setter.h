@@ -16,9 +16,9 @@ class AlphaSetter : public Component {
   float SwitchSpeed = 2;       ///< alpha units per second; > 0
   float MaxAlpha = 1;          ///< 0-1, the alpha when shown
 
-  Color BaseColor;             ///< the sprite's colour at start
-  float CurrentAlpha = 0;      ///< what the sprite shows now
-  float TargetAlpha = 0;       ///< where it is heading
+  Color BaseColor;         ///< the sprite's colour at start
+  float CurrentAlpha = 0;  ///< what the sprite shows now
+  float TargetAlpha = 0;   ///< where it is heading
 
   static void describe(Schema<AlphaSetter>& s) {
     s.field("target", &AlphaSetter::target)

@@ -7,7 +7,9 @@
 
 namespace tp {
 
-void AnimEffect::onCreate() { Target = findPlayer(world(), Target); }
+void AnimEffect::onCreate() {
+  Target = findPlayer(world(), Target);
+}
 
 void AnimEffect::PlayPS() {
   if (!PS) return;

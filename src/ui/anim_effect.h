@@ -14,12 +14,12 @@ namespace tp {
 
 class AnimEffect : public Component {
  public:
-  TemplateRef PS;               ///< a pooled particle effect template
-  float AquariumHeight = 1;     ///< metres: burst height when the parent stands at or above y 0
-  float Size = 1;               ///< the burst's scale
-  HyperAudioEvent Sfx;          ///< what PlaySF plays
-  Vec2 SFArea{20, 40};          ///< metres: how near (x, then z) the player must be to hear it
-  Ref<SceneObject> Target;      ///< the player; default: the object tagged "Player"
+  TemplateRef PS;            ///< a pooled particle effect template
+  float AquariumHeight = 1;  ///< metres: burst height when the parent stands at or above y 0
+  float Size = 1;            ///< the burst's scale
+  HyperAudioEvent Sfx;       ///< what PlaySF plays
+  Vec2 SFArea{20, 40};       ///< metres: how near (x, then z) the player must be to hear it
+  Ref<SceneObject> Target;   ///< the player; default: the object tagged "Player"
 
   static constexpr float SeaHeight = -0.9f;  ///< metres: burst height for scenery in the sea
 

@@ -1,8 +1,8 @@
 #include "ui/animation_player.h"
 
-#include "platform/scene/world.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/time/time.h"
 
 namespace tp {
@@ -19,7 +19,9 @@ void AnimationPlayer::onEnable() {
   }
 }
 
-void AnimationPlayer::onDisable() { pretime = Time::time; }
+void AnimationPlayer::onDisable() {
+  pretime = Time::time;
+}
 
 void AnimationPlayer::Activate(bool Active) {
   if (Active) {
@@ -37,8 +39,12 @@ void AnimationPlayer::Notif() {
   if (ClipPlayer* a = Anim.get(); a && !a->isPlaying()) a->play(Prefix + "_notif");
 }
 
-void AnimationPlayer::Deactive() { object().setActive(false); }
+void AnimationPlayer::Deactive() {
+  object().setActive(false);
+}
 
-bool AnimationPlayer::IsActive() const { return object().activeSelf(); }
+bool AnimationPlayer::IsActive() const {
+  return object().activeSelf();
+}
 
 }  // namespace tp

@@ -15,8 +15,8 @@ namespace tp {
 
 class AnimationPlayer : public Component {
  public:
-  std::string Prefix;     ///< clip name prefix: Prefix + "_Close", Prefix + "_notif"
-  Ref<ClipPlayer> Anim;   ///< default: the clip player on the same object
+  std::string Prefix;    ///< clip name prefix: Prefix + "_Close", Prefix + "_notif"
+  Ref<ClipPlayer> Anim;  ///< default: the clip player on the same object
   /// Game time (seconds) of the last disable. Re-enabling within 0.05 s of it does not restart the
   /// default clip, so a sign toggled off and on in one breath does not flicker.
   double pretime = -1e9;

@@ -10,9 +10,12 @@
 
 namespace tp {
 
-Collectible_UI::Collectible_UI() { MoveCurve = Curve::linear(0, 0, 1, 1); }
+Collectible_UI::Collectible_UI() {
+  MoveCurve = Curve::linear(0, 0, 1, 1);
+}
 
-void Collectible_UI::begin(const Vec3& start, const Vec3& end, int amount, Callback cb, ItemType t, float delay) {
+void Collectible_UI::begin(const Vec3& start, const Vec3& end, int amount, Callback cb, ItemType t,
+                           float delay) {
   object().setLocalScale(Vec3(1));
   setPoint(start);
   StartPos = start;
@@ -34,14 +37,16 @@ void Collectible_UI::bend() {
 }
 
 Collectible_UI* Collectible_UI::take(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos,
-                                     const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type, float Delay) {
+                                     const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type,
+                                     float Delay) {
   auto* icon = PooledObject::Get<Collectible_UI>(tpl, parent, false);
   if (icon) icon->begin(StartPos, EndPos, Amount, std::move(CallBack), Type, Delay);
   return icon;
 }
 
 Collectible_UI* Collectible_UI::Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos,
-                                       const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type, float Delay) {
+                                       const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type,
+                                       float Delay) {
   Collectible_UI* icon = take(tpl, parent, StartPos, EndPos, Amount, std::move(CallBack), Type, Delay);
   if (!icon) return nullptr;
   icon->bend();
@@ -99,8 +104,10 @@ void Collectible_UI::tick() {
 }
 
 void Collectible_UI::setPoint(const Vec3& p) {
-  if (auto* rt = object().getComponent<RectTransform>()) rt->anchoredPosition = Vec2(p);
-  else object().setLocalPosition(p);
+  if (auto* rt = object().getComponent<RectTransform>())
+    rt->anchoredPosition = Vec2(p);
+  else
+    object().setLocalPosition(p);
 }
 
 Vec3 HudPoint(const SceneObject& widget) {

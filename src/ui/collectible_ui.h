@@ -26,20 +26,20 @@ class Collectible_UI : public PooledObject, public IFlyingIcon {
   Collectible_UI();
 
   // ---- authored ----
-  Ref<Image> Icon;              ///< the picture; the caller sets it to the carried type's icon
-  float StartDelay = 0;         ///< seconds before the flight starts, icon hidden meanwhile
-  float MoveTime = 0.6f;        ///< seconds of flight (template value)
-  Vec2 CurveRange{-150, 150};   ///< canvas units: range of the sideways bend (min, max), both included
-  Curve MoveCurve;              ///< flight progress 0..1 -> path parameter (may overshoot); default linear
+  Ref<Image> Icon;             ///< the picture; the caller sets it to the carried type's icon
+  float StartDelay = 0;        ///< seconds before the flight starts, icon hidden meanwhile
+  float MoveTime = 0.6f;       ///< seconds of flight (template value)
+  Vec2 CurveRange{-150, 150};  ///< canvas units: range of the sideways bend (min, max), both included
+  Curve MoveCurve;             ///< flight progress 0..1 -> path parameter (may overshoot); default linear
 
   // ---- this flight ----
-  float MoveTime_ = 0;          ///< MoveTime + the delay given to Create, seconds
+  float MoveTime_ = 0;                     ///< MoveTime + the delay given to Create, seconds
   Vec3 StartPos{0}, MidPos{0}, EndPos{0};  ///< quadratic path, HUD points
-  Callback CallBack;            ///< fired on arrival
-  float time = 0;               ///< seconds flown
-  int Amount = 0;               ///< amount carried
+  Callback CallBack;                       ///< fired on arrival
+  float time = 0;                          ///< seconds flown
+  int Amount = 0;                          ///< amount carried
   ItemType type = ItemType::Cash;
-  bool Move = false;            ///< the flight is running
+  bool Move = false;  ///< the flight is running
 
   static void describe(Schema<Collectible_UI>& s) {
     s.base<PooledObject>();
@@ -52,11 +52,13 @@ class Collectible_UI : public PooledObject, public IFlyingIcon {
   }
 
   /// An icon from `tpl` under `parent` at StartPos, flying to EndPos with a random sideways bend.
-  static Collectible_UI* Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos, const Vec3& EndPos,
-                                int Amount, Callback CallBack, ItemType Type, float Delay);
+  static Collectible_UI* Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos,
+                                const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type,
+                                float Delay);
   /// The same with the middle control point given (no bend drawn).
-  static Collectible_UI* Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos, const Vec3& MidPos,
-                                const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type, float Delay);
+  static Collectible_UI* Create(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos,
+                                const Vec3& MidPos, const Vec3& EndPos, int Amount, Callback CallBack,
+                                ItemType Type, float Delay);
 
   /// The UI manager's hand-out: this instance, already placed at `from`, flies as Create would.
   void Fly(Vec3 from, Vec3 to, int value, Arrived callBack, ItemType Type, float delay) override;
@@ -68,8 +70,8 @@ class Collectible_UI : public PooledObject, public IFlyingIcon {
   void tick() override;
 
  private:
-  static Collectible_UI* take(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos, const Vec3& EndPos,
-                              int Amount, Callback CallBack, ItemType Type, float Delay);
+  static Collectible_UI* take(const TemplateRef& tpl, SceneObject* parent, const Vec3& StartPos,
+                              const Vec3& EndPos, int Amount, Callback CallBack, ItemType Type, float Delay);
   void setPoint(const Vec3& p);
   void begin(const Vec3& start, const Vec3& end, int amount, Callback cb, ItemType t, float delay);
   void bend();

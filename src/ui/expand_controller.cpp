@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/world.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"

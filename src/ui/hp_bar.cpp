@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/world.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/ui/image.h"
 
 namespace tp {
@@ -17,7 +17,9 @@ void HPBar::onCreate() {
     }
 }
 
-void HPBar::Activate(bool Active) { object().setActive(Active); }
+void HPBar::Activate(bool Active) {
+  object().setActive(Active);
+}
 
 void HPBar::SetValue(float Amount) {
   if (Image* f = FillBar.get()) f->setFillAmount(std::clamp(Amount, 0.0f, 1.0f));

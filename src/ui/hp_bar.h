@@ -5,10 +5,9 @@
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/image.h"
 
 namespace tp {
-
-class Image;
 
 class HPBar : public Component {
  public:

@@ -23,9 +23,9 @@ struct EnumNames<ClipType> {
 };
 
 struct HyperAudioEvent {
-  std::string clip;                  ///< a clip name of sounds.json; "" plays nothing
-  ClipType clipType = ClipType::sfx; ///< music replaces the tune; sfx overlaps other effects
-  float volume = 1;                  ///< 0-1; becomes the channel's volume when played
+  std::string clip;                   ///< a clip name of sounds.json; "" plays nothing
+  ClipType clipType = ClipType::sfx;  ///< music replaces the tune; sfx overlaps other effects
+  float volume = 1;                   ///< 0-1; becomes the channel's volume when played
 
   /// Plays this sound through the audio manager; nothing when there is none (a scene opened
   /// without the loading scene) or the clip is empty.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/world.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace tp {
 

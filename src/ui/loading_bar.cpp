@@ -4,6 +4,8 @@
 
 namespace tp {
 
-void LoadingBar::Finished() { LevelLoad::LoadingFninished(); }
+void LoadingBar::Finished() {
+  LevelLoad::LoadingFninished();
+}
 
 }  // namespace tp

@@ -24,6 +24,8 @@ void PanelScaler::tick() {
   object().setLocalScale(scale + (Vec3(target) - scale) * std::clamp(LerpPower * Time::delta, 0.0f, 1.0f));
 }
 
-void PanelScaler::ResetSize() { object().setLocalScale(Vec3(StartSize)); }
+void PanelScaler::ResetSize() {
+  object().setLocalScale(Vec3(StartSize));
+}
 
 }  // namespace tp

@@ -11,13 +11,13 @@ namespace tp {
 
 class PanelScaler : public Component {
  public:
-  Ref<SceneObject> CenterPoint;    ///< centre of the box; default: this object
-  Vec2 BoxSize{4, 4};              ///< metres: the box's full extent on x, then on z
-  float SizeIncreaseAmount = 0.2f; ///< added to the start scale while the player is inside
-  float LerpPower = 8;             ///< how fast the scale follows, per second
-  Ref<SceneObject> Target;         ///< who counts; default: the object tagged "Player"
+  Ref<SceneObject> CenterPoint;     ///< centre of the box; default: this object
+  Vec2 BoxSize{4, 4};               ///< metres: the box's full extent on x, then on z
+  float SizeIncreaseAmount = 0.2f;  ///< added to the start scale while the player is inside
+  float LerpPower = 8;              ///< how fast the scale follows, per second
+  Ref<SceneObject> Target;          ///< who counts; default: the object tagged "Player"
 
-  float StartSize = 1;             ///< the local x scale at start
+  float StartSize = 1;  ///< the local x scale at start
 
   static void describe(Schema<PanelScaler>& s) {
     s.field("CenterPoint", &PanelScaler::CenterPoint)

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/item_type_data.h"
+#include "platform/scene/scene_object.h"
 #include "ui/collectible_ui.h"
 #include "ui/item_icon.h"
-#include "platform/scene/scene_object.h"
 
 namespace tp {
 
@@ -16,13 +16,17 @@ namespace {
 void showLabel(Resource_Tab& tab, bool show) {
   Text* label = tab.Amount_txt.get();
   if (!label) return;
-  if (&label->object() == &tab.object()) label->setEnabled(show);
-  else label->object().setActive(show);
+  if (&label->object() == &tab.object())
+    label->setEnabled(show);
+  else
+    label->object().setActive(show);
 }
 
 }  // namespace
 
-void Resource_Tab::ObjectInitiated() { Anim = object().getComponent<ClipPlayer>(); }
+void Resource_Tab::ObjectInitiated() {
+  Anim = object().getComponent<ClipPlayer>();
+}
 
 Resource_Tab* Resource_Tab::Create(const TemplateRef& tpl, SceneObject* parent, ItemType Type) {
   auto* tab = PooledObject::Get<Resource_Tab>(tpl, parent, false);

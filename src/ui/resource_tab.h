@@ -20,15 +20,15 @@ namespace tp {
 class Resource_Tab : public PooledObject {
  public:
   // ---- authored ----
-  AssetRef ItemData;          ///< the item table the icons come from; the shared table when unset
-  Ref<Image> Icon_img;        ///< the icon
-  Ref<Text> Amount_txt;       ///< the amount label
-  std::string NumPrefix;      ///< written before the number ("x", "$"); default none
-  bool Tickable = false;      ///< a zero amount shows Tick instead of the number
-  Ref<SceneObject> Tick;      ///< the tick mark
+  AssetRef ItemData;      ///< the item table the icons come from; the shared table when unset
+  Ref<Image> Icon_img;    ///< the icon
+  Ref<Text> Amount_txt;   ///< the amount label
+  std::string NumPrefix;  ///< written before the number ("x", "$"); default none
+  bool Tickable = false;  ///< a zero amount shows Tick instead of the number
+  Ref<SceneObject> Tick;  ///< the tick mark
 
   // ---- found when the instance is first made ----
-  Ref<ClipPlayer> Anim;       ///< plays the tab's default clip on Pop
+  Ref<ClipPlayer> Anim;  ///< plays the tab's default clip on Pop
 
   static void describe(Schema<Resource_Tab>& s) {
     s.base<PooledObject>();

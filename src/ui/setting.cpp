@@ -1,10 +1,10 @@
 #include "ui/setting.h"
 
-#include "platform/scene/world.h"
 #include "platform/anim/clip_player.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

@@ -22,14 +22,14 @@ namespace tp {
 
 class Setting : public Component {
  public:
-  Ref<Image> VibrationIcon;          ///< shows VibrateOn or VibrateOff
+  Ref<Image> VibrationIcon;                  ///< shows VibrateOn or VibrateOff
   std::string VibrateOff = "vibration_off";  ///< icon name (icons.json) while vibration is off
   std::string VibrateOn = "vibration";       ///< icon name while vibration is on
-  Ref<ClipPlayer> Anim;              ///< plays "Setting_Open" / "Setting_Close"
-  Ref<SceneObject> settingScreenObject;  ///< the settings screen, shown while open
-  Ref<Text> versionText;             ///< "v" + the game's version, e.g. "v0.1.0"
+  Ref<ClipPlayer> Anim;                      ///< plays "Setting_Open" / "Setting_Close"
+  Ref<SceneObject> settingScreenObject;      ///< the settings screen, shown while open
+  Ref<Text> versionText;                     ///< "v" + the game's version, e.g. "v0.1.0"
 
-  bool IsOpen = false;               ///< the screen is open (or opening)
+  bool IsOpen = false;  ///< the screen is open (or opening)
   /// Vibration on; class-wide, so every part of the game can ask. Default on.
   static inline bool IsVibrating = true;
   static constexpr std::string_view VibrationKey = "Vibrate";

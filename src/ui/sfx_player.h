@@ -13,12 +13,14 @@ namespace tp {
 
 class SFXPlayer : public Component {
  public:
-  HyperAudioEvent Audio;       ///< what plays
-  Vec2 SFArea{20, 40};         ///< metres: half-extent on x, then on z
-  Ref<SceneObject> Target;     ///< who must come near; default: the object tagged "Player"
+  HyperAudioEvent Audio;    ///< what plays
+  Vec2 SFArea{20, 40};      ///< metres: half-extent on x, then on z
+  Ref<SceneObject> Target;  ///< who must come near; default: the object tagged "Player"
 
   static void describe(Schema<SFXPlayer>& s) {
-    s.field("Audio", &SFXPlayer::Audio).field("SFArea", &SFXPlayer::SFArea).field("Target", &SFXPlayer::Target);
+    s.field("Audio", &SFXPlayer::Audio)
+        .field("SFArea", &SFXPlayer::SFArea)
+        .field("Target", &SFXPlayer::Target);
   }
 
   void tick() override;

@@ -5,8 +5,12 @@
 
 namespace tp::SharedUI {
 
-bool Settings::read(std::string_view key) { return Prefs::getInt(key, 1) == 1; }
-void Settings::write(std::string_view key, bool on) { Prefs::setInt(key, on ? 1 : 0); }
+bool Settings::read(std::string_view key) {
+  return Prefs::getInt(key, 1) == 1;
+}
+void Settings::write(std::string_view key, bool on) {
+  Prefs::setInt(key, on ? 1 : 0);
+}
 
 void SFXSettingBtn::OnClick() {
   Settings::SetSFXOn(!Settings::IsSFXOn());

@@ -10,10 +10,9 @@
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/image.h"
 
 namespace tp {
-
-class Image;
 
 namespace SharedUI {
 

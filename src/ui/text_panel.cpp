@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/scene/world.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/ui/text.h"
 
 namespace tp {

@@ -26,7 +26,8 @@ Vec3 WorldToHudPoint(const SceneObject& canvasObject, const Vec3& Pos) {
 }
 
 Collectible_UI* SpawnUIItem(SceneObject& canvasObject, const TemplateRef& Source, const Vec3& Pos,
-                            const Vec3& CollectPos, Collectible_UI::Callback CallBack, ItemType Type, int value) {
+                            const Vec3& CollectPos, Collectible_UI::Callback CallBack, ItemType Type,
+                            int value) {
   Canvas* canvas = rootCanvas(canvasObject);
   SceneObject* parent = canvas ? &canvas->object() : &canvasObject;
   return Collectible_UI::Create(Source, parent, WorldToHudPoint(canvasObject, Pos), CollectPos, value,

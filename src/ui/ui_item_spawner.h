@@ -17,6 +17,7 @@ Vec3 WorldToHudPoint(const SceneObject& canvasObject, const Vec3& Pos);
 /// the HUD point `CollectPos`, carrying `value` of `Type`, calling `CallBack(Type, value)` on arrival,
 /// no delay. Null when the template cannot be pooled.
 Collectible_UI* SpawnUIItem(SceneObject& canvasObject, const TemplateRef& Source, const Vec3& Pos,
-                            const Vec3& CollectPos, Collectible_UI::Callback CallBack, ItemType Type, int value);
+                            const Vec3& CollectPos, Collectible_UI::Callback CallBack, ItemType Type,
+                            int value);
 
 }  // namespace tp

@@ -194,7 +194,9 @@ void UIManager::OpenRateUs() {
   }
 }
 
-void UIManager::OnPanelClose() { OnOpenPanel(false); }
+void UIManager::OnPanelClose() {
+  OnOpenPanel(false);
+}
 
 void UIManager::RefreshShopPanel(int Type) {
   if (IShopPanel* p = shop(Type)) p->ReapplyButtonInfo();

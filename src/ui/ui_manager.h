@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "platform/anim/clip_player.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -33,7 +34,6 @@ namespace tp {
 
 class Camera;
 class Canvas;
-class ClipPlayer;
 
 class UIManager : public Component {
  public:

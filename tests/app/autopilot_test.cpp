@@ -45,7 +45,9 @@ struct SteerCase {
   tp::Vec3 cameraEuler;  // degrees
   tp::Vec3 ground;       // wanted direction
 };
-void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SteerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AutopilotSteer : public ::testing::TestWithParam<SteerCase> {};
 
@@ -59,13 +61,13 @@ TEST_P(AutopilotSteer, TheDragWalksTheCharacterAlongTheWantedDirection) {
   EXPECT_GT(glm::dot(walked, want), 0.9999f) << walked.x << "," << walked.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cameras, AutopilotSteer,
-    ::testing::Values(SteerCase{"world1_camera_up_the_beach", {52, 0, 0}, {0, 0, 1}},
-                      SteerCase{"world1_camera_sideways", {52, 0, 0}, {-1, 0, 0.2f}},
-                      SteerCase{"turned_camera_back_and_left", {40, 135, 0}, {-0.3f, 0, -1}},
-                      SteerCase{"rolled_camera", {30, -60, 20}, {1, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cameras, AutopilotSteer,
+                         ::testing::Values(SteerCase{"world1_camera_up_the_beach", {52, 0, 0}, {0, 0, 1}},
+                                           SteerCase{"world1_camera_sideways", {52, 0, 0}, {-1, 0, 0.2f}},
+                                           SteerCase{
+                                               "turned_camera_back_and_left", {40, 135, 0}, {-0.3f, 0, -1}},
+                                           SteerCase{"rolled_camera", {30, -60, 20}, {1, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AutopilotSteerEdge, NoDirectionGivesNoDrag) {
   EXPECT_EQ(tp::dragForGroundDirection(tp::quatFromEuler({52, 0, 0}), {0, 0, 0}), tp::Vec2(0));
@@ -77,7 +79,9 @@ struct CatchCase {
   const char* name;
   bool autoplay;
 };
-void PrintTo(const CatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AutopilotCatch : public ::testing::TestWithParam<CatchCase> {};
 
@@ -87,9 +91,9 @@ TEST_P(AutopilotCatch, FillsTheBackpackThroughThePointerAlone) {
   const std::string dir = " --data-dir " + data.string();
   ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set player_Level_ int 1" + dir).code, 0);
   // 100 simulated seconds: the start menu, the walk into the sea, five catches.
-  const auto game = tp::test::runBinary(TP_BINARY, std::string("--headless --seed 3 --frames 6000 --log-level warn") +
-                                                       (c.autoplay ? " --autoplay" : "") +
-                                                       " --assets " TP_ASSETS_DIR + dir);
+  const auto game = tp::test::runBinary(
+      TP_BINARY, std::string("--headless --seed 3 --frames 6000 --log-level warn") +
+                     (c.autoplay ? " --autoplay" : "") + " --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   const int catches = eventsNamed(data, "Fish_Catch:");
   if (c.autoplay)
@@ -107,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(World1, AutopilotCatch,
 
 TEST(AutopilotPerson, ATouchTakesOverAndTheAutopilotResumesAfterItLifts) {
   const fs::path data = freshDir("person");
-  ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set player_Level_ int 1 --data-dir " + data.string()).code, 0);
+  ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set player_Level_ int 1 --data-dir " + data.string()).code,
+            0);
   tp::RunOptions o;
   o.headless = true;
   o.autoplay = true;
@@ -127,7 +132,8 @@ TEST(AutopilotPerson, ATouchTakesOverAndTheAutopilotResumesAfterItLifts) {
     const float dt = 1.0f / 60;
 
     // the autopilot taps the menu away and starts walking: its finger is down
-    for (int i = 0; i < 600 && !(tp::Input::pointerHeld() && pilot->eventsProduced() >= 4); ++i) session.frame(dt);
+    for (int i = 0; i < 600 && !(tp::Input::pointerHeld() && pilot->eventsProduced() >= 4); ++i)
+      session.frame(dt);
     ASSERT_TRUE(tp::Input::pointerHeld()) << pilot->doing();
     // a hovering mouse does not move the autopilot's finger
     person->move({3, 3});

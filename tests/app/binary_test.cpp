@@ -92,13 +92,17 @@ TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
     const char* message;
   };
   for (const BadArgument& b : {
-           BadArgument{"--frames -3 --headless", "--frames: expected a number of frames: a whole number from 0"},
-           BadArgument{"--frames abc --headless", "--frames: expected a number of frames: a whole number from 0 to "
-                                                  "2147483647, got \"abc\""},
+           BadArgument{"--frames -3 --headless",
+                       "--frames: expected a number of frames: a whole number from 0"},
+           BadArgument{"--frames abc --headless",
+                       "--frames: expected a number of frames: a whole number from 0 to "
+                       "2147483647, got \"abc\""},
            BadArgument{"--seed -5 --headless --frames 1", "--seed: expected a seed: a whole number from 0"},
-           BadArgument{"--headless --frames 3 --dt 1", "--dt: expected seconds per frame above 0 and at most 0.3333"},
+           BadArgument{"--headless --frames 3 --dt 1",
+                       "--dt: expected seconds per frame above 0 and at most 0.3333"},
            BadArgument{"--headless --frames 3 --dt 0", "--dt: expected seconds per frame above 0"},
-           BadArgument{"sim --minutes 1 --dt 0.5", "--dt: expected seconds per frame above 0 and at most 0.3333"},
+           BadArgument{"sim --minutes 1 --dt 0.5",
+                       "--dt: expected seconds per frame above 0 and at most 0.3333"},
        }) {
     Result r = run(b.args);
     EXPECT_EQ(r.code, 2) << b.args << "\n" << r.out;
@@ -114,7 +118,8 @@ TEST(Binary, BadFilesAndArgumentsExitTwoNamingTheProblem) {
 TEST(Binary, ShippedAssetsAreSound) {
   // every scene, template and data file the game ships, checked with every type registered
   const std::string a = std::string(TP_SOURCE_DIR) + "/assets";
-  Result r = run("scene check --assets " + a + " " + a + "/scenes/*.json " + a + "/templates/*.json " + a + "/data/*.json");
+  Result r = run("scene check --assets " + a + " " + a + "/scenes/*.json " + a + "/templates/*.json " + a +
+                 "/data/*.json");
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -147,7 +152,8 @@ TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
     const pid_t first = fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
-      execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args + " >/dev/null 2>&1").c_str(),
+      execl("/bin/sh", "sh", "-c",
+            (std::string("exec ") + TP_BINARY + " " + args + " >/dev/null 2>&1").c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -155,10 +161,13 @@ TEST(Binary, SecondInstanceOnTheSameDataFolderRefuses) {
     const fs::path lock = lockIsAFolder ? data : data / "tidepool.lock";
     bool held = false;
     for (int i = 0; i < 1000 && !held; ++i) {
-      const int fd = ::open(lock.c_str(), lockIsAFolder ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
+      const int fd =
+          ::open(lock.c_str(), lockIsAFolder ? O_RDONLY | O_DIRECTORY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
       if (fd >= 0) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = true;
-        else ::flock(fd, LOCK_UN);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+          held = true;
+        else
+          ::flock(fd, LOCK_UN);
         ::close(fd);
       }
       if (!held) usleep(20000);

@@ -8,12 +8,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +38,8 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 
 // 200 frames: the loading scene hands over to the first world, whose save runs on quit.
 tp::test::RunResult play(const fs::path& data, int frames = 200) {
-  return tp::test::runBinary(TP_BINARY, "--headless --frames " + std::to_string(frames) + " --assets " + kGame +
-                                            " --data-dir " + data.string());
+  return tp::test::runBinary(TP_BINARY, "--headless --frames " + std::to_string(frames) + " --assets " +
+                                            kGame + " --data-dir " + data.string());
 }
 
 // SQL straight on a store file, as another program (or a newer game) would write it.
@@ -49,12 +49,15 @@ struct Db {
   ~Db() { sqlite3_close(db); }
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
-  bool exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool exec(const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
   // The first column of the first row, as text; nullopt when there is no row.
   std::optional<std::string> one(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     std::optional<std::string> out;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       out = t ? t : "";
     }
@@ -87,8 +90,8 @@ struct DamagedCase {
   const char* name;
   // Damages the saved game in `data`; returns the file whose bytes must be kept aside ("" for none).
   std::function<fs::path(const fs::path& data)> damage;
-  std::vector<std::string> logSays;  // fragments of the log (the file name is always checked)
-  bool keptAside;                    // a damaged file is expected renamed beside the fresh store
+  std::vector<std::string> logSays;    // fragments of the log (the file name is always checked)
+  bool keptAside;                      // a damaged file is expected renamed beside the fresh store
   std::optional<long long> cashAfter;  // Currency_Cash after the run; nullopt: not checked
   // Currency_Cash in the copy (prefs.sqlite3.unreadable-*) kept before the game wrote over a row it
   // could not read; nullopt: no such copy is expected.
@@ -96,9 +99,13 @@ struct DamagedCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-fs::path store(const fs::path& data) { return data / "prefs.sqlite3"; }
+fs::path store(const fs::path& data) {
+  return data / "prefs.sqlite3";
+}
 
 const DamagedCase kCases[] = {
     {"TruncatedToHalf",
@@ -107,19 +114,25 @@ const DamagedCase kCases[] = {
        writeBytes(store(d), b.substr(0, b.size() / 2));
        return store(d);
      },
-     {"not a usable preferences file", "was kept as", "starts with fresh preferences"}, true, 100},
+     {"not a usable preferences file", "was kept as", "starts with fresh preferences"},
+     true,
+     100},
     {"TruncatedInsideTheHeader",
      [](const fs::path& d) {
        writeBytes(store(d), readBytes(store(d)).substr(0, 60));
        return store(d);
      },
-     {"not a usable preferences file", "was kept as"}, true, 100},
+     {"not a usable preferences file", "was kept as"},
+     true,
+     100},
     {"ZeroFilled",
      [](const fs::path& d) {
        writeBytes(store(d), std::string(fs::file_size(store(d)), '\0'));
        return store(d);
      },
-     {"not a usable preferences file", "was kept as"}, true, 100},
+     {"not a usable preferences file", "was kept as"},
+     true,
+     100},
     {"RandomBytes",
      [](const fs::path& d) {
        tp::Random::seed(9);
@@ -128,7 +141,9 @@ const DamagedCase kCases[] = {
        writeBytes(store(d), b);
        return store(d);
      },
-     {"not a usable preferences file", "was kept as"}, true, 100},
+     {"not a usable preferences file", "was kept as"},
+     true,
+     100},
     {"GoodHeaderThenGarbagePages",
      [](const fs::path& d) {
        std::string b = readBytes(store(d));
@@ -136,7 +151,9 @@ const DamagedCase kCases[] = {
        writeBytes(store(d), b);
        return store(d);
      },
-     {"not a usable preferences file", "was kept as"}, true, 100},
+     {"not a usable preferences file", "was kept as"},
+     true,
+     100},
     {"WalWithoutItsDatabase",
      [](const fs::path& d) {
        // a log the game wrote and never folded back, whose database has since gone missing
@@ -151,7 +168,9 @@ const DamagedCase kCases[] = {
        fs::copy_file(other / "prefs.sqlite3-wal", store(d).string() + "-wal");
        return fs::path(store(d).string() + "-wal");
      },
-     {"-wal without its database", "was kept as", "starts with fresh preferences"}, true, 100},
+     {"-wal without its database", "was kept as", "starts with fresh preferences"},
+     true,
+     100},
     {"FromANewerGame",
      [](const fs::path& d) {
        Db db(store(d));
@@ -160,7 +179,9 @@ const DamagedCase kCases[] = {
        db.exec("PRAGMA user_version = 3");
        return fs::path();
      },
-     {"newer version of the game", "schema version 3", "storages", "kept as they are"}, false, 750},
+     {"newer version of the game", "schema version 3", "storages", "kept as they are"},
+     false,
+     750},
     {"CashSavedAsText",
      [](const fs::path& d) {
        Db(store(d)).exec("UPDATE prefs SET type = 'string', value = 'lots' WHERE key = 'Currency_Cash'");
@@ -168,7 +189,9 @@ const DamagedCase kCases[] = {
      },
      {"key 'Currency_Cash' is saved as string (\"lots\") but the game reads it as int", "uses its default",
       "the store as it was is kept as"},
-     false, std::nullopt, "lots"},
+     false,
+     std::nullopt,
+     "lots"},
     {"RowTypeAndValueDisagree",
      [](const fs::path& d) {
        Db db(store(d));
@@ -176,7 +199,8 @@ const DamagedCase kCases[] = {
        db.exec("UPDATE prefs SET type = 'float', value = 4.5 WHERE key = 'player_Level_'");
        return fs::path();
      },
-     {"skipped row with key 'Currency_Cash': a int value is stored as text", "uses the default"}, false,
+     {"skipped row with key 'Currency_Cash': a int value is stored as text", "uses the default"},
+     false,
      std::nullopt},
     // Plainly the number, in the wrong form: the number is kept (and the row as it was, in a copy).
     {"CashSavedAsARealNumber",
@@ -184,19 +208,27 @@ const DamagedCase kCases[] = {
        Db(store(d)).exec("UPDATE prefs SET value = 8505.5 WHERE key = 'Currency_Cash'");
        return fs::path();
      },
-     {"key 'Currency_Cash': an int value is stored as a real number 8505.5; read as 8505"}, false, 8505, "8505.5"},
+     {"key 'Currency_Cash': an int value is stored as a real number 8505.5; read as 8505"},
+     false,
+     8505,
+     "8505.5"},
     {"CashSavedAsNumberText",
      [](const fs::path& d) {
        Db(store(d)).exec("UPDATE prefs SET value = '8505.5' WHERE key = 'Currency_Cash'");
        return fs::path();
      },
-     {"key 'Currency_Cash': an int value is stored as text '8505.5'; read as 8505"}, false, 8505, "8505.5"},
+     {"key 'Currency_Cash': an int value is stored as text '8505.5'; read as 8505"},
+     false,
+     8505,
+     "8505.5"},
     {"CashBeyond32Bits",
      [](const fs::path& d) {
        Db(store(d)).exec("UPDATE prefs SET value = 5000000000 WHERE key = 'Currency_Cash'");
        return fs::path();
      },
-     {}, false, 5000000000LL},
+     {},
+     false,
+     5000000000LL},
     // One flipped bit in the key index: quick_check passes it, and a save would then add a second
     // Currency_Cash row that no later start reads. The full check finds it and the index is rebuilt.
     {"KeyIndexBitFlip",
@@ -213,12 +245,15 @@ const DamagedCase kCases[] = {
        const size_t page = static_cast<size_t>(root - 1) * static_cast<size_t>(pageSize);
        const size_t at = b.find("Currency_Cash", page);
        EXPECT_TRUE(root > 0 && at != std::string::npos && at < page + static_cast<size_t>(pageSize));
-       if (at != std::string::npos) b[at + 12] = static_cast<char>(b[at + 12] ^ 0x01);  // "...Cash" -> "...Casi"
+       if (at != std::string::npos)
+         b[at + 12] = static_cast<char>(b[at + 12] ^ 0x01);  // "...Cash" -> "...Casi"
        writeBytes(store(d), b);
        EXPECT_EQ(Db(store(d)).one("PRAGMA quick_check"), "ok") << "the damage quick_check does not see";
        return store(d);
      },
-     {"index of its keys was damaged", "rebuilt from the rows", "kept as"}, true, 750},
+     {"index of its keys was damaged", "rebuilt from the rows", "kept as"},
+     true,
+     750},
     // A log copied in from another database: replayed, it would replace the whole save.
     {"WalOfAnotherDatabase",
      [](const fs::path& d) {
@@ -232,7 +267,9 @@ const DamagedCase kCases[] = {
        fs::copy_file(other / "other.sqlite3-wal", store(d).string() + "-wal");
        return fs::path(store(d).string() + "-wal");
      },
-     {"is not the log of", "the pair is kept as", "carries on from"}, true, 750},
+     {"is not the log of", "the pair is kept as", "carries on from"},
+     true,
+     750},
     // A folder where the lock file belongs: the game locks the data folder itself and plays on.
     {"LockIsAFolder",
      [](const fs::path& d) {
@@ -240,7 +277,9 @@ const DamagedCase kCases[] = {
        fs::create_directories(d / "tidepool.lock");
        return d / "tidepool.lock";
      },
-     {"is not a plain file, so it cannot serve as the lock"}, false, 750},
+     {"is not a plain file, so it cannot serve as the lock"},
+     false,
+     750},
 };
 
 // Every file in the folder with its bytes (folders by name only), to see that a tool changed nothing.
@@ -275,17 +314,20 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
   if (!c.logSays.empty()) {
     EXPECT_NE(r.out.find(named.string()), std::string::npos) << "the log names the file:\n" << r.out;
   }
-  for (const std::string& says : c.logSays) EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+  for (const std::string& says : c.logSays)
+    EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
 
   const std::vector<fs::path> aside = asideFiles(data);
   if (c.keptAside) {
     // the damaged file, and the database beside a foreign log: each kept as it was
     ASSERT_FALSE(aside.empty()) << r.out;
-    EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const fs::path& p) { return readBytes(p) == damagedBytes; }))
-        << "the damaged file is kept exactly as it was";
-    const fs::path database = *std::min_element(aside.begin(), aside.end(), [](const fs::path& a, const fs::path& b) {
-      return a.string().size() < b.string().size();
-    });  // prefs.sqlite3.corrupt-<time>, not its -wal
+    EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const fs::path& p) {
+      return readBytes(p) == damagedBytes;
+    })) << "the damaged file is kept exactly as it was";
+    const fs::path database =
+        *std::min_element(aside.begin(), aside.end(), [](const fs::path& a, const fs::path& b) {
+          return a.string().size() < b.string().size();
+        });  // prefs.sqlite3.corrupt-<time>, not its -wal
     EXPECT_NE(r.out.find(database.string()), std::string::npos) << "the log says where it went:\n" << r.out;
   } else {
     EXPECT_TRUE(aside.empty()) << aside.front();
@@ -306,7 +348,8 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
     EXPECT_EQ(db.one("SELECT value FROM prefs WHERE key = 'Currency_Cash'"), std::to_string(*c.cashAfter));
   }
   if (std::string(c.name) == "FromANewerGame") {
-    EXPECT_EQ(db.one("SELECT record FROM storages"), "{\"Fish_Koi\": 3}") << "what this version does not know stays";
+    EXPECT_EQ(db.one("SELECT record FROM storages"), "{\"Fish_Koi\": 3}")
+        << "what this version does not know stays";
     EXPECT_EQ(db.one("PRAGMA user_version"), "3");
     EXPECT_EQ(db.one("SELECT value FROM prefs WHERE key = 'player_Level_'"), "4");
   }
@@ -326,6 +369,8 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DamagedCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<DamagedCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

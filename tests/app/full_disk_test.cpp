@@ -79,8 +79,9 @@ TEST(FullDisk, TheGameRunsOnSaysSoOnceAndLeavesTheSaveAsItWas) {
   EXPECT_NE(full.out.find("frame    600"), std::string::npos) << "ran to the last frame\n" << full.out;
   EXPECT_NE(full.out.find("scene 1 \"Sunny Bay\" loaded"), std::string::npos) << full.out;
   EXPECT_EQ(occurrences(full.out, "cannot use"), 1) << full.out;
-  EXPECT_EQ(occurrences(full.out, "prefs: not saved"), 1) << "said once, though the scene change and the quit both save\n"
-                                                     << full.out;
+  EXPECT_EQ(occurrences(full.out, "prefs: not saved"), 1)
+      << "said once, though the scene change and the quit both save\n"
+      << full.out;
   EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << "the saved file must not change";
   for (const auto& entry : fs::directory_iterator(data))
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)

@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/run_binary.h"
 
@@ -20,9 +22,13 @@ using Result = tp::test::RunResult;
 
 const std::string kAssets = std::string(TP_FIXTURES_DIR) + "/app";
 
-Result run(const std::string& args) { return tp::test::runBinary(TP_BINARY, args, true); }
+Result run(const std::string& args) {
+  return tp::test::runBinary(TP_BINARY, args, true);
+}
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
 
 fs::path scratch(const std::string& name) {
   const fs::path d = fs::temp_directory_path() / ("tp_hostile_" + name + "_" + std::to_string(::getpid()));
@@ -46,7 +52,8 @@ void write(const fs::path& file, const std::string& bytes) {
 // come from the game's own logger or tools.
 void expectNoForgedOutput(const std::string& out) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << out.substr(0, 2000);
-  for (const char* forged : {"\nFORGED", "\rFORGED"}) EXPECT_EQ(out.find(forged), std::string::npos) << out.substr(0, 2000);
+  for (const char* forged : {"\nFORGED", "\rFORGED"})
+    EXPECT_EQ(out.find(forged), std::string::npos) << out.substr(0, 2000);
   EXPECT_LT(out.size(), 20000u);
 }
 
@@ -55,12 +62,14 @@ enum class Reader { SceneCheck, Input, RemoteConfig };
 /// Runs one file through one reader: the tool's exit code and what it said.
 Result readWith(Reader reader, const fs::path& file, const fs::path& data) {
   switch (reader) {
-    case Reader::SceneCheck: return run("scene check " + quoted(file));
+    case Reader::SceneCheck:
+      return run("scene check " + quoted(file));
     case Reader::Input:
-      return run("--headless --frames 1 --assets " + kAssets + " --data-dir " + quoted(data) + " --input " + quoted(file));
-    case Reader::RemoteConfig:
-      return run("--headless --frames 1 --assets " + kAssets + " --data-dir " + quoted(data) + " --remote-config " +
+      return run("--headless --frames 1 --assets " + kAssets + " --data-dir " + quoted(data) + " --input " +
                  quoted(file));
+    case Reader::RemoteConfig:
+      return run("--headless --frames 1 --assets " + kAssets + " --data-dir " + quoted(data) +
+                 " --remote-config " + quoted(file));
   }
   return {};
 }
@@ -72,7 +81,9 @@ struct Hostile {
   int code;
   const char* message;
 };
-void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Hostile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostileFilesThroughTheBinary : public ::testing::TestWithParam<Hostile> {};
 
@@ -103,16 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"sceneDeepChildren", Reader::SceneCheck,
                 "{\"objects\": [" + repeat("{\"children\": [", 50000) + "{}" + repeat("]}", 50000) + "]}", 2,
                 "/objects/0/children/0/children/0"},
-        Hostile{"sceneDeepSettings", Reader::SceneCheck,
-                "{\"settings\": {\"nav\": " + repeat("[", 100000) + repeat("]", 100000) + "}, \"objects\": []}", 2,
-                "/settings/nav/0/0"},
+        Hostile{
+            "sceneDeepSettings", Reader::SceneCheck,
+            "{\"settings\": {\"nav\": " + repeat("[", 100000) + repeat("]", 100000) + "}, \"objects\": []}",
+            2, "/settings/nav/0/0"},
         Hostile{"sceneMeshByNumber", Reader::SceneCheck,
                 "{\"objects\": [{\"components\": [{\"type\": \"MeshRenderer\", \"Mesh\": 999}]}]}", 2,
                 "/objects/0/components/0/Mesh: expected one of Box (0)"},
         Hostile{"sceneMeshNegative", Reader::SceneCheck,
-                "{\"objects\": [{\"components\": [{\"type\": \"MeshRenderer\", \"Mesh\": -1}]}]}", 2, ", got -1"},
+                "{\"objects\": [{\"components\": [{\"type\": \"MeshRenderer\", \"Mesh\": -1}]}]}", 2,
+                ", got -1"},
         Hostile{"sceneTemplateOutside", Reader::SceneCheck,
-                "{\"objects\": [{\"template\": \"../../../../../../etc/evil\"}]}", 2, "is a path, not a name"},
+                "{\"objects\": [{\"template\": \"../../../../../../etc/evil\"}]}", 2,
+                "is a path, not a name"},
         Hostile{"sceneLayerWraps", Reader::SceneCheck, "{\"objects\": [{\"layer\": 4294967296}]}", 2,
                 "/objects/0/layer: expected a layer"},
         Hostile{"sceneForgedKey", Reader::SceneCheck,
@@ -121,12 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "a NUL byte"},
         Hostile{"sceneFolder", Reader::SceneCheck, "", 2, "is a folder; expected a JSON file"},
         Hostile{"sceneFishPerLevel", Reader::SceneCheck,
-                "{\"objects\": [{\"components\": [{\"type\": \"FishSpawner\", \"Datas\": [{\"Type\": \"ClownFish\", "
+                "{\"objects\": [{\"components\": [{\"type\": \"FishSpawner\", \"Datas\": [{\"Type\": "
+                "\"ClownFish\", "
                 "\"PerLevelCount\": [3, 100000]}]}]}]}",
-                2, "/objects/0/components/0/Datas/0/PerLevelCount/1: expected a whole number from 0 to 200, got 100000"},
-        Hostile{"sceneCashPool", Reader::SceneCheck,
-                "{\"objects\": [{\"components\": [{\"type\": \"CashStack\", \"CellsCount\": [100, 100, 100]}]}]}", 2,
-                "/objects/0/components/0/CellsCount: expected [x, y, z] of whole numbers, each 1 to 100, at most 10000"},
+                2,
+                "/objects/0/components/0/Datas/0/PerLevelCount/1: expected a whole number from 0 to 200, got "
+                "100000"},
+        Hostile{
+            "sceneCashPool", Reader::SceneCheck,
+            "{\"objects\": [{\"components\": [{\"type\": \"CashStack\", \"CellsCount\": [100, 100, 100]}]}]}",
+            2,
+            "/objects/0/components/0/CellsCount: expected [x, y, z] of whole numbers, each 1 to 100, at most "
+            "10000"},
         Hostile{"sceneNegativePrice", Reader::SceneCheck,
                 "{\"objects\": [{\"components\": [{\"type\": \"CashArea\", \"CashAmount\": -250}]}]}", 2,
                 "/CashAmount: expected a whole number >= 0, got -250"},
@@ -137,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"objects\": [{\"components\": [{\"type\": \"NavSurface\", \"size\": [1e7, 0, 1e7]}]}]}", 2,
                 "/size/0: expected a number from 0 to 10000, got 10000000"},
         Hostile{"sceneNegativeParticles", Reader::SceneCheck,
-                "{\"objects\": [{\"components\": [{\"type\": \"ParticleSystem\", \"MaxParticles\": -1}]}]}", 2,
-                "/MaxParticles: expected a whole number from 0 to 10000, got -1"},
+                "{\"objects\": [{\"components\": [{\"type\": \"ParticleSystem\", \"MaxParticles\": -1}]}]}",
+                2, "/MaxParticles: expected a whole number from 0 to 10000, got -1"},
         Hostile{"sceneColliderSize", Reader::SceneCheck,
-                "{\"objects\": [{\"components\": [{\"type\": \"BoxCollider\", \"size\": [-1, 3e38, 1]}]}]}", 2,
-                "/objects/0/components/0/size/0: expected a number from 0 to 10000, got -1"},
+                "{\"objects\": [{\"components\": [{\"type\": \"BoxCollider\", \"size\": [-1, 3e38, 1]}]}]}",
+                2, "/objects/0/components/0/size/0: expected a number from 0 to 10000, got -1"},
         Hostile{"sceneSettingsWrongType", Reader::SceneCheck,
                 "{\"settings\": {\"groundHeight\": \"low\"}, \"objects\": []}", 2,
                 "/settings/groundHeight: expected a number, got \"low\""},
@@ -154,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"sceneSettingsMatrix", Reader::SceneCheck,
                 "{\"settings\": {\"collisionMatrix\": [[\"Default\"]]}, \"objects\": []}", 2,
                 "/settings/collisionMatrix: expected [\"LayerA\", \"LayerB\"]"},
-        Hostile{"inputDeep", Reader::Input, repeat("[", 100000) + repeat("]", 100000), 2, "nested more than 256 deep"},
+        Hostile{"inputDeep", Reader::Input, repeat("[", 100000) + repeat("]", 100000), 2,
+                "nested more than 256 deep"},
         Hostile{"inputForgedKey", Reader::Input, "[{\"t\": 0, \"\\u001b[0mFORGED\\n\": 1}]", 2,
                 "unknown key; an action has"},
         Hostile{"inputNulTail", Reader::Input, std::string("[]\0garbage", 10), 2, "a NUL byte"},
@@ -165,14 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"remoteConfigForgedKey", Reader::RemoteConfig, "{\"\\u001b[31mFORGED\\n\": \"x\"}", 0,
                 "expected a whole number"},
         Hostile{"remoteConfigHugeValue", Reader::RemoteConfig,
-                "{\"K\": \"" + std::string(10000000, 'v') + "\"}", 0, "expected a whole number (64-bit), got \"vvv"},
-        Hostile{"remoteConfigNulTail", Reader::RemoteConfig, std::string("{}\0{\"K\": 1}", 11), 0, "a NUL byte"},
+                "{\"K\": \"" + std::string(10000000, 'v') + "\"}", 0,
+                "expected a whole number (64-bit), got \"vvv"},
+        Hostile{"remoteConfigNulTail", Reader::RemoteConfig, std::string("{}\0{\"K\": 1}", 11), 0,
+                "a NUL byte"},
         Hostile{"remoteConfigFolder", Reader::RemoteConfig, "", 0, "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileFiles, ADeepRemoteConfigInTheDataFolderNeverStopsTheGameStarting) {
   const fs::path data = scratch("remote_in_data");
-  write(data / "remote_config.json", "{\"A\": " + repeat("{\"a\": ", 100000) + "1" + repeat("}", 100000) + "}");
+  write(data / "remote_config.json",
+        "{\"A\": " + repeat("{\"a\": ", 100000) + "1" + repeat("}", 100000) + "}");
   for (int start = 0; start < 2; ++start) {  // and not only once
     const Result r = run("--headless --frames 2 --assets " + kAssets + " --data-dir " + quoted(data));
     EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
@@ -188,7 +212,8 @@ TEST(HostileFiles, AHostileFirstSceneIsRefusedWithExitTwo) {
   for (auto& e : fs::directory_iterator(assets / "scenes")) fs::remove(e.path());
   write(assets / "scenes" / "01_deep.json",
         "{\"objects\": [" + repeat("{\"children\": [", 50000) + "{}" + repeat("]}", 50000) + "]}");
-  const Result r = run("--headless --frames 1 --assets " + quoted(assets) + " --data-dir " + quoted(assets / "data_dir"));
+  const Result r =
+      run("--headless --frames 1 --assets " + quoted(assets) + " --data-dir " + quoted(assets / "data_dir"));
   EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find("01_deep.json"), std::string::npos) << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find("nested more than 256 deep"), std::string::npos) << r.out.substr(0, 2000);
@@ -197,14 +222,28 @@ TEST(HostileFiles, AHostileFirstSceneIsRefusedWithExitTwo) {
 
 // The outside conformance corpus: y_ must parse, n_ must be refused, i_ may go either way; every
 // case through every reader ends in a clean result with the documented exit code.
+// Under the sanitizers every start of the binary is several times slower: there every third case
+// of each reader goes through the binary (a different third for each reader), while the fuzz
+// targets, seeded with the whole corpus, run every case through the same readers in-process.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCorpusStride = 3;
+#else
+constexpr size_t kCorpusStride = 1;
+#endif
+
 void runCorpus(Reader reader) {
   const fs::path dir = fs::path(TP_FIXTURES_DIR) / "json-test-suite" / "test_parsing";
   const fs::path data = scratch("corpus_" + std::to_string(static_cast<int>(reader)));
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  EXPECT_GT(files.size(), 300u);
   int cases = 0, parsed = 0, refused = 0;
-  for (auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
+  for (size_t i = static_cast<size_t>(reader) % kCorpusStride; i < files.size(); i += kCorpusStride) {
+    const fs::path& file = files[i];
+    const std::string name = file.filename().string();
     SCOPED_TRACE(name);
-    const Result r = readWith(reader, e.path(), data);
+    const Result r = readWith(reader, file, data);
     ++cases;
     const bool notJson = r.out.find("not valid JSON") != std::string::npos ||
                          r.out.find("nested more than") != std::string::npos;
@@ -225,14 +264,20 @@ void runCorpus(Reader reader) {
     }
     expectNoForgedOutput(r.out);
   }
-  EXPECT_GT(cases, 300);
+  EXPECT_GT(cases * static_cast<int>(kCorpusStride), 300);
   ::testing::Test::RecordProperty("parsed", parsed);
   ::testing::Test::RecordProperty("refused", refused);
   fs::remove_all(data);
 }
 
-TEST(JsonConformanceCorpus, SceneCheck) { runCorpus(Reader::SceneCheck); }
-TEST(JsonConformanceCorpus, InputScript) { runCorpus(Reader::Input); }
-TEST(JsonConformanceCorpus, RemoteConfig) { runCorpus(Reader::RemoteConfig); }
+TEST(JsonConformanceCorpus, SceneCheck) {
+  runCorpus(Reader::SceneCheck);
+}
+TEST(JsonConformanceCorpus, InputScript) {
+  runCorpus(Reader::Input);
+}
+TEST(JsonConformanceCorpus, RemoteConfig) {
+  runCorpus(Reader::RemoteConfig);
+}
 
 }  // namespace

@@ -59,7 +59,8 @@ std::map<std::string, std::string> progress(const nlohmann::json& store) {
   std::map<std::string, std::string> out;
   if (!store.is_object()) return out;
   for (const auto& [key, entry] : store.items()) {
-    const bool area = key.rfind("World_", 0) == 0 && key.size() > 4 && key.compare(key.size() - 4, 4, "Cash") == 0;
+    const bool area =
+        key.rfind("World_", 0) == 0 && key.size() > 4 && key.compare(key.size() - 4, 4, "Cash") == 0;
     if (key == "Currency_Cash" || key == "player_Level_" || key.rfind("PlayTime_", 0) == 0 || area ||
         key.find("Aquarium_") != std::string::npos)
       out[key] = entry["value"].dump();
@@ -68,7 +69,9 @@ std::map<std::string, std::string> progress(const nlohmann::json& store) {
 }
 
 double playSeconds(const nlohmann::json& store) {
-  const auto num = [&](const char* key) { return store.contains(key) ? store[key]["value"].get<double>() : 0.0; };
+  const auto num = [&](const char* key) {
+    return store.contains(key) ? store[key]["value"].get<double>() : 0.0;
+  };
   return num("PlayTime_Min_") * 60 + num("PlayTime_Sec_");
 }
 
@@ -108,8 +111,8 @@ struct Killed {
 // Runs to `frame` and kills the game there.
 Killed killAfter(const fs::path& data, int frame) {
   fs::remove_all(data);
-  const tp::test::RunResult r =
-      tp::test::runBinary(TP_BINARY, autoplay(data) + " --log-level debug --kill-after " + std::to_string(frame));
+  const tp::test::RunResult r = tp::test::runBinary(
+      TP_BINARY, autoplay(data) + " --log-level debug --kill-after " + std::to_string(frame));
   Killed k;
   k.killed = r.code == -1 || r.code == 128 + 9;  // the signal, or the shell's report of it
   k.log = r.out;
@@ -129,7 +132,9 @@ class Reference {
       std::lock_guard lock(mutex_);
       auto it = cache_.find(frame);
       if (it == cache_.end())
-        it = cache_.emplace(frame, std::async(std::launch::deferred, [frame] { return quitAfter(frame); }).share())
+        it = cache_
+                 .emplace(frame,
+                          std::async(std::launch::deferred, [frame] { return quitAfter(frame); }).share())
                  .first;
       run = it->second;
     }
@@ -140,7 +145,8 @@ class Reference {
   static nlohmann::json quitAfter(int frame) {
     const fs::path data = scratch("ref_" + std::to_string(frame));
     fs::remove_all(data);
-    const tp::test::RunResult r = tp::test::runBinary(TP_BINARY, autoplay(data) + " --frames " + std::to_string(frame));
+    const tp::test::RunResult r =
+        tp::test::runBinary(TP_BINARY, autoplay(data) + " --frames " + std::to_string(frame));
     EXPECT_EQ(r.code, 0) << r.out;
     nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
     fs::remove_all(data);
@@ -169,7 +175,8 @@ int secondTankFrame(Reference& ref) {
   const fs::path data = scratch("find");
   const Killed k = killAfter(data, 6000);
   static const std::regex saved("saved after frame ([0-9]+)");
-  for (auto it = std::sregex_iterator(k.log.begin(), k.log.end(), saved); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(k.log.begin(), k.log.end(), saved); it != std::sregex_iterator();
+       ++it) {
     const int frame = std::stoi((*it)[1]);
     if (tanksBought(ref.at(frame)) >= 2) return frame;
   }

@@ -28,13 +28,29 @@ struct ModeCase {
 };
 
 const ModeCase kCases[] = {
-    {"a screenshot of a counted headless run, sized", RunMode::Headless,
-     {"--headless", "--frames", "--screenshot", "--window"}, false, "", ""},
-    {"a screenshot of a headless run with no frame count", RunMode::Headless, {"--headless", "--screenshot"}, false,
-     "--screenshot", "add --frames N"},
-    {"a screenshot from a window run with no frame count", RunMode::Window, {"--screenshot"}, false, "--screenshot",
+    {"a screenshot of a counted headless run, sized",
+     RunMode::Headless,
+     {"--headless", "--frames", "--screenshot", "--window"},
+     false,
+     "",
+     ""},
+    {"a screenshot of a headless run with no frame count",
+     RunMode::Headless,
+     {"--headless", "--screenshot"},
+     false,
+     "--screenshot",
      "add --frames N"},
-    {"a window size when no display sent the run headless", RunMode::Headless, {"--window"}, true, "--window",
+    {"a screenshot from a window run with no frame count",
+     RunMode::Window,
+     {"--screenshot"},
+     false,
+     "--screenshot",
+     "add --frames N"},
+    {"a window size when no display sent the run headless",
+     RunMode::Headless,
+     {"--window"},
+     true,
+     "--window",
      "there is no display"},
     {"a screenshot from a counted window run", RunMode::Window, {"--frames", "--screenshot"}, false, "", ""},
     {"a frame time in the window", RunMode::Window, {"--dt"}, false, "--dt", "real clock"},
@@ -43,12 +59,24 @@ const ModeCase kCases[] = {
     {"a frame count for the balance run", RunMode::Sim, {"--frames"}, false, "--frames", "--minutes"},
     {"scripted input for the balance run", RunMode::Sim, {"--input"}, false, "--input", "autopilot"},
     {"a screenshot from the balance run", RunMode::Sim, {"--screenshot"}, false, "--screenshot", "--plot"},
-    {"the balance run's own options", RunMode::Sim, {"--headless", "--autoplay", "--clock", "--ads", "--remote-config"},
-     false, "", ""},
-    {"a headless run with everything it uses", RunMode::Headless,
-     {"--headless", "--frames", "--dt", "--seed", "--input", "--progress", "--clock"}, false, "", ""},
+    {"the balance run's own options",
+     RunMode::Sim,
+     {"--headless", "--autoplay", "--clock", "--ads", "--remote-config"},
+     false,
+     "",
+     ""},
+    {"a headless run with everything it uses",
+     RunMode::Headless,
+     {"--headless", "--frames", "--dt", "--seed", "--input", "--progress", "--clock"},
+     false,
+     "",
+     ""},
     {"a game option before a prefs tool", RunMode::Prefs, {"--frames"}, false, "--frames", "tool"},
-    {"the game's data folder before a prefs tool", RunMode::Prefs, {"--data-dir"}, false, "--data-dir",
+    {"the game's data folder before a prefs tool",
+     RunMode::Prefs,
+     {"--data-dir"},
+     false,
+     "--data-dir",
      "after \"prefs <command>\""},
     {"the assets folder for scene check", RunMode::SceneCheck, {"--assets"}, false, "", ""},
 };
@@ -76,7 +104,8 @@ TEST(OptionModes, TheBinaryExitsTwoAndSaysWhy) {
     const char* says;
   };
   const Row rows[] = {
-      {"--headless --screenshot " + (data / "shot.png").string() + game, "--screenshot: the last frame of a counted run"},
+      {"--headless --screenshot " + (data / "shot.png").string() + game,
+       "--screenshot: the last frame of a counted run"},
       {"sim --minutes 1 --frames 5" + game, "--frames: the balance run lasts --minutes"},
       {"sim --minutes 1 --progress" + game, "--progress: the balance run prints its own line"},
       {"--headless --frames 1 --window 300x300" + game, "--window: a headless run has no window"},
@@ -100,9 +129,10 @@ TEST(OptionModes, AHeadlessRunDrawsItsLastFrameOffscreen) {
   const fs::path data = fs::temp_directory_path() / ("tp_shot_" + std::to_string(::getpid()));
   const fs::path png = data / "shot.png";
   // the GL driver keeps a few allocations until exit (outside our code): no leak check on it
-  const auto r = test::runBinary("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + std::string(TP_BINARY),
-                                 "--headless --scene 99 --frames 30 --window 360x640 --screenshot " + png.string() +
-                                     " --assets " TP_ASSETS_DIR " --data-dir " + (data / "game").string());
+  const auto r = test::runBinary(
+      "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + std::string(TP_BINARY),
+      "--headless --scene 99 --frames 30 --window 360x640 --screenshot " + png.string() +
+          " --assets " TP_ASSETS_DIR " --data-dir " + (data / "game").string());
   ASSERT_EQ(r.code, 0) << r.out;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);

@@ -80,8 +80,10 @@ const std::map<std::string, std::vector<long long>>& upgradeCosts() {
       for (const auto& c : o.value("components", nlohmann::json::array())) {
         const std::string type = c.value("type", "");
         std::string key;
-        if (type == "ShopButton_Dive") key = "DiveStyle_" + std::to_string(c.value("DiveStyleIndex", 0));
-        else if (auto it = keys.find(type); it != keys.end()) key = it->second;
+        if (type == "ShopButton_Dive")
+          key = "DiveStyle_" + std::to_string(c.value("DiveStyleIndex", 0));
+        else if (auto it = keys.find(type); it != keys.end())
+          key = it->second;
         if (!key.empty()) out[key] = c["Costs"].get<std::vector<long long>>();
       }
       for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch);
@@ -106,7 +108,8 @@ std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, s
     if (fs::exists(data / f)) fs::copy_file(data / f, scratch / f);
   }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2((scratch / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2((scratch / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+      SQLITE_OK) {
     why = std::string("the store does not open: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
     return std::nullopt;
@@ -132,12 +135,18 @@ std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, s
   while (sqlite3_step(st) == SQLITE_ROW) {
     const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const long long v = sqlite3_column_int64(st, 1);
-    if (key == "player_Level_") p.level = static_cast<int>(v);
-    else if (key == "Currency_Cash") p.cash = v;
-    else if (key == "PlayTime_Min_") minutes = static_cast<double>(v);
-    else if (key == "PlayTime_Sec_") seconds = sqlite3_column_double(st, 1);
-    else if (key.rfind("World_", 0) == 0 && key.find("Aquarium_") != std::string::npos) p.tanks[key] = v;
-    else if (upgradeCosts().count(key)) p.upgrades[key] = v;
+    if (key == "player_Level_")
+      p.level = static_cast<int>(v);
+    else if (key == "Currency_Cash")
+      p.cash = v;
+    else if (key == "PlayTime_Min_")
+      minutes = static_cast<double>(v);
+    else if (key == "PlayTime_Sec_")
+      seconds = sqlite3_column_double(st, 1);
+    else if (key.rfind("World_", 0) == 0 && key.find("Aquarium_") != std::string::npos)
+      p.tanks[key] = v;
+    else if (upgradeCosts().count(key))
+      p.upgrades[key] = v;
     else if (key.rfind("World_", 0) == 0 && endsWith(key, "Cash") && !endsWith(key, "SavedCash"))
       p.areasLeft[key] = v;  // (the cash stack's pile is earned money, not a payment)
   }
@@ -179,12 +188,15 @@ long long paidIntoUpgrades(const Progress& p) {
   long long paid = 0;
   for (const auto& [key, level] : p.upgrades) {
     const std::vector<long long>& costs = upgradeCosts().at(key);
-    for (long long l = 1; l <= level && l < static_cast<long long>(costs.size()); ++l) paid += costs[static_cast<size_t>(l)];
+    for (long long l = 1; l <= level && l < static_cast<long long>(costs.size()); ++l)
+      paid += costs[static_cast<size_t>(l)];
   }
   return paid;
 }
 
-long long spentOrHeld(const Progress& p) { return p.cash + paidIntoAreas(p) + paidIntoUpgrades(p); }
+long long spentOrHeld(const Progress& p) {
+  return p.cash + paidIntoAreas(p) + paidIntoUpgrades(p);
+}
 
 // Empty when `now` keeps everything `before` had; else what went backwards.
 std::string wentBack(const Progress& before, const Progress& now) {
@@ -205,14 +217,16 @@ std::string wentBack(const Progress& before, const Progress& now) {
   for (const auto& [key, level] : before.upgrades) {
     auto it = now.upgrades.find(key);
     const long long after = it == now.upgrades.end() ? 0 : it->second;
-    if (after < level) out += key + " upgrade level " + std::to_string(level) + " -> " + std::to_string(after) + "; ";
+    if (after < level)
+      out += key + " upgrade level " + std::to_string(level) + " -> " + std::to_string(after) + "; ";
   }
   // an upgrade's price and its level are one commit: the money never goes without the level
   if (spentOrHeld(now) < spentOrHeld(before))
     out += "cash plus area and upgrade payments " + std::to_string(spentOrHeld(before)) + " -> " +
            std::to_string(spentOrHeld(now)) + "; ";
   if (now.playSeconds + 1e-3 < before.playSeconds)
-    out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) + " s (an older save came back); ";
+    out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) +
+           " s (an older save came back); ";
   return out;
 }
 
@@ -222,7 +236,8 @@ pid_t startGame(const std::string& args, const fs::path& log) {
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
-    execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args).c_str(), static_cast<char*>(nullptr));
+    execl("/bin/sh", "sh", "-c", (std::string("exec ") + TP_BINARY + " " + args).c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -241,7 +256,9 @@ TEST(RandomKills, ProgressSurvivesEveryKill) {
   ASSERT_EQ(tp::test::runBinary(TP_BINARY, common + " --frames 200").code, 0);
   for (const char* set : {"player_Level_ int 3", "Currency_Cash int 750", "World_1Aquarium_Koi int 4",
                           "World_1KillTestAreaCash int 120"}) {
-    ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set " + std::string(set) + " --data-dir " + data.string()).code, 0);
+    ASSERT_EQ(
+        tp::test::runBinary(TP_BINARY, "prefs set " + std::string(set) + " --data-dir " + data.string()).code,
+        0);
   }
   std::string why;
   std::optional<Progress> last = inspect(data, scratch, why);
@@ -262,7 +279,8 @@ TEST(RandomKills, ProgressSurvivesEveryKill) {
     waitpid(pid, &status, 0);
     const std::string out = readText(log);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "kill " << k << " (" << delay.count() << " ms) did not land in a running game: status " << status << "\n"
+        << "kill " << k << " (" << delay.count() << " ms) did not land in a running game: status " << status
+        << "\n"
         << out;
     ++hit;
     // the start of this run found the store the last kill left sound
@@ -282,16 +300,18 @@ TEST(RandomKills, ProgressSurvivesEveryKill) {
       ASSERT_EQ(clean.out.find("cannot use"), std::string::npos) << clean.out;
       now = inspect(data, scratch, why);
       ASSERT_TRUE(now) << "after the clean run after kill " << k << ": " << why;
-      ASSERT_TRUE(wentBack(*last, *now).empty()) << "the clean run after kill " << k << ": " << wentBack(*last, *now);
+      ASSERT_TRUE(wentBack(*last, *now).empty())
+          << "the clean run after kill " << k << ": " << wentBack(*last, *now);
       last = now;
       ++saved;
     }
   }
   RecordProperty("kills", kills);
   RecordProperty("kills_that_hit_a_running_game", hit);
-  std::printf("%d kills: %d landed in a running game, each followed by a sound store and no progress lost; %d runs "
-              "left to finish\n",
-              kills, hit, saved);
+  std::printf(
+      "%d kills: %d landed in a running game, each followed by a sound store and no progress lost; %d runs "
+      "left to finish\n",
+      kills, hit, saved);
   for (const auto& e : fs::directory_iterator(data)) {
     EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
   }

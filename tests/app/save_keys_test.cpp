@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   const fs::path data = fs::temp_directory_path() / ("tp_save_keys_" + std::to_string(::getpid()));
   fs::remove_all(data);
-  const tp::test::RunResult r = tp::test::runBinary(
-      TP_BINARY,
-      "sim --minutes 12 --seed 1 --data-dir " + data.string() + " --assets " TP_ASSETS_DIR " --log-level warn",
-      true);
+  const tp::test::RunResult r = tp::test::runBinary(TP_BINARY,
+                                                    "sim --minutes 12 --seed 1 --data-dir " + data.string() +
+                                                        " --assets " TP_ASSETS_DIR " --log-level warn",
+                                                    true);
   ASSERT_EQ(r.code, 0) << r.out;
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
   ASSERT_TRUE(store.is_object()) << "prefs dump failed for " << data;

@@ -27,8 +27,22 @@ TEST(PurchaseGaps, LongestGapCountAndKeptGapsFromPurchaseTimes) {
       {"no purchase at all: the whole run is one open gap", 0, {}, 600, 0, 600, 0, 1},
       {"a purchase right at the start", 0, {0}, 30, 0, 30, 1, 0},
       {"the longest closed gap wins over a short open one", 0, {10, 200, 230}, 260, 10, 200, 3, 1},
-      {"the open gap at the end is the longest (nothing left to buy)", 0, {4, 70, 179, 317}, 3600, 317, 3600, 4, 4},
-      {"a note's landing and the spending reported 2 s later are one purchase", 0, {4, 6, 70, 72}, 100, 6, 70, 2, 1},
+      {"the open gap at the end is the longest (nothing left to buy)",
+       0,
+       {4, 70, 179, 317},
+       3600,
+       317,
+       3600,
+       4,
+       4},
+      {"a note's landing and the spending reported 2 s later are one purchase",
+       0,
+       {4, 6, 70, 72},
+       100,
+       6,
+       70,
+       2,
+       1},
       {"purchases 5 s apart are two", 0, {100, 105}, 110, 0, 100, 2, 1},
       {"a resumed run counts from the last purchase it knew", 500, {560}, 700, 560, 700, 1, 2},
       {"a time before the last purchase counts as that time: the same one", 0, {300, 200}, 300, 0, 300, 1, 1},
@@ -77,15 +91,24 @@ TEST(NothingToBuy, NamesTheCheapestThingAndWhyItWasNotBought) {
   };
   const Case cases[] = {
       {"too dear: the cheapest on show against the cash held",
-       {area("Area_Lobster", 1000, true), area("Area_Turtle", 950, true)}, 400,
+       {area("Area_Lobster", 1000, true), area("Area_Turtle", 950, true)},
+       400,
        "the cheapest on show, Area_Turtle, wants 950 more and the player holds 400"},
-      {"affordable yet not bought", {area("Area_Lobster", 1000, true)}, 5000,
+      {"affordable yet not bought",
+       {area("Area_Lobster", 1000, true)},
+       5000,
        "Area_Lobster wants 1000 and the player holds 5000, yet the autopilot did not buy it"},
-      {"hidden until an earlier one is paid", {area("Area_A", 0, false), area("Area_B", 300, false, "Area_C")}, 0,
+      {"hidden until an earlier one is paid",
+       {area("Area_A", 0, false), area("Area_B", 300, false, "Area_C")},
+       0,
        "the cheapest left, Area_B (300), is hidden until Area_C is paid"},
-      {"hidden with nothing to show it", {area("Area_B", 300, false)}, 0,
+      {"hidden with nothing to show it",
+       {area("Area_B", 300, false)},
+       0,
        "the cheapest left, Area_B (300), is hidden and nothing in Sunny Bay shows it"},
-      {"everything paid", {area("Area_A", 0, false), area("Area_B", 0, false)}, 9000,
+      {"everything paid",
+       {area("Area_A", 0, false), area("Area_B", 0, false)},
+       9000,
        "nothing is left to buy in Sunny Bay: all 2 of its areas are paid"},
       {"a world without a shop", {}, 50, "Sunny Bay has nothing for sale"},
   };
@@ -103,15 +126,30 @@ TEST(NothingToBuy, KnowsTheUpgradeShop) {
     const char* says;
   };
   const Case cases[] = {
-      {"every area paid, an upgrade too dear", {area("Area_A", 0, false)}, 100, 450,
+      {"every area paid, an upgrade too dear",
+       {area("Area_A", 0, false)},
+       100,
+       450,
        "the cheapest upgrade costs 450 and the player holds 100"},
-      {"an upgrade cheaper than the area on show", {area("Area_T", 950, true)}, 100, 300,
+      {"an upgrade cheaper than the area on show",
+       {area("Area_T", 950, true)},
+       100,
+       300,
        "the cheapest upgrade costs 300 and the player holds 100"},
-      {"the area on show is cheaper", {area("Area_T", 200, true)}, 100, 300,
+      {"the area on show is cheaper",
+       {area("Area_T", 200, true)},
+       100,
+       300,
        "the cheapest on show, Area_T, wants 200 more and the player holds 100"},
-      {"an affordable upgrade not bought", {area("Area_A", 0, false)}, 900, 450,
+      {"an affordable upgrade not bought",
+       {area("Area_A", 0, false)},
+       900,
+       450,
        "an upgrade costs 450 and the player holds 900, yet the autopilot did not buy it"},
-      {"every area paid and every upgrade maxed", {area("Area_A", 0, false), area("Area_B", 0, false)}, 9000, -1,
+      {"every area paid and every upgrade maxed",
+       {area("Area_A", 0, false), area("Area_B", 0, false)},
+       9000,
+       -1,
        "nothing is left to buy in Sunny Bay: all 2 of its areas are paid and all upgrades maxed"},
   };
   for (const Case& c : cases) {
@@ -124,28 +162,35 @@ TEST(PaceWatch, CountsEarningsSpendingIdleRichTimeAndCompletionPerWorld) {
   SimPace overall;
   std::vector<SimPace> worlds;
   PaceWatch watch(overall, worlds);
-  std::vector<autopilot_world::AreaView> shop = {area("Area_A", 100, true), area("Area_B", 300, false, "Area_A")};
+  std::vector<autopilot_world::AreaView> shop = {area("Area_A", 100, true),
+                                                 area("Area_B", 300, false, "Area_A")};
   std::vector<autopilot_world::AreaView> none;
   int64_t cash = 100, spent = 0;
   auto look = [&](double t, int scene, bool purchase, const std::vector<autopilot_world::AreaView>& areas) {
-    watch.look({.t = t, .dt = 1, .scene = scene, .world = scene == 1 ? "Sunny Bay" : "Loading", .cash = cash,
-                .spent = spent, .purchase = purchase, .areas = &areas});
+    watch.look({.t = t,
+                .dt = 1,
+                .scene = scene,
+                .world = scene == 1 ? "Sunny Bay" : "Loading",
+                .cash = cash,
+                .spent = spent,
+                .purchase = purchase,
+                .areas = &areas});
   };
-  look(1, 0, false, none);     // the loading scene sells nothing: no world for it
-  cash = 500;                  // the world's saved cash arrives with its scene: not earned
-  look(2, 1, false, shop);     // 500 held, 100 on show: idle-rich
-  look(3, 1, false, shop);     // still
+  look(1, 0, false, none);  // the loading scene sells nothing: no world for it
+  cash = 500;               // the world's saved cash arrives with its scene: not earned
+  look(2, 1, false, shop);  // 500 held, 100 on show: idle-rich
+  look(3, 1, false, shop);  // still
   cash = 400;
-  spent = 100;                 // Area_A bought
+  spent = 100;  // Area_A bought
   shop[0].left = 0;
   shop[0].open = false;
   shop[1].open = true;
   look(4, 1, true, shop);
-  cash = 400 + 150 - 300;      // a sale of 150 and Area_B's 300, whose spending is not reported yet
+  cash = 400 + 150 - 300;  // a sale of 150 and Area_B's 300, whose spending is not reported yet
   shop[1].left = 0;
   shop[1].open = false;
   look(5, 1, true, shop);
-  spent = 400;                 // … and now it is
+  spent = 400;  // … and now it is
   look(6, 1, false, shop);
 
   ASSERT_EQ(worlds.size(), 1u);

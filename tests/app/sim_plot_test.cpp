@@ -26,7 +26,8 @@ std::string unescape(std::string s) {
 // Every label of the document with the box its text takes (ascent 0.8 em, descent 0.25 em).
 std::vector<Box> labels(const std::string& svg) {
   static const std::regex re(
-      "<text class=\"label\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" font-size=\"([0-9.]+)\" text-anchor=\"(start|middle)\"[^>]*>([^<]*)</text>");
+      "<text class=\"label\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" font-size=\"([0-9.]+)\" "
+      "text-anchor=\"(start|middle)\"[^>]*>([^<]*)</text>");
   std::vector<Box> out;
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it) {
     const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), size = std::stod((*it)[3]);
@@ -49,17 +50,26 @@ SimReport crowdedRun() {
   r.elapsed = 3600;
   r.runs = 1;
   r.result = "done";
-  r.milestones = {{.t = 4, .kind = "area_paid", .name = "Area_ClownFish", .value = 100},
-                  {.t = 5, .kind = "level", .name = "", .value = 1},
-                  {.t = 12, .kind = "first_catch", .name = "ClownFish", .value = 0},
-                  {.t = 70, .kind = "area_paid", .name = "Area_SeaHorse", .value = 300},
-                  {.t = 71, .kind = "level", .name = "", .value = 2},
-                  {.t = 179, .kind = "level", .name = "", .value = 3},
-                  {.t = 179, .kind = "area_paid", .name = "Area_Lobster", .value = 1000},
-                  {.t = 317, .kind = "area_paid", .name = "Area_Turtle_with_a_long_name_for_the_legend", .value = 950}};
+  r.milestones = {
+      {.t = 4, .kind = "area_paid", .name = "Area_ClownFish", .value = 100},
+      {.t = 5, .kind = "level", .name = "", .value = 1},
+      {.t = 12, .kind = "first_catch", .name = "ClownFish", .value = 0},
+      {.t = 70, .kind = "area_paid", .name = "Area_SeaHorse", .value = 300},
+      {.t = 71, .kind = "level", .name = "", .value = 2},
+      {.t = 179, .kind = "level", .name = "", .value = 3},
+      {.t = 179, .kind = "area_paid", .name = "Area_Lobster", .value = 1000},
+      {.t = 317, .kind = "area_paid", .name = "Area_Turtle_with_a_long_name_for_the_legend", .value = 950}};
   for (int m = 1; m <= 60; ++m)
-    r.series.push_back({.t = m * 60.0, .level = m < 2 ? 1 : m < 3 ? 2 : 3, .cash = 300 * m, .spent = 0,
-                        .aquariums = 4, .fishInTanks = 2, .fishCaught = 4 * m, .customersPaid = 2 * m});
+    r.series.push_back({.t = m * 60.0,
+                        .level = m < 2   ? 1
+                                 : m < 3 ? 2
+                                         : 3,
+                        .cash = 300 * m,
+                        .spent = 0,
+                        .aquariums = 4,
+                        .fishInTanks = 2,
+                        .fishCaught = 4 * m,
+                        .customersPaid = 2 * m});
   for (double t : {4.0, 70.0, 179.0, 317.0}) r.pace.gaps.purchase(t);
   return r;
 }
@@ -71,7 +81,8 @@ TEST(SimPlot, NoTwoLabelsOverlapWithEightMilestonesInTheFirstSixMinutes) {
   ASSERT_EQ(boxes.size(), 2 * 8 + 1u) << svg;
   for (size_t i = 0; i < boxes.size(); ++i)
     for (size_t j = i + 1; j < boxes.size(); ++j)
-      EXPECT_FALSE(overlap(boxes[i], boxes[j])) << "\"" << boxes[i].text << "\" and \"" << boxes[j].text << "\"";
+      EXPECT_FALSE(overlap(boxes[i], boxes[j]))
+          << "\"" << boxes[i].text << "\" and \"" << boxes[j].text << "\"";
   for (const Box& b : boxes) {
     EXPECT_GE(b.left, 0) << b.text;
     EXPECT_LE(b.right, 960) << b.text;

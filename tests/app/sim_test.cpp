@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-tp::test::RunResult run(const std::string& args) { return tp::test::runBinary(TP_BINARY, args); }
+tp::test::RunResult run(const std::string& args) {
+  return tp::test::runBinary(TP_BINARY, args);
+}
 
 fs::path freshDir(const std::string& name) {
   fs::path d = fs::temp_directory_path() / ("tp_sim_" + name + "_" + std::to_string(::getpid()));
@@ -63,8 +65,8 @@ TEST(Sim, AShortRunReportsAndPlotsItsFirstCatchTheSameWayTwice) {
   for (int i = 0; i < 2; ++i) {
     const fs::path data = levelOneDir("short" + std::to_string(i));
     const fs::path report = data.string() + ".json", plot = data.string() + ".svg";
-    const auto r = run("sim --minutes 3 --seed 5 --data-dir " + data.string() + " --report " + report.string() +
-                       " --plot " + plot.string() + kWorld);
+    const auto r = run("sim --minutes 3 --seed 5 --data-dir " + data.string() + " --report " +
+                       report.string() + " --plot " + plot.string() + kWorld);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("[  1.0 min] level "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[  3.0 min]"), std::string::npos) << r.out;
@@ -106,7 +108,8 @@ TEST(Sim, ARunInATemporaryFolderEndsCleanly) {
 TEST(Sim, AWorldWithNothingToDoIsReportedStuck) {
   const fs::path report = freshDir("stuck").string() + ".json";
   // The tiny fixture world has no player, no fish and nothing to buy.
-  const auto r = run("sim --minutes 7 --assets " TP_FIXTURES_DIR "/app --log-level warn --report " + report.string());
+  const auto r =
+      run("sim --minutes 7 --assets " TP_FIXTURES_DIR "/app --log-level warn --report " + report.string());
   EXPECT_EQ(r.code, 3) << r.out;
   EXPECT_NE(r.out.find("stuck at 5.0 min"), std::string::npos) << r.out;
   const json doc = json::parse(readText(report));
@@ -123,10 +126,13 @@ TEST(Sim, MaxGapFailsARunWhereNothingIsEverAffordable) {
   const auto r = run("sim --minutes 10 --max-gap 2 --report " + report.string() + kUnaffordable);
   EXPECT_EQ(r.code, 3) << r.out;
   EXPECT_NE(r.out.find("nothing to buy for 2 minutes"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Area_Yacht, wants 1000000000 more and the player holds 0"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("gap 1.0 min"), std::string::npos) << "the progress line shows the gap so far\n" << r.out;
+  EXPECT_NE(r.out.find("Area_Yacht, wants 1000000000 more and the player holds 0"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("gap 1.0 min"), std::string::npos) << "the progress line shows the gap so far\n"
+                                                          << r.out;
   EXPECT_NE(r.out.find("pace: 0 purchase(s), longest gap 2.0 min (from 0.0 min), spent 0 of 0 earned"),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   const json doc = json::parse(readText(report));
   EXPECT_EQ(doc["result"], "gap");
   EXPECT_NEAR(doc["elapsed"].get<double>(), 120, 1e-6) << "it stops as soon as the gap is that long";
@@ -162,7 +168,8 @@ TEST(Sim, AWorldWithNothingLeftAfterItsLastTankFailsTheGapCheck) {
                      " --log-level error --report " + report.string());
   EXPECT_EQ(r.code, 3) << r.out;
   EXPECT_NE(r.out.find("nothing to buy for 10 minutes"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("nothing is left to buy in Sunny Bay: all 4 of its areas are paid"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nothing is left to buy in Sunny Bay: all 4 of its areas are paid"), std::string::npos)
+      << r.out;
   const json doc = json::parse(readText(report));
   EXPECT_EQ(doc["result"], "gap");
   const json& world = doc["worlds"][0];
@@ -203,7 +210,8 @@ TEST(Sim, ABatchOfFourRunsGivesTheSameMediansTwice) {
                        report.string() + " --plot " + plot.string() + kWorld);
     ASSERT_EQ(r.code, 0) << r.out;
     for (int seed = 3; seed <= 6; ++seed) {
-      EXPECT_NE(r.out.find("seed " + std::to_string(seed) + " (exit 0): done after 3.0"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("seed " + std::to_string(seed) + " (exit 0): done after 3.0"), std::string::npos)
+          << r.out;
       EXPECT_TRUE(fs::exists(data / ("seed-" + std::to_string(seed)) / "sim_report.json")) << seed;
     }
     batches[i] = json::parse(readText(report));
@@ -267,7 +275,8 @@ TEST(Sim, ASecondRunOnTheSameFolderCarriesOnAfterAStopAndAfterAKill) {
   EXPECT_EQ(last["runs"].get<int>(), 3);
   EXPECT_GE(last["elapsed"].get<double>(), first["elapsed"].get<double>() + 60 + 60 - 1e-6);
   ASSERT_GE(last["milestones"].size(), first["milestones"].size());
-  for (size_t i = 0; i < first["milestones"].size(); ++i) EXPECT_EQ(last["milestones"][i], first["milestones"][i]);
+  for (size_t i = 0; i < first["milestones"].size(); ++i)
+    EXPECT_EQ(last["milestones"][i], first["milestones"][i]);
   int caught = 0;
   for (const json& s : last["series"]) {
     EXPECT_GE(s["fish_caught"].get<int>(), caught) << "catches are counted over every run";
@@ -294,7 +303,8 @@ TEST(Sim, AFreshWorldOneReachesFishingLevelTwo) {
       << "assets/scenes/01_sunny_bay.json holds no Aquarium";
   const fs::path data = freshDir("level2");
   const fs::path report = data.string() + ".json";
-  const auto r = run("sim --minutes 12 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
+  const auto r =
+      run("sim --minutes 12 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
   EXPECT_EQ(r.code, 0) << r.out;
   const json doc = json::parse(readText(report));
   bool level2 = false, areaPaid = false;
@@ -319,7 +329,8 @@ namespace {
 TEST(Sim, TheAutopilotBuysABagUpgradeThroughThePanelSoonAfterTheSeaHorseTank) {
   const fs::path data = freshDir("upgrade");
   const fs::path report = data.string() + ".json";
-  const auto r = run("sim --minutes 4 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
+  const auto r =
+      run("sim --minutes 4 --seed 1 --data-dir " + data.string() + " --report " + report.string() + kWorld);
   ASSERT_EQ(r.code, 0) << r.out;
   const json doc = json::parse(readText(report));
   double seaHorse = -1, capacity = -1;

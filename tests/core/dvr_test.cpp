@@ -54,9 +54,12 @@ TEST_F(CoreTest, DvrReadsRemoteKeysOnceOnFirstRead) {
 
 TEST_F(CoreTest, DvrAquariumPriceByFishLevel) {
   remote->Set("I_AQUARIUM_PRICE_FIVE", 123);
-  struct Case { int level; int price; };
-  const Case cases[] = {{0, 1000}, {-3, 1000}, {29, 1000}, {1, 100}, {2, 300}, {5, 123},
-                        {8, 2900}, {13, 100}, {21, 100}, {27, 70000}, {28, 120000}};
+  struct Case {
+    int level;
+    int price;
+  };
+  const Case cases[] = {{0, 1000}, {-3, 1000}, {29, 1000}, {1, 100},    {2, 300},    {5, 123},
+                        {8, 2900}, {13, 100},  {21, 100},  {27, 70000}, {28, 120000}};
   for (const Case& c : cases) EXPECT_EQ(DVR::AquariumPrice(c.level), c.price) << "level " << c.level;
 }
 
@@ -77,10 +80,12 @@ TEST_F(CoreTest, DvrAquariumPriceReadsTheTunedPriceOfItsLevelAndAThousandOutside
 
 TEST_F(CoreTest, DvrSegmentPriceByWorldAndPosition) {
   remote->Set("I_EXPANSION_WORLDTHREE_TWO", 7777);
-  struct Case { int world, index, price; };
-  const Case cases[] = {{2, 0, 5000}, {2, 1, 2000},  // world 2 has one tuned segment only
-                        {3, 0, 5000}, {3, 1, 7777}, {3, 2, 2000}, {4, 0, 10000}, {4, 1, 20000},
-                        {1, 0, 2000}, {5, 0, 2000},  {4, -1, 2000}};
+  struct Case {
+    int world, index, price;
+  };
+  const Case cases[] = {{2, 0, 5000},  {2, 1, 2000},  // world 2 has one tuned segment only
+                        {3, 0, 5000},  {3, 1, 7777}, {3, 2, 2000}, {4, 0, 10000},
+                        {4, 1, 20000}, {1, 0, 2000}, {5, 0, 2000}, {4, -1, 2000}};
   for (const Case& c : cases)
     EXPECT_EQ(DVR::SegmentPrice(c.world, c.index), c.price) << "world " << c.world << " segment " << c.index;
 }

@@ -15,9 +15,13 @@ namespace {
 using test::CoreTest;
 
 TEST(ItemType, NumbersAndNamesAreTheSavedOnes) {
-  struct Case { int number; const char* name; };
-  const Case cases[] = {{0, "Cash"},        {4, "ClownFish"},   {22, "ArowAna"},  {31, "Prawn_2"},
-                        {36, "GoldenFish"}, {41, "TiggerFish"}, {50, "Eelpot"},   {58, "Gem"}, {59, "Orca"}};
+  struct Case {
+    int number;
+    const char* name;
+  };
+  const Case cases[] = {{0, "Cash"},     {4, "ClownFish"},   {22, "ArowAna"},
+                        {31, "Prawn_2"}, {36, "GoldenFish"}, {41, "TiggerFish"},
+                        {50, "Eelpot"},  {58, "Gem"},        {59, "Orca"}};
   for (const Case& c : cases) {
     EXPECT_EQ(itemTypeName(static_cast<ItemType>(c.number)), c.name);
     EXPECT_EQ(itemTypeFromName(c.name), static_cast<ItemType>(c.number));
@@ -63,7 +67,8 @@ TEST(ItemTable, ShippedTableIsCompleteAndConsistent) {
       ASSERT_TRUE(r.Icon.body && r.Icon.pattern) << itemTypeName(r.Type);
     }
     auto hex = [](const std::optional<Color>& c) {
-      return c ? std::to_string(c->r) + "," + std::to_string(c->g) + "," + std::to_string(c->b) : std::string("-");
+      return c ? std::to_string(c->r) + "," + std::to_string(c->g) + "," + std::to_string(c->b)
+               : std::string("-");
     };
     looks.insert(r.Icon.base + "/" + hex(r.Icon.body) + "/" + hex(r.Icon.pattern));
     const std::string expected = (isCurrency(r.Type) ? "Item_" : "Fish_") + std::string(itemTypeName(r.Type));
@@ -83,21 +88,36 @@ TEST(ItemTable, CheckNamesThePlaceOfTheFault) {
   auto full = [] {
     Json items = Json::array();
     for (int n = 0; n < kItemTypeCount; ++n)
-      items.push_back({{"type", std::string(itemTypeName(static_cast<ItemType>(n)))}, {"template", "T"}, {"icon", "fish"}});
+      items.push_back({{"type", std::string(itemTypeName(static_cast<ItemType>(n)))},
+                       {"template", "T"},
+                       {"icon", "fish"}});
     return Json{{"items", items}, {"legendary", Json::array()}};
   };
-  struct Case { const char* what; std::function<void(Json&)> edit; const char* message; };
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> edit;
+    const char* message;
+  };
   const Case cases[] = {
       {"sound", [](Json&) {}, ""},
       {"not an object", [](Json& d) { d = Json::array(); }, "/: expected an object"},
-      {"unknown type", [](Json& d) { d["items"][3]["type"] = "Kraken"; }, "/items/3/type: unknown item type \"Kraken\""},
+      {"unknown type", [](Json& d) { d["items"][3]["type"] = "Kraken"; },
+       "/items/3/type: unknown item type \"Kraken\""},
       {"duplicate", [](Json& d) { d["items"][5]["type"] = "Cash"; }, "/items/5: a second row for Cash"},
       {"missing row", [](Json& d) { d["items"].erase(7); }, "/items: no row for Crocodile (7)"},
-      {"bad colour", [](Json& d) { d["items"][2]["icon"] = {{"base", "fish"}, {"body", "red"}}; },
+      {"bad colour",
+       [](Json& d) {
+         d["items"][2]["icon"] = {{"base", "fish"}, {"body", "red"}};
+       },
        "/items/2/icon/body: expected a colour"},
       {"no icon", [](Json& d) { d["items"][0].erase("icon"); }, "/items/0/icon: every row needs an icon"},
-      {"no template", [](Json& d) { d["items"][1]["template"] = ""; }, "/items/1/template: expected the name"},
-      {"bad legendary", [](Json& d) { d["legendary"] = {"Koi", 99}; }, "/legendary/1: unknown item type 99"},
+      {"no template", [](Json& d) { d["items"][1]["template"] = ""; },
+       "/items/1/template: expected the name"},
+      {"bad legendary",
+       [](Json& d) {
+         d["legendary"] = {"Koi", 99};
+       },
+       "/legendary/1: unknown item type 99"},
   };
   for (const Case& c : cases) {
     Json doc = full();
@@ -115,7 +135,10 @@ TEST_F(CoreTest, PricesComeFromTheBalanceTableWhenTheTableIsBuilt) {
   remote->Set("I_PROWNTWO_PRICE", 1);  // read, never used
   ItemTypeData* items = ItemTypeData::Shared();
   ASSERT_TRUE(items);
-  struct Case { ItemType type; int price; };
+  struct Case {
+    ItemType type;
+    int price;
+  };
   const Case cases[] = {{ItemType::Koi, 700},      {ItemType::Koi_2, 1050}, {ItemType::Prawn_2, 570},
                         {ItemType::ClownFish, 80}, {ItemType::Octopus, 0},  // authored 999, but never sold
                         {ItemType::Cash, 0},       {ItemType::Cod, 0}};
@@ -137,7 +160,8 @@ TEST_F(CoreTest, FirstQueryOfAnyKindBuildsTheWholeTable) {
 
 TEST_F(CoreTest, LegendariesKeepAuthoredOrderAndDuplicates) {
   ItemTypeData* items = ItemTypeData::Shared();
-  EXPECT_EQ(items->Legendaries(), (std::vector<ItemType>{ItemType::Octopus, ItemType::Cod, ItemType::Octopus}));
+  EXPECT_EQ(items->Legendaries(),
+            (std::vector<ItemType>{ItemType::Octopus, ItemType::Cod, ItemType::Octopus}));
   EXPECT_TRUE(items->IsLegendary(ItemType::Cod));
   EXPECT_FALSE(items->IsLegendary(ItemType::Orca));  // not listed (and no row at all)
 }
@@ -145,8 +169,8 @@ TEST_F(CoreTest, LegendariesKeepAuthoredOrderAndDuplicates) {
 TEST_F(CoreTest, LevelIsTheFishLevelOfTheRowTemplate) {
   ItemTypeData* items = ItemTypeData::Shared();
   EXPECT_EQ(items->GetLevel(ItemType::Koi), 7);
-  EXPECT_EQ(items->GetLevel(ItemType::Koi_2), 12);  // an override on a derived template
-  EXPECT_EQ(items->GetLevel(ItemType::Cod), 7);     // inherited from the base template
+  EXPECT_EQ(items->GetLevel(ItemType::Koi_2), 12);     // an override on a derived template
+  EXPECT_EQ(items->GetLevel(ItemType::Cod), 7);        // inherited from the base template
   EXPECT_EQ(items->GetLevel(ItemType::ClownFish), 0);  // its template file does not exist
   EXPECT_EQ(items->GetTemplate(ItemType::ClownFish), nullptr);
   ASSERT_TRUE(items->GetTemplate(ItemType::Koi));

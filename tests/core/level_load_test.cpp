@@ -130,9 +130,9 @@ TEST_F(LevelLoadTest, WorldSwitchesKeepTheLastWorldAndWhereThePlayerCameFrom) {
   boot();
   struct Step {
     int to;
-    int level;     // "Level_" afterwards
-    int pre;       // PreLevel afterwards
-    int scene;     // the scene that ends up loaded
+    int level;  // "Level_" afterwards
+    int pre;    // PreLevel afterwards
+    int scene;  // the scene that ends up loaded
   };
   const Step steps[] = {
       {2, 2, 1, 2},

@@ -125,7 +125,7 @@ TEST_F(PoolTest, FirstUseWarmsTheTemplatesInitialSize) {
 
   PooledObject::PreLoad(note, 4);  // an explicit warm-up count
   EXPECT_EQ(PoolManager::Size("Note"), 4);
-  PooledObject::PreLoad(note);     // the pool exists already: nothing more is made
+  PooledObject::PreLoad(note);  // the pool exists already: nothing more is made
   EXPECT_EQ(PoolManager::Size("Note"), 4);
 }
 
@@ -142,8 +142,8 @@ TEST_F(PoolTest, AssetPreloadWarmsItsListAtSceneStart) {
 TEST_F(PoolTest, DestroyedInstancesDropOutAndThePoolGrowsAgain) {
   SceneObject* carrier = tw->createObject("Carrier");
   auto* a = PooledObject::Get<CountingPooled>(note, carrier, true);
-  a->object().setActive(false);  // available, but still under the carrier
-  tw->destroy(carrier);          // goes with it
+  a->object().setActive(false);                       // available, but still under the carrier
+  tw->destroy(carrier);                               // goes with it
   auto* b = PooledObject::Get<CountingPooled>(note);  // the same frame: the dying one is skipped
   EXPECT_NE(b, a);
   tw.step();

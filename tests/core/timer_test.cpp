@@ -14,17 +14,21 @@ namespace tp {
 namespace {
 
 TEST(Countdown, CatchUpAndBorrowRules) {
-  struct Case { Countdown start; int64_t elapsed; const char* left; };
+  struct Case {
+    Countdown start;
+    int64_t elapsed;
+    const char* left;
+  };
   const Case cases[] = {
       {{4, 0, 0}, 2 * 3600 + 30 * 60, "1:30:00"},
-      {{4, 0, 0}, 2 * 86400, "0:00:00"},           // days count too
-      {{4, 0, 0}, 4 * 3600, "0:00:00"},            // exactly the whole length
+      {{4, 0, 0}, 2 * 86400, "0:00:00"},  // days count too
+      {{4, 0, 0}, 4 * 3600, "0:00:00"},   // exactly the whole length
       {{4, 0, 0}, 4 * 3600 - 1, "0:00:01"},
-      {{1, 0, 30}, 45, "0:59:45"},                 // seconds borrow a minute, which borrows an hour
+      {{1, 0, 30}, 45, "0:59:45"},  // seconds borrow a minute, which borrows an hour
       {{0, 30, 0}, 29 * 60 + 59, "0:00:01"},
       {{2, 15, 10}, 3600 + 20 * 60 + 5, "0:55:05"},
       {{0, 0, 7}, 0, "0:00:07"},
-      {{1, 0, 0}, -600, "1:00:00"},                // the clock was set back: nothing elapsed
+      {{1, 0, 0}, -600, "1:00:00"},  // the clock was set back: nothing elapsed
   };
   for (const Case& c : cases) {
     Countdown d = c.start;
@@ -61,7 +65,8 @@ class TimerTest : public test::CoreTest {
     timer = obj->addComponent<Timer>();
   }
 
-  std::shared_ptr<ManualWallClock> clock = std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00"));
+  std::shared_ptr<ManualWallClock> clock =
+      std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00"));
   SceneObject* obj = nullptr;
   Timer* timer = nullptr;
   int finished = 0;

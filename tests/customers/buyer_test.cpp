@@ -8,8 +8,8 @@
 #include "buyer_scene.h"
 #include "core/pool_manager.h"
 #include "customers/tip.h"
-#include "economy/shop_button_values.h"
 #include "economy/cash.h"
+#include "economy/shop_button_values.h"
 #include "platform/nav/nav_agent.h"
 #include "ui/animation_player.h"
 
@@ -174,8 +174,8 @@ TEST_F(BuyerTest, AnOrdinaryBuyerWhoseTankWasEmptiedMovesOnOrGoesHome) {
     const char* what;
     bool otherTankKeepsFish;
   };
-  for (const Case c : {Case{"another tank has fish: it buys there", true},
-                       Case{"no tank has fish: it goes home", false}}) {
+  for (const Case c :
+       {Case{"another tank has fish: it buys there", true}, Case{"no tank has fish: it goes home", false}}) {
     SCOPED_TRACE(c.what);
     load(1, 1);
     Customer_Buyer* b = spawnOf(wanting(1), true, false);
@@ -230,10 +230,12 @@ TEST_F(BuyerTest, AVipThrowsItsTipWhenItBuys) {
   ASSERT_TRUE(b->VIP);
   ASSERT_TRUE(reach(b, Phase::Queueing));
   Tip* thrown = nullptr;
-  ASSERT_TRUE(runUntil([&] {
-    for (Tip* t : world().findComponents<Tip>()) thrown = t;
-    return thrown != nullptr;
-  }, 2));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        for (Tip* t : world().findComponents<Tip>()) thrown = t;
+        return thrown != nullptr;
+      },
+      2));
   EXPECT_EQ(thrown->Value, ShopButton_VIPTip::CurrentVIPTip);
   EXPECT_EQ(thrown->EventName, "Tip");
 }
@@ -269,7 +271,6 @@ TEST_F(BuyerTest, ABusyShopKeepsBuyersFromPilingUp) {
   }
   ASSERT_GT(samples, 0);
   EXPECT_GT(closest, 0.6f);
-
 }
 
 }  // namespace

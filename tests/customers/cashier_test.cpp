@@ -55,8 +55,8 @@ class CashierTest : public CashTest {
 
 TEST_F(CashierTest, WaitingBuyersPayInArrivalOrderWhenThePlayerStepsIn) {
   struct Case {
-    int onTheWay;       // buyers with an index who have not arrived yet
-    int base, maxIndex; // counters after the player stepped in
+    int onTheWay;        // buyers with an index who have not arrived yet
+    int base, maxIndex;  // counters after the player stepped in
   };
   const Case cases[] = {{0, 0, 0}, {1, 3, 4}};
   for (const Case& k : cases) {

@@ -27,8 +27,8 @@ TEST(CustomerCounters, BuyersMayComeWhileAFishIsFreeAndThereIsRoom) {
   };
   for (const Case c : {Case{3, 0, 0, 3, 3, true}, Case{3, 3, 0, 3, 0, false}, Case{3, 1, 3, 3, 2, false},
                        Case{2, 3, 0, 6, -1, false}, Case{1, 0, 5, 6, 1, true}}) {
-    SCOPED_TRACE(::testing::Message() << c.fish << " fish, " << c.requested << " requested, " << c.buyers << "/"
-                                      << c.limit << " buyers");
+    SCOPED_TRACE(::testing::Message() << c.fish << " fish, " << c.requested << " requested, " << c.buyers
+                                      << "/" << c.limit << " buyers");
     CustomerManager::FishCount = c.fish;
     CustomerManager::FishRequestCount = c.requested;
     CustomerManager::CurrentBuyerCount = c.buyers;
@@ -77,8 +77,9 @@ TEST_F(CustomerTest, UnlockedTanksRaiseTheBuyerLimitUntilTheSceneChanges) {
   CustomerManager::BuyerWait = 1;
   CustomerManager::LegendaryAquariumLimit = 2;
   LevelLoad::OnSceneChange();
-  for (int v : {CustomerManager::FishCount, CustomerManager::FishRequestCount, CustomerManager::CurrentBuyerCount,
-                CustomerManager::BuyerTotalLimit, CustomerManager::BuyerWait, CustomerManager::LegendaryAquariumLimit})
+  for (int v : {CustomerManager::FishCount, CustomerManager::FishRequestCount,
+                CustomerManager::CurrentBuyerCount, CustomerManager::BuyerTotalLimit,
+                CustomerManager::BuyerWait, CustomerManager::LegendaryAquariumLimit})
     EXPECT_EQ(v, 0);
   EXPECT_FALSE(CustomerManager::CanSpawnBuyer());
 }
@@ -147,11 +148,15 @@ TEST_F(CustomerTest, WalksThereTurningItsBodySmoothlyAndCanBeSentOnFromTheCallba
   SceneObject* body = w->Graphic.get();
   float largestTurn = 0;
   Quat last = body->localRotation();
-  ASSERT_TRUE(runUntil([&] {
-    largestTurn = std::max(largestTurn, glm::degrees(glm::angle(glm::normalize(glm::inverse(last) * body->localRotation()))));
-    last = body->localRotation();
-    return arrivals == 2;
-  }, 20));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        largestTurn =
+            std::max(largestTurn,
+                     glm::degrees(glm::angle(glm::normalize(glm::inverse(last) * body->localRotation()))));
+        last = body->localRotation();
+        return arrivals == 2;
+      },
+      20));
   EXPECT_LE(glm::distance(w->object().position(), b), 0.1f + NavAgent::kArriveDistance + 0.01f);
   // It walked towards +x, then turned a quarter towards +z: never in one jump.
   EXPECT_LT(largestTurn, 30.0f);

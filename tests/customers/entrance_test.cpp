@@ -82,7 +82,8 @@ TEST_F(EntranceTest, ActivateSwitchesTheGlowWithItsChildrenAndTheZone) {
   EntranceZone* zone = tw->findComponent<EntranceZone>();
   ParticleSystem* sparks = find<ParticleSystem>("Sparks");
   ASSERT_TRUE(zone && sparks);
-  EXPECT_EQ(zone->col.get(), zone->object().getComponent<Collider>()) << "defaults to the zone's own collider";
+  EXPECT_EQ(zone->col.get(), zone->object().getComponent<Collider>())
+      << "defaults to the zone's own collider";
 
   zone->ActivatePs(true);
   EXPECT_TRUE(zone->MainPs->isPlaying());

@@ -77,7 +77,9 @@ class CustomersScene : public ::testing::Test {
     return o;
   }
 
-  int cash() const { return CurrencyManager::Instance() ? CurrencyManager::Instance()->GetAmount(ItemType::Cash) : -1; }
+  int cash() const {
+    return CurrencyManager::Instance() ? CurrencyManager::Instance()->GetAmount(ItemType::Cash) : -1;
+  }
 
   int designEvents(std::string_view name) const {
     int n = 0;

@@ -13,9 +13,9 @@
 #include "core/timer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_spawner.h"
-#include "economy/shop_button_values.h"
 #include "customers/watch_queue.h"
 #include "economy/cash_stack.h"
+#include "economy/shop_button_values.h"
 #include "fish/aquarium.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/time/random.h"
@@ -68,7 +68,8 @@ class RecordingCustomer : public Customer {
 namespace {
 
 int count(std::string_view kind) {
-  return static_cast<int>(std::count_if(sentLog.begin(), sentLog.end(), [&](const Sent& s) { return s.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(sentLog.begin(), sentLog.end(), [&](const Sent& s) { return s.kind == kind; }));
 }
 
 class SpawnerTest : public CustomersScene {
@@ -80,7 +81,8 @@ class SpawnerTest : public CustomersScene {
     std::string error;
     auto doubles = Assets::readJsonFile(std::string(kSpawnerFixtures) + "/customer_doubles.json", &error);
     EXPECT_TRUE(doubles) << error;
-    for (auto it = doubles->begin(); it != doubles->end(); ++it) tw->assets().addTemplate(it.key(), it.value());
+    for (auto it = doubles->begin(); it != doubles->end(); ++it)
+      tw->assets().addTemplate(it.key(), it.value());
     sentLog.clear();
     ShopButton_VIPChance::CurrentMult = 1;
   }
@@ -172,12 +174,11 @@ TEST_F(SpawnerTest, TheCycleSendsWhoeverMayComeAndAlwaysReschedules) {
     bool buyers, watchers;
   };
   const Case cases[] = {
-      {0, 10, false, false, false},  // no fish, no watch queue: nobody
-      {5, 0, false, false, false},   // no room for buyers
-      {0, 10, true, false, true},    // only watchers
-      {5, 0, true, false, true},
-      {5, 10, false, true, false},   // only buyers
-      {5, 10, true, true, true},     // a coin decides each time
+      {0, 10, false, false, false},                               // no fish, no watch queue: nobody
+      {5, 0, false, false, false},                                // no room for buyers
+      {0, 10, true, false, true},                                 // only watchers
+      {5, 0, true, false, true},    {5, 10, false, true, false},  // only buyers
+      {5, 10, true, true, true},                                  // a coin decides each time
   };
   for (const Case& c : cases) {
     sentLog.clear();
@@ -269,8 +270,8 @@ TEST_F(SpawnerTest, RushMixKeepsMostOfTheAvailableFishForBuyers) {
     int fish;
     int buyers;
   };
-  const Case cases[] = {{20, 0.7f, 10, 7}, {24, 1.0f, 10, 10}, {20, 1.0f, 30, 14}, {24, 1.0f, 30, 16},
-                        {22, 0.85f, 0, 0}, {22, 1.0f, -3, 0}};
+  const Case cases[] = {{20, 0.7f, 10, 7},  {24, 1.0f, 10, 10}, {20, 1.0f, 30, 14},
+                        {24, 1.0f, 30, 16}, {22, 0.85f, 0, 0},  {22, 1.0f, -3, 0}};
   for (const Case& c : cases) {
     const auto mix = CustomerSpawner::RushCounts(c.total, c.share, c.fish);
     EXPECT_EQ(mix.buyers, c.buyers) << c.total << "/" << c.share << "/" << c.fish;
@@ -283,7 +284,8 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
     sentLog.clear();
     CustomerManager::ResetCounters();
     Random::seed(seed);
-    CustomerSpawner& s = open(10, 0);  // no room for the regular cycle's buyers: everything seen is the rush's
+    CustomerSpawner& s =
+        open(10, 0);  // no room for the regular cycle's buyers: everything seen is the rush's
     s.CustomerRush();
     EXPECT_TRUE(WatchQueue::Instance()->IsInRush);
     EXPECT_FALSE(s.isInvoking(&CustomerSpawner::Spawn)) << "the regular cycle waits";
@@ -308,7 +310,7 @@ TEST_F(SpawnerTest, ARushSendsTwentyToTwentyFourCustomersAFewFramesApart) {
 TEST_F(SpawnerTest, TheTutorialHoldsCustomersBackThenSendsABunch) {
   CustomerSpawner& s = open(2, 10);
   unlockThreeTanks();
-  tw.step();  // the scene's onStarts: the spawner's, then the sequencer's
+  tw.step();            // the scene's onStarts: the spawner's, then the sequencer's
   s.TutorialPrepare();  // the sequencer, at scene start, for a step not yet reached
   stepSeconds(20);
   EXPECT_TRUE(sentLog.empty()) << "nobody before the tutorial reaches the step";
@@ -414,7 +416,8 @@ TEST_F(SpecialCountdownTest, WithTwoTanksOrFewerTheCountdownWaitsForALevelUpWith
   EXPECT_EQ(s.SpecialTimer->Remaining.Text(), Countdown({0, 0, 7}).Text());
   s.SpecialTimer->Remaining = Countdown{0, 0, 3};
   player->OnFishingLevelIncrease.invoke(3);
-  EXPECT_EQ(s.SpecialTimer->Remaining.Text(), Countdown({0, 0, 3}).Text()) << "started once, then unsubscribed";
+  EXPECT_EQ(s.SpecialTimer->Remaining.Text(), Countdown({0, 0, 3}).Text())
+      << "started once, then unsubscribed";
   PlayerLink::Attach({});
 }
 

@@ -113,7 +113,8 @@ TEST_F(StandPointTest, PredefinedPointsMoveIntoTheQueueAndLookAtTheHost) {
   o->setActive(false);
   auto* s = o->addComponent<CustomerStandPoint_Predefined>();
   s->Host = host;
-  s->Authored = {StandPoint(Vec3(1, 0, 0), Vec3(0, 0, 1), nullptr), StandPoint(Vec3(2, 0, 0), Vec3(1, 0, 0), elsewhere)};
+  s->Authored = {StandPoint(Vec3(1, 0, 0), Vec3(0, 0, 1), nullptr),
+                 StandPoint(Vec3(2, 0, 0), Vec3(1, 0, 0), elsewhere)};
   o->setActive(true);
   tw.step();
   EXPECT_TRUE(s->Authored.empty());
@@ -138,7 +139,8 @@ TEST_F(StandPointTest, WatchPointsGoToTheRegistryAndCycle) {
   SceneObject* o = tw->createObject("WatchStands");
   o->setActive(false);
   auto* w = o->addComponent<CustomerStandPoint_Watch>();
-  for (int i = 0; i < 4; ++i) w->Points.emplace_back(Vec3(static_cast<float>(i), 0, 0), Vec3(0, 0, 1), nullptr);
+  for (int i = 0; i < 4; ++i)
+    w->Points.emplace_back(Vec3(static_cast<float>(i), 0, 0), Vec3(0, 0, 1), nullptr);
   o->setActive(true);
   tw.step();
   ASSERT_EQ(registry->WatchPoints.size(), 4u);

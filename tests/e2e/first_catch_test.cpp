@@ -40,10 +40,12 @@ int catchEvents(const fs::path& data, const std::string& name) {
 
 struct CatchCase {
   const char* name;
-  int level;        // "player_Level_" before the run
-  bool catches;     // fish land in the backpack
+  int level;     // "player_Level_" before the run
+  bool catches;  // fish land in the backpack
 };
-void PrintTo(const CatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FirstCatch : public ::testing::TestWithParam<CatchCase> {};
 
@@ -56,7 +58,8 @@ TEST_P(FirstCatch, WalkingIntoTheCoveCatchesWhatTheLevelAllows) {
   ASSERT_EQ(run("prefs set player_Level_ int " + std::to_string(c.level) + dir).code, 0);
 
   // 900 frames of 1/60 s: 15 s, time for the walk and a few catches.
-  Result game = run("--headless --seed 7 --frames 900 --assets " TP_ASSETS_DIR " --input " TP_CATCH_INPUT + dir);
+  Result game =
+      run("--headless --seed 7 --frames 900 --assets " TP_ASSETS_DIR " --input " TP_CATCH_INPUT + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   ASSERT_NE(game.out.find("scene 1 \"Sunny Bay\" loaded"), std::string::npos) << game.out;
 

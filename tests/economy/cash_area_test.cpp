@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/dvr.h"
-#include "core/purchase.h"
 #include "core/i_spendable.h"
 #include "core/item_type_data.h"
+#include "core/purchase.h"
 #include "core/tutorial_link.h"
 #include "economy/cash_area.h"
 #include "economy/cash_area_ab_test.h"
@@ -158,8 +158,10 @@ TEST_F(CashAreaTest, ASaveWhileTheLastNotesFlyCompletesThePurchaseFirst) {
     Prefs::setInt("World_1CashCheck", 0);
     load("area.json", 1000);
     CashArea& a = area();
-    if (c.byAdvert) a.WatchedAD();
-    else EXPECT_EQ(stand(a, 1.0f).size(), 5u);
+    if (c.byAdvert)
+      a.WatchedAD();
+    else
+      EXPECT_EQ(stand(a, 1.0f).size(), 5u);
     EXPECT_EQ(a.GetCalculateAmount(), 0);
     EXPECT_FALSE(a.IsClosed());
     EXPECT_EQ(probe("Tank").Calls, Calls{"Unlock(false)"});
@@ -187,7 +189,7 @@ TEST_F(CashAreaTest, NotesShrinkToWhatThePlayerHasAndWaitForMore) {
     int cash;
     Notes first;  // standing 3 s
     int topUp;
-    Notes then;   // 3 s more after the top-up
+    Notes then;  // 3 s more after the top-up
   };
   const Case cases[] = {
       // 10, then min(240, 20, 15) = 15; the next needs min(225, 40, max(0, 1)) = 1.
@@ -229,7 +231,7 @@ TEST_F(CashAreaTest, MovingStopsPaymentStandingResumesLeavingEndsIt) {
 TEST_F(CashAreaTest, PaymentsSurviveReloadsAndAreNeverTakenTwice) {
   load("area.json", 1000);
   EXPECT_EQ(stand(area(), 0.25f), (Notes{10, 20}));  // the second note is still in the air
-  reload("area.json");                              // ...and counts as paid
+  reload("area.json");                               // ...and counts as paid
 
   CashArea& a = area();
   EXPECT_EQ(Prefs::getInt(a.Key(), -1), 220);

@@ -21,7 +21,7 @@ TEST_F(CashTest, NotesFillARowAlongXThenRowsTowardsMinusZThenLayersAndWrap) {
   CashStack* s = pile(Vec3(10, 0, 5), {{"CellsCount", {2, 2, 2}}, {"Size", {1, 0.1, 1}}});
   ASSERT_NE(s, nullptr);
   const Vec3 o(10, 0, 5);
-  const Vec3 expected[] = {{0.5f, 0, -0.5f}, {1.5f, 0, -0.5f}, {0.5f, 0, -1.5f}, {1.5f, 0, -1.5f},
+  const Vec3 expected[] = {{0.5f, 0, -0.5f},    {1.5f, 0, -0.5f},    {0.5f, 0, -1.5f},    {1.5f, 0, -1.5f},
                            {0.5f, 0.1f, -0.5f}, {1.5f, 0.1f, -0.5f}, {0.5f, 0.1f, -1.5f}, {1.5f, 0.1f, -1.5f},
                            {0.5f, 0, -0.5f}};  // past the last slot: the first again
   for (int i = 0; i < 9; ++i) {
@@ -100,7 +100,8 @@ TEST_F(CashTest, ACarrierCollectsNewestFirstToTheEndWithTheMultiplierAndShowsThe
   for (int frame = 0; frame < 120; ++frame) {
     tw.step();
     for (Cash* n : notes)
-      if (!n->object().activeSelf() && std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
+      if (!n->object().activeSelf() && std::find(order.begin(), order.end(), n) == order.end())
+        order.push_back(n);
     if (!order.empty() && !walkedOff) {
       walker->setPosition(Vec3(30, 0, 30));  // walks off after the first note: collecting goes on
       walkedOff = true;

@@ -29,7 +29,8 @@ TEST_F(CashTest, ANoteArcsOntoItsTargetAndCallsBackOneFrameAfterLanding) {
     tw.step();
     const Vec3 p = note->object().position();
     highest = std::max(highest, p.y);
-    const bool onTarget = std::abs(p.x - to.x) < 1e-4f && std::abs(p.z - to.z) < 1e-4f && std::abs(p.y - to.y) <= 0.05f;
+    const bool onTarget =
+        std::abs(p.x - to.x) < 1e-4f && std::abs(p.z - to.z) < 1e-4f && std::abs(p.y - to.y) <= 0.05f;
     if (onTarget && landedFrame < 0) landedFrame = frame;
     if (calls > 0) calledFrame = frame;
   }

@@ -187,7 +187,9 @@ TEST_F(EconomyTest, MoneyIsSixtyFourBitAndSaturatesInsteadOfWrapping) {
   };
   const Case cases[] = {
       {"a 32-bit save loads unchanged", 2'147'483'000, {}, 2'147'483'000},
-      {"past 2^31 - 1 instead of wrapping to a debt", std::numeric_limits<int32_t>::max(), {720},
+      {"past 2^31 - 1 instead of wrapping to a debt",
+       std::numeric_limits<int32_t>::max(),
+       {720},
        int64_t{std::numeric_limits<int32_t>::max()} + 720},
       {"a save beyond 32 bits", 5'000'000'000, {1}, 5'000'000'001},
       {"a full purse stays full", MaxMoney - 5, {10, MaxMoney}, MaxMoney},

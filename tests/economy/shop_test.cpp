@@ -240,20 +240,25 @@ TEST_F(ShopTest, TheSceneCheckNamesTheFileThePathAndWhatWasExpected) {
     const char* fields;
     const char* expect;
   } cases[] = {
-      {"Costs shorter than the values", R"("Costs": [0, 10], "TipLevels": [1, 2, 3])", "TipLevels has 3 values but Costs has 2"},
-      {"values shorter than Costs", R"("Costs": [0, 10, 20], "TipLevels": [1])", "TipLevels has 1 values but Costs has 3"},
+      {"Costs shorter than the values", R"("Costs": [0, 10], "TipLevels": [1, 2, 3])",
+       "TipLevels has 3 values but Costs has 2"},
+      {"values shorter than Costs", R"("Costs": [0, 10, 20], "TipLevels": [1])",
+       "TipLevels has 1 values but Costs has 3"},
       {"no values at all", R"("Costs": [0, 10])", "TipLevels has 0 values"},
       {"empty Costs", R"("Costs": [], "TipLevels": [])", "Costs is empty"},
-      {"a negative price", R"("Costs": [0, -5], "TipLevels": [1, 2])", "Costs/1: expected a whole number >= 0, got -5"},
-      {"a negative tip", R"("Costs": [0, 5], "TipLevels": [1, -2])", "TipLevels/1: expected a whole number >= 0, got -2"},
+      {"a negative price", R"("Costs": [0, -5], "TipLevels": [1, 2])",
+       "Costs/1: expected a whole number >= 0, got -5"},
+      {"a negative tip", R"("Costs": [0, 5], "TipLevels": [1, -2])",
+       "TipLevels/1: expected a whole number >= 0, got -2"},
   };
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_shop_check";
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path file = dir / "01_bad.json";
-    std::ofstream(file) << R"({ "objects": [ { "id": "A" }, { "id": "Tip", "components": [ { "type": "ShopButton_VIPTip", )"
-                        << c.fields << " } ] } ] }";
+    std::ofstream(file)
+        << R"({ "objects": [ { "id": "A" }, { "id": "Tip", "components": [ { "type": "ShopButton_VIPTip", )"
+        << c.fields << " } ] } ] }";
     const auto problems = checkFiles(tw.world(), {file});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("01_bad.json"), std::string::npos) << problems[0];

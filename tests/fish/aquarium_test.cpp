@@ -88,9 +88,13 @@ class AquariumTest : public FishScene {
   }
 
   /// The carrier's body entering the tank's collection zone.
-  static void enter(Aquarium* a, Carrier* c) { a->CollectCol->OnEnter(*c->object().getComponent<BoxCollider>()); }
+  static void enter(Aquarium* a, Carrier* c) {
+    a->CollectCol->OnEnter(*c->object().getComponent<BoxCollider>());
+  }
 
-  CustomerManager* registry() { return make<CustomerManager>("Customers", Vec3(0), [](CustomerManager&) {}); }
+  CustomerManager* registry() {
+    return make<CustomerManager>("Customers", Vec3(0), [](CustomerManager&) {});
+  }
 
   /// Steps `frames` frames; every fish of the tank that lands meanwhile (starts swimming) must
   /// land inside the water. Returns how many landed.
@@ -125,9 +129,9 @@ struct DepleteClock {
   void watch(Aquarium_Tutorial* a) {
     a->OnTutorialTargeted();
     a->OnTutorialComplete().add(this, std::function<void()>([this, a] {
-      times.push_back(Time::time);
-      a->OnTutorialTargeted();  // keep listening to the next routine too
-    }));
+                                  times.push_back(Time::time);
+                                  a->OnTutorialTargeted();  // keep listening to the next routine too
+                                }));
   }
 };
 
@@ -250,7 +254,8 @@ TEST_F(AquariumTest, AdvertFishFillOnlyTheFreePlacesAfterOneDepleteRate) {
     if (c.added > 0) {
       EXPECT_EQ(a->FishCount(), c.holding + 1);
       Fish* dropped = a->CurrentFishs.back().get();
-      EXPECT_GT(dropped->object().position().y, a->Tank->object().position().y + 5) << "it drops in from above";
+      EXPECT_GT(dropped->object().position().y, a->Tank->object().position().y + 5)
+          << "it drops in from above";
       EXPECT_FALSE(dropped->CanMove) << "no swimming in the air";
     }
     EXPECT_EQ(stepCheckingLandings(a, 120), c.added);
@@ -385,12 +390,16 @@ TEST_F(AquariumTest, ASceneTankFromTheTemplateTakesItsKindAndCapacityAndFillsFro
   registerUiTypes(TypeRegistry::global());
   registerRenderTypes(TypeRegistry::global());
   std::string error;
-  ASSERT_TRUE(world().loadSceneFile(std::string(TP_FIXTURES_DIR) + "/fish/aquarium_scene.json", &error)) << error;
+  ASSERT_TRUE(world().loadSceneFile(std::string(TP_FIXTURES_DIR) + "/fish/aquarium_scene.json", &error))
+      << error;
   tw.step();
   Aquarium* a = nullptr;
   Aquarium_Tutorial* tutorial = nullptr;
   for (Aquarium* x : world().findComponents<Aquarium>())
-    if (auto* t = dynamic_cast<Aquarium_Tutorial*>(x)) tutorial = t; else a = x;
+    if (auto* t = dynamic_cast<Aquarium_Tutorial*>(x))
+      tutorial = t;
+    else
+      a = x;
   ASSERT_NE(a, nullptr);
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->MaxCount, 2) << "the tutorial tank reads the aquarium's fields";
@@ -426,7 +435,8 @@ TEST_F(AquariumTest, ASceneTankFromTheTemplateTakesItsKindAndCapacityAndFillsFro
   EXPECT_TRUE(a->UnlockPS->isPlaying());
   EXPECT_TRUE(a->UnlockAnim->isPlaying("PopIn"));
   EXPECT_EQ(a->FishCount(), 4) << "switching the tank off and on keeps its fish";
-  for (auto& f : a->CurrentFishs) EXPECT_TRUE(f && f->object().activeInHierarchy()) << "none of them is in the pool";
+  for (auto& f : a->CurrentFishs)
+    EXPECT_TRUE(f && f->object().activeInHierarchy()) << "none of them is in the pool";
   EXPECT_TRUE(filled(a));
 }
 

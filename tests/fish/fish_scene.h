@@ -13,9 +13,9 @@
 #include "items/carrier.h"
 #include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
-#include "player/player_module.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
+#include "player/player_module.h"
 #include "support/test_world.h"
 
 namespace tp::test {

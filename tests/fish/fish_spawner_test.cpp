@@ -5,8 +5,8 @@
 #include "core/level_load.h"
 #include "fish/fish_spawner.h"
 #include "fish/fish_spawner_tutorial.h"
-#include "player/player_controller.h"
 #include "platform/prefs/prefs_store.h"
+#include "player/player_controller.h"
 
 namespace tp::test {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(SeaSpawner, ALevelRiseRemovesTheOldestCountingWaitingReplacementsOfEveryK
   EXPECT_EQ(alive(sea, ItemType::ClownFish), 2);
   EXPECT_EQ(sea->InRespawnCount, 1);
 
-  p->IncreaseFishingLevel(1);  // level 4, want 3 of each
+  p->IncreaseFishingLevel(1);                     // level 4, want 3 of each
   EXPECT_EQ(alive(sea, ItemType::ClownFish), 2);  // 2 + 1 waiting
   EXPECT_EQ(alive(sea, ItemType::Lobster), 2);    // 3 + 1 waiting: the oldest goes
   EXPECT_FALSE(lobsters[0]->object().activeSelf());

@@ -17,7 +17,8 @@ class FishBehaviour : public FishScene {
   // What the player sees: the lock's sprites and its level label.
   static bool lockShown(Fish* f) {
     bool any = false, all = true;
-    for (auto* r : f->Lock->getComponentsInChildren<SpriteRenderer>(true)) any |= r->visible, all &= r->visible;
+    for (auto* r : f->Lock->getComponentsInChildren<SpriteRenderer>(true))
+      any |= r->visible, all &= r->visible;
     for (auto* t : f->Lock->getComponentsInChildren<WorldLabel>(true)) any |= t->visible, all &= t->visible;
     EXPECT_EQ(any, all);
     EXPECT_EQ(any, f->LockShown());

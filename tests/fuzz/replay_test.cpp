@@ -32,10 +32,20 @@ void replayAll(const char* target, void (*load)(const uint8_t*, size_t)) {
   ::testing::Test::RecordProperty("inputs", n);
 }
 
-TEST(FuzzRegressions, SceneLoader) { replayAll("scene", tp::fuzz::loadSceneBytes); }
-TEST(FuzzRegressions, InputScript) { replayAll("input", tp::fuzz::loadInputBytes); }
-TEST(FuzzRegressions, ValueCodecs) { replayAll("codecs", tp::fuzz::decodeValueBytes); }
-TEST(FuzzRegressions, RemoteConfigFile) { replayAll("remote_config", tp::fuzz::loadRemoteConfigBytes); }
-TEST(FuzzRegressions, NotificationRecord) { replayAll("notifications", tp::fuzz::loadNotificationRecordBytes); }
+TEST(FuzzRegressions, SceneLoader) {
+  replayAll("scene", tp::fuzz::loadSceneBytes);
+}
+TEST(FuzzRegressions, InputScript) {
+  replayAll("input", tp::fuzz::loadInputBytes);
+}
+TEST(FuzzRegressions, ValueCodecs) {
+  replayAll("codecs", tp::fuzz::decodeValueBytes);
+}
+TEST(FuzzRegressions, RemoteConfigFile) {
+  replayAll("remote_config", tp::fuzz::loadRemoteConfigBytes);
+}
+TEST(FuzzRegressions, NotificationRecord) {
+  replayAll("notifications", tp::fuzz::loadNotificationRecordBytes);
+}
 
 }  // namespace

@@ -70,9 +70,13 @@ class InventoryDisplayTest : public ::testing::Test {
     installAnim(tw.world());
     SceneObject* p = tw->createObject("Player");
     player = p->addComponent<LoadOwner>();
-    PlayerLink::Attach({.Owner = player, .Container = player, .FishingLevel = &player->level,
-                        .InventoryItems = &player->load, .InventoryCapacity = &player->capacity,
-                        .OnCatch = &player->OnCatch, .OnCatchReach = &player->OnCatchReach,
+    PlayerLink::Attach({.Owner = player,
+                        .Container = player,
+                        .FishingLevel = &player->level,
+                        .InventoryItems = &player->load,
+                        .InventoryCapacity = &player->capacity,
+                        .OnCatch = &player->OnCatch,
+                        .OnCatchReach = &player->OnCatchReach,
                         .OnInventoryUpdate = &player->OnInventoryUpdate});
     hud = tw->createObject("HUD");
     hud->addComponent<Canvas>();

@@ -47,10 +47,13 @@ TEST_F(ItemFlightTest, AFlightUsedUpInOneLongFrameLandsAtTheNextStep) {
   pack->setPosition(Vec3(4, 1, 0));
   SplashProbe* it = item(Vec3(0), 0.25f);
   int arrivals = 0;
-  it->GoTo(pack, Vec3(0, 0.5f, 0), [&](Item& i) {
-    ++arrivals;
-    EXPECT_EQ(&i, it);
-  }, 0.3f, 0, false);
+  it->GoTo(
+      pack, Vec3(0, 0.5f, 0),
+      [&](Item& i) {
+        ++arrivals;
+        EXPECT_EQ(&i, it);
+      },
+      0.3f, 0, false);
 
   tw.step(1, 0.3f);  // longer than the whole flight
   EXPECT_EQ(arrivals, 0) << "placed at the end in this frame, booked at the next step";
@@ -78,7 +81,8 @@ TEST_F(ItemFlightTest, FlightsFollowAMovingReceiverAndLandExactlyOnIt) {
     hands->setLocalRotation(quatFromEuler(Vec3(0, 90, 0)));  // the offset ignores the receiver's turn
     SplashProbe* it = item(Vec3(0), 0.5f);
     bool arrived = false;
-    it->GoTo(hands, Vec3(0, 0.2f, 0.3f), [&](Item&) { arrived = true; }, 0, c.apex, c.water);
+    it->GoTo(
+        hands, Vec3(0, 0.2f, 0.3f), [&](Item&) { arrived = true; }, 0, c.apex, c.water);
     int frames = 0;
     while (!arrived && frames < 120) {
       hands->setPosition(hands->position() + Vec3(0.1f, 0, 0));
@@ -130,15 +134,18 @@ TEST_F(ItemFlightTest, AReplacedOrSwitchedOffFlightNeverCallsBack) {
   b->setPosition(Vec3(0, 0, 3));
   SplashProbe* it = item(Vec3(0), 0.2f);
   int first = 0, second = 0;
-  it->GoTo(a, Vec3(0), [&](Item&) { ++first; }, 0, 0, false);
+  it->GoTo(
+      a, Vec3(0), [&](Item&) { ++first; }, 0, 0, false);
   tw.step(3);
-  it->GoTo(b, Vec3(0), [&](Item&) { ++second; }, 0, 0, false);
+  it->GoTo(
+      b, Vec3(0), [&](Item&) { ++second; }, 0, 0, false);
   tw.step(30);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(it->object().parent(), b);
 
-  it->GoTo(a, Vec3(0), [&](Item&) { ++first; }, 0, 0, false);
+  it->GoTo(
+      a, Vec3(0), [&](Item&) { ++first; }, 0, 0, false);
   tw.step(2);
   it->object().setActive(false);  // back to its pool mid-flight
   it->object().setActive(true);
@@ -154,8 +161,13 @@ TEST_F(ItemFlightTest, ACallbackThatSendsTheItemOnKeepsTheNewFlight) {
   tank->setPosition(Vec3(5, 0, 0));
   SplashProbe* it = item(Vec3(0), 0.1f);
   bool landed = false;
-  it->GoTo(hop, Vec3(0), [&](Item& i) { i.GoTo(tank, Vec3(0, 1, 0), [&](Item&) { landed = true; }, 0, 0, false); },
-           0, 0, false);
+  it->GoTo(
+      hop, Vec3(0),
+      [&](Item& i) {
+        i.GoTo(
+            tank, Vec3(0, 1, 0), [&](Item&) { landed = true; }, 0, 0, false);
+      },
+      0, 0, false);
   tw.step(8);
   EXPECT_TRUE(it->Flying()) << "the second flight is under way, not forgotten";
   EXPECT_NE(it->object().parent(), hop) << "and not pulled back onto the first receiver";

@@ -11,15 +11,17 @@
 #include "player/beach_ps.h"
 #include "player/character.h"
 #include "player/player_controller.h"
-#include "ui/ui_manager.h"
 #include "player_fixture.h"
+#include "ui/ui_manager.h"
 
 namespace tp::test {
 namespace {
 
 class BodyTemplate : public PlayerTest {
  protected:
-  BodyTemplate() { registerPlayerControllerTypes(TypeRegistry::global()); }  // the template carries the controller
+  BodyTemplate() {
+    registerPlayerControllerTypes(TypeRegistry::global());
+  }  // the template carries the controller
   void ground(const char* name, Vec3 center, Vec3 size, const char* layerName, const char* tag) {
     SceneObject* o = w().createObject(name);
     o->setPosition(center);

@@ -85,13 +85,15 @@ TEST_P(Footing, GroundTestNamesWhatIsUnderTheFeet) {
   EXPECT_EQ(states, announced) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Harbour, Footing,
-    ::testing::Values(FootingCase{"on the quay", {-5, 2.1f, 0}, GroundState::Ground},
-                      FootingCase{"on the water's surface (not tagged Ground)", {5, kWaterTop, 0}, GroundState::Water},
-                      FootingCase{"high above the water", {5, 4, 0}, GroundState::Air},
-                      FootingCase{"nothing below at all", {100, 0, 100}, GroundState::Air}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Harbour, Footing,
+                         ::testing::Values(FootingCase{"on the quay", {-5, 2.1f, 0}, GroundState::Ground},
+                                           FootingCase{"on the water's surface (not tagged Ground)",
+                                                       {5, kWaterTop, 0},
+                                                       GroundState::Water},
+                                           FootingCase{"high above the water", {5, 4, 0}, GroundState::Air},
+                                           FootingCase{
+                                               "nothing below at all", {100, 0, 100}, GroundState::Air}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 struct DiveCase {
   float quay;  // metres above the water
@@ -158,7 +160,7 @@ TEST_F(Walker, TouchStartAndEndHaltUntilTheNextDrag) {
 
   input->down({270, 300});
   step();
-  im->TouchDown();  // as the HUD's touch area does
+  im->TouchDown();          // as the HUD's touch area does
   input->move({270, 400});  // finger up the screen: walk along +z
   step(5);
   EXPECT_FLOAT_EQ(c->Speed, 4);
@@ -220,7 +222,8 @@ TEST_P(Gear, FastEnoughSwimmersWearTheirGearInWater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, Gear,
-                         ::testing::Values(GearCase{6, 4, false}, GearCase{4, 4, true}, GearCase{3, 4, true}));
+                         ::testing::Values(GearCase{6, 4, false}, GearCase{4, 4, true},
+                                           GearCase{3, 4, true}));
 
 TEST_F(Walker, SoaksInHalfASecondAndDriesInThree) {
   harbour(3);

@@ -122,40 +122,39 @@ TEST_P(HoldAndDrag, CallbacksComeInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Touch, HoldAndDrag,
-    ::testing::Values(
-        OrderCase{"held still past the limit, then dragged",
-                  [](Joystick& j) {
-                    j.down({300, 300}, 40);
-                    j.move({380, 300}, 3);
-                    j.up();
-                  },
-                  {"touch", "hold", "unhold", "drag", "release"}},
-        OrderCase{"dragged before the limit: the hold ends at drag start though it never began",
-                  [](Joystick& j) {
-                    j.down({300, 300}, 5);
-                    j.move({380, 300}, 3);
-                    j.up();
-                  },
-                  {"touch", "unhold", "drag", "release"}},
-        OrderCase{"held and released without moving",
-                  [](Joystick& j) {
-                    j.down({300, 300}, 40);
-                    j.up();
-                  },
-                  {"touch", "hold", "release", "unhold"}},
-        OrderCase{"a tap",
-                  [](Joystick& j) {
-                    j.down({300, 300});
-                    j.up();
-                  },
-                  {"touch", "release"}},
-        OrderCase{"a press on a button never reaches the joystick",
-                  [](Joystick& j) {
-                    j.down({50, 910}, 40);
-                    j.move({200, 700}, 3);
-                    j.up();
-                  },
-                  {}}),
+    ::testing::Values(OrderCase{"held still past the limit, then dragged",
+                                [](Joystick& j) {
+                                  j.down({300, 300}, 40);
+                                  j.move({380, 300}, 3);
+                                  j.up();
+                                },
+                                {"touch", "hold", "unhold", "drag", "release"}},
+                      OrderCase{"dragged before the limit: the hold ends at drag start though it never began",
+                                [](Joystick& j) {
+                                  j.down({300, 300}, 5);
+                                  j.move({380, 300}, 3);
+                                  j.up();
+                                },
+                                {"touch", "unhold", "drag", "release"}},
+                      OrderCase{"held and released without moving",
+                                [](Joystick& j) {
+                                  j.down({300, 300}, 40);
+                                  j.up();
+                                },
+                                {"touch", "hold", "release", "unhold"}},
+                      OrderCase{"a tap",
+                                [](Joystick& j) {
+                                  j.down({300, 300});
+                                  j.up();
+                                },
+                                {"touch", "release"}},
+                      OrderCase{"a press on a button never reaches the joystick",
+                                [](Joystick& j) {
+                                  j.down({50, 910}, 40);
+                                  j.move({200, 700}, 3);
+                                  j.up();
+                                },
+                                {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Joystick, HoldFiresOnceWhenTheLimitIsReached) {
@@ -188,8 +187,9 @@ TEST_P(Flick, ReleasedBeforeTheThresholdGivesOneImpulse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Touch, Flick, ::testing::Values(FlickCase{10, 0}, FlickCase{14, 0}, FlickCase{16, 1},
-                                                         FlickCase{26, 1}));
+INSTANTIATE_TEST_SUITE_P(Touch, Flick,
+                         ::testing::Values(FlickCase{10, 0}, FlickCase{14, 0}, FlickCase{16, 1},
+                                           FlickCase{26, 1}));
 
 TEST_F(Joystick, DraggingStopsFlicksOnRelease) {
   down({300, 300});
@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FollowCase{"follows at once with a fast base", true, 1e6f, 420, 50},
                       // 600 units/s x 0.02 s = 12 units = 6 px of base, and 6 px of knob
                       FollowCase{"follows no faster than its speed", true, 600, 276, 6},
-                      FollowCase{"stays put when following is off; the knob sits on the rim", false, 1e6f, 270, 50}),
+                      FollowCase{"stays put when following is off; the knob sits on the rim", false, 1e6f,
+                                 270, 50}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Joystick, ReleaseResetsThePadAndAResetTouchEndsSilently) {

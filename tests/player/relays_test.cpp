@@ -8,12 +8,12 @@
 #include "core/trigger_enter_listener.h"
 #include "core/trigger_exit_listener.h"
 #include "core/trigger_stay_listener.h"
-#include "player/anim_event_manager.h"
-#include "player/character.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "player/anim_event_manager.h"
+#include "player/character.h"
 #include "player_fixture.h"
 
 namespace tp::test {
@@ -31,7 +31,9 @@ class RelayProbe : public Component {
   void Ping() { relayLog().push_back(object().name() + ".ping"); }
   void Watched() { relayLog().push_back(object().name() + ".watched"); }
   static void describe(Schema<RelayProbe>& s) {
-    s.method("Hit", &RelayProbe::Hit).method("Ping", &RelayProbe::Ping).method("Watched", &RelayProbe::Watched);
+    s.method("Hit", &RelayProbe::Hit)
+        .method("Ping", &RelayProbe::Ping)
+        .method("Watched", &RelayProbe::Watched);
   }
 };
 
@@ -71,8 +73,8 @@ TEST_F(Relays, TriggerReportsReachEveryTargetInOrderWithTheOtherBody) {
   ball->setPosition({5, 0, 0});
   step(2);
   EXPECT_EQ(relayLog(), (std::vector<std::string>{"B.hit(Ball)", "A.hit(Ball)", "A.ping",  // enter
-                                                  "A.ping", "A.ping",                        // stays
-                                                  "B.hit(Ball)"}));                          // exit
+                                                  "A.ping", "A.ping",                      // stays
+                                                  "B.hit(Ball)"}));                        // exit
 }
 
 TEST_F(Relays, SwitchesTurnObjectsOff) {
@@ -146,7 +148,9 @@ class WatchingCustomer : public Component {
  public:
   int finished = 0;
   void WatchFinished() { ++finished; }
-  static void describe(Schema<WatchingCustomer>& s) { s.method("WatchFinished", &WatchingCustomer::WatchFinished); }
+  static void describe(Schema<WatchingCustomer>& s) {
+    s.method("WatchFinished", &WatchingCustomer::WatchFinished);
+  }
 };
 
 TEST_F(Relays, AnimationEventsOfABodyReachItsCustomerOrItsCharacter) {

@@ -48,8 +48,8 @@ TEST_P(Swimming, AddsWholeSecondsAndReportsMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Swim, Swimming,
-                         ::testing::Values(SwimCase{0, 0, 150, 30, 2},    // a single swim of 150 s
-                                           SwimCase{50, 1, 150, 20, 4},   // carried over from the saved keys
+                         ::testing::Values(SwimCase{0, 0, 150, 30, 2},     // a single swim of 150 s
+                                           SwimCase{50, 1, 150, 20, 4},    // carried over from the saved keys
                                            SwimCase{0, 0, 59.75f, 59, 0},  // part seconds are dropped
                                            SwimCase{59, 7, 1, 0, 8}));
 
@@ -63,7 +63,7 @@ TEST_F(PlayerTest, RepeatedAnnouncementsDoNotRestartASwim) {
   tw.step(40, 0.25f);
   ch->OnStateChange(GroundState::Water);  // announced again: still the same swim
   tw.step(40, 0.25f);
-  ch->OnStateChange(GroundState::Void);   // boarding the ship ends it
+  ch->OnStateChange(GroundState::Void);  // boarding the ship ends it
   ch->OnStateChange(GroundState::Ground);
   EXPECT_FLOAT_EQ(track->Seconds, 20);
   EXPECT_EQ(track->Minutes, 0);

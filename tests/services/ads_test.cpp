@@ -19,11 +19,18 @@ struct Outcomes {
 };
 
 TEST_F(ServicesTest, AdsModesDecideTheOutcome) {
-  struct Case { AdsMode mode; bool rewarded; const char* outcome; };
+  struct Case {
+    AdsMode mode;
+    bool rewarded;
+    const char* outcome;
+  };
   const Case cases[] = {
-      {AdsMode::Watch, true, "granted:Booster"}, {AdsMode::Close, true, "closed:Booster"},
-      {AdsMode::Watch, false, "shown:Booster"},  {AdsMode::Close, false, "shown:Booster"},
-      {AdsMode::None, true, ""},                 {AdsMode::None, false, ""},
+      {AdsMode::Watch, true, "granted:Booster"},
+      {AdsMode::Close, true, "closed:Booster"},
+      {AdsMode::Watch, false, "shown:Booster"},
+      {AdsMode::Close, false, "shown:Booster"},
+      {AdsMode::None, true, ""},
+      {AdsMode::None, false, ""},
   };
   for (const Case& c : cases) {
     auto ads = std::make_shared<SimulatedAds>(c.mode);
@@ -74,7 +81,12 @@ TEST_F(ServicesTest, OverlayCanCloseARewardedAdvertEarly) {
 // runs for the overlay; collecting grants the reward, skipping does not, and an interstitial is
 // shown either way.
 TEST_F(ServicesTest, APersonAnswersEveryAdvertInTheWindow) {
-  struct Case { AdsMode mode; bool rewarded; bool collect; const char* outcome; };
+  struct Case {
+    AdsMode mode;
+    bool rewarded;
+    bool collect;
+    const char* outcome;
+  };
   const Case cases[] = {
       {AdsMode::Watch, true, true, "granted:Boost"}, {AdsMode::Close, true, true, "granted:Boost"},
       {AdsMode::Watch, true, false, "closed:Boost"}, {AdsMode::Watch, false, true, "shown:Boost"},

@@ -34,21 +34,22 @@ TEST_F(ServicesTest, AnalyticsLinesHaveTheirExactForm) {
   a.DesignEvent("Cash_Picked:3:Stack", 0.1f);
   a.ProgressionEvent(2, {"Ad", "Booster"}, 0);
   a.ProgressionEvent(1, {"A", "B", "C", "D"}, 4);  // at most three names
-  a.ProgressionEvent(2, {}, 1);                     // no names: not sent
+  a.ProgressionEvent(2, {}, 1);                    // no names: not sent
   a.LevelStart(3);
   a.LevelComplete(2);
   EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl"));  // buffered until a save
 
   LevelLoad::CallSave(false);
-  EXPECT_EQ(readAll(dir / "analytics.jsonl"),
-            "{\"t\":12.5,\"type\":\"design\",\"name\":\"PlaytimeMinutes:1\",\"value\":0}\n"
-            "{\"t\":12.5,\"type\":\"design\",\"name\":\"Catch_Rare_Fish:Orca\"}\n"
-            "{\"t\":12.5,\"type\":\"design\",\"name\":\"Money_Spent:3:Aquarium\",\"value\":250}\n"
-            "{\"t\":13.333,\"type\":\"design\",\"name\":\"Cash_Picked:3:Stack\",\"value\":0.1}\n"
-            "{\"t\":13.333,\"type\":\"progression\",\"status\":2,\"names\":[\"Ad\",\"Booster\"],\"score\":0}\n"
-            "{\"t\":13.333,\"type\":\"progression\",\"status\":1,\"names\":[\"A\",\"B\",\"C\"],\"score\":4}\n"
-            "{\"t\":13.333,\"type\":\"level_start\",\"level\":3}\n"
-            "{\"t\":13.333,\"type\":\"level_complete\",\"level\":2}\n");
+  EXPECT_EQ(
+      readAll(dir / "analytics.jsonl"),
+      "{\"t\":12.5,\"type\":\"design\",\"name\":\"PlaytimeMinutes:1\",\"value\":0}\n"
+      "{\"t\":12.5,\"type\":\"design\",\"name\":\"Catch_Rare_Fish:Orca\"}\n"
+      "{\"t\":12.5,\"type\":\"design\",\"name\":\"Money_Spent:3:Aquarium\",\"value\":250}\n"
+      "{\"t\":13.333,\"type\":\"design\",\"name\":\"Cash_Picked:3:Stack\",\"value\":0.1}\n"
+      "{\"t\":13.333,\"type\":\"progression\",\"status\":2,\"names\":[\"Ad\",\"Booster\"],\"score\":0}\n"
+      "{\"t\":13.333,\"type\":\"progression\",\"status\":1,\"names\":[\"A\",\"B\",\"C\"],\"score\":4}\n"
+      "{\"t\":13.333,\"type\":\"level_start\",\"level\":3}\n"
+      "{\"t\":13.333,\"type\":\"level_complete\",\"level\":2}\n");
 
   a.DesignEvent("Tip_Collect", 0.0f);
   flushServices();  // quit

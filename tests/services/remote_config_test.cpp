@@ -13,7 +13,8 @@ namespace {
 using test::ServicesTest;
 
 TEST_F(ServicesTest, RemoteFileValuesReachTheBalanceTable) {
-  std::ofstream(dir / "remote_config.json") << R"({"I_KOI_PRICE": 700, "I_AQUARIUM_PRICE_FIVE": 9000, "Other": -3})";
+  std::ofstream(dir / "remote_config.json")
+      << R"({"I_KOI_PRICE": 700, "I_AQUARIUM_PRICE_FIVE": 9000, "Other": -3})";
   std::string error;
   LocalServicesOptions options;
   options.dataDir = dir;
@@ -26,11 +27,16 @@ TEST_F(ServicesTest, RemoteFileValuesReachTheBalanceTable) {
 }
 
 TEST_F(ServicesTest, BrokenRemoteFilesGiveNoValuesAndSayWhere) {
-  struct Case { const char* what; const char* text; const char* place; };
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* place;
+  };
   const Case cases[] = {
       {"not JSON", "{\"I_KOI_PRICE\": 70", "remote_config.json:1:"},
       {"not an object", "[1, 2]", "remote_config.json: /: expected an object"},
-      {"a text value", R"({"I_CARP_PRICE": 1, "I_KOI_PRICE": "700"})", "remote_config.json: /I_KOI_PRICE: expected a whole number"},
+      {"a text value", R"({"I_CARP_PRICE": 1, "I_KOI_PRICE": "700"})",
+       "remote_config.json: /I_KOI_PRICE: expected a whole number"},
       {"a fraction", R"({"I_KOI_PRICE": 7.5})", "/I_KOI_PRICE: expected a whole number"},
       {"past 64 bits", R"({"I_KOI_PRICE": 18446744073709551615})", "/I_KOI_PRICE: expected a whole number"},
       {"null", R"({"I_KOI_PRICE": null})", "/I_KOI_PRICE"},

@@ -44,7 +44,8 @@ class ServicesTest : public ::testing::Test {
 
   TestWorld tw{TP_FIXTURES_DIR "/core"};
   std::filesystem::path dir;
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log =
+      std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
   std::shared_ptr<spdlog::logger> previous;
 };
 

@@ -23,7 +23,8 @@ class AudioSettingsTest : public test::GameUiTest {
   }
   static int voicesOf(std::string_view clip) {
     const auto v = Audio::liveVoices();
-    return static_cast<int>(std::count_if(v.begin(), v.end(), [&](const LiveVoice& l) { return l.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(v.begin(), v.end(), [&](const LiveVoice& l) { return l.clip == clip; }));
   }
 };
 
@@ -101,7 +102,9 @@ TEST_F(AudioSettingsTest, SoundEventsReadFromTheTableOrInline) {
     EXPECT_EQ(e.clipType, c.type);
     EXPECT_FLOAT_EQ(e.volume, c.volume);
   }
-  EXPECT_EQ(HyperAudioEvent::checkTable(*Assets::readJsonFile(TP_ASSETS_DIR "/data/sound_events.json", nullptr)), "");
+  EXPECT_EQ(
+      HyperAudioEvent::checkTable(*Assets::readJsonFile(TP_ASSETS_DIR "/data/sound_events.json", nullptr)),
+      "");
   EXPECT_NE(HyperAudioEvent::checkTable(Json::parse(R"({"events": {"x": {"volume": 1}}})")), "") << "no clip";
   EXPECT_NE(HyperAudioEvent::checkTable(Json::parse(R"({"sounds": {}})")), "");
 }
@@ -165,7 +168,8 @@ TEST_F(AudioSettingsTest, SharedButtonsStoreTheirOwnChoices) {
     const char* key;
     bool (*read)();
   };
-  const Case cases[] = {{"sfx", &SharedUI::Settings::IsSFXOn}, {"vibration", &SharedUI::Settings::IsVibrationOn}};
+  const Case cases[] = {{"sfx", &SharedUI::Settings::IsSFXOn},
+                        {"vibration", &SharedUI::Settings::IsVibrationOn}};
   SceneObject* o = tw->createObject("Shared");
   Image* sfxIcon = tw->createObject("SfxIcon", o)->addComponent<Image>();
   Image* vibIcon = tw->createObject("VibIcon", o)->addComponent<Image>();

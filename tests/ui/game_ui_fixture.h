@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "core/core_module.h"
+#include "customers/customers_module.h"
+#include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_module.h"
 #include "platform/device/device.h"
-#include "customers/customers_module.h"
-#include "fish/fish_module.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
-#include "support/test_world.h"
 #include "player/player_controller.h"
 #include "player/player_module.h"
+#include "support/test_world.h"
 #include "ui/game_ui_module.h"
 
 namespace tp::test {

@@ -98,9 +98,9 @@ TEST_F(UIManagerTest, PanelsOpenThroughTheManagerAndSayso) {
   m->OpenUpgradeMenu(1);
   m->CloseUpgradeMenu(1);
   m->RefreshShopPanel(1);
-  m->RefreshShopPanel(2);   // out of range: nothing
+  m->RefreshShopPanel(2);  // out of range: nothing
   m->RefreshShopPanel(-1);
-  m->OpenUpgradeMenu(7);    // no such shop: only the announcement
+  m->OpenUpgradeMenu(7);  // no such shop: only the announcement
   EXPECT_EQ(shops[1]->calls, (std::vector<std::string>{"init", "open", "close", "reapply"}));
   EXPECT_EQ(shops[0]->calls, std::vector<std::string>{"init"});
   EXPECT_EQ(opened, (std::vector<bool>{true, false, true}));
@@ -156,11 +156,9 @@ TEST_F(UIManagerTest, WorldPointsLandOnTheCanvasAroundItsCentre) {
     Vec2 viewport;
   };
   const Case cases[] = {
-      {{540, 960}, {0.5f, 0.5f}},    // the screen centre is the canvas origin
-      {{1080, 1920}, {0.5f, 0.5f}},
-      {{1920, 1080}, {0.5f, 0.5f}},
-      {{540, 960}, {0.25f, 0.8f}},
-      {{1920, 1080}, {1.0f, 0.0f}},
+      {{540, 960}, {0.5f, 0.5f}},  // the screen centre is the canvas origin
+      {{1080, 1920}, {0.5f, 0.5f}}, {{1920, 1080}, {0.5f, 0.5f}},
+      {{540, 960}, {0.25f, 0.8f}},  {{1920, 1080}, {1.0f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " at " << c.viewport.x << ","

@@ -52,10 +52,13 @@ class UpgradeShopScene : public test::GameUiTest {
   SceneObject* at(std::string_view path) {
     const size_t slash = path.find('/');
     for (SceneObject* r : tw->roots())
-      if (r->name() == path.substr(0, slash)) return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+      if (r->name() == path.substr(0, slash))
+        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
     return nullptr;
   }
-  Vec2 centre(std::string_view path) { return at(path)->getComponent<RectTransform>()->screenRect().center(); }
+  Vec2 centre(std::string_view path) {
+    return at(path)->getComponent<RectTransform>()->screenRect().center();
+  }
 
   std::shared_ptr<QueuedInputSource> input = std::make_shared<QueuedInputSource>();
 };

@@ -30,7 +30,8 @@ TEST_F(WidgetsTest, TextPanelCountsUpToFilled) {
     int count, max;
     const char* shown;
   };
-  const Case cases[] = {{4, 5, "4/5"}, {5, 5, "Filled!"}, {7, 5, "Filled!"}, {0, 3, "0/3"}, {0, 0, "Filled!"}};
+  const Case cases[] = {
+      {4, 5, "4/5"}, {5, 5, "Filled!"}, {7, 5, "Filled!"}, {0, 3, "0/3"}, {0, 0, "Filled!"}};
   for (const Case& c : cases) {
     tw.step(5);  // the previous pop is under way
     p->SetNum(c.count, c.max);

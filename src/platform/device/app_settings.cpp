@@ -12,7 +12,8 @@ namespace tp {
 
 std::string checkAppSettings(const nlohmann::json& doc) {
   if (!doc.is_object()) return "/: expected an object with \"identifier\" and \"storePage\"";
-  if (auto it = doc.find("identifier"); it != doc.end() && (!it->is_string() || it->get_ref<const std::string&>().empty()))
+  if (auto it = doc.find("identifier");
+      it != doc.end() && (!it->is_string() || it->get_ref<const std::string&>().empty()))
     return "/identifier: expected a non-empty text such as \"com.tidepool.game\"";
   if (auto it = doc.find("storePage"); it != doc.end()) {
     if (!it->is_string()) return "/storePage: expected a text such as \"https://store.example/app/{id}\"";
@@ -37,8 +38,8 @@ void loadAppSettings(Assets& assets) {
     return;
   }
   if (std::string bad = checkAppSettings(data->json); !bad.empty()) {
-    spdlog::warn("device: {}, at {}; keeping the app identifier \"{}\" and store page \"{}\"", data->file, bad,
-                 Device::appIdentifier(), Device::storePageTemplate());
+    spdlog::warn("device: {}, at {}; keeping the app identifier \"{}\" and store page \"{}\"", data->file,
+                 bad, Device::appIdentifier(), Device::storePageTemplate());
     return;
   }
   if (auto it = data->json.find("identifier"); it != data->json.end()) Device::setAppIdentifier(*it);

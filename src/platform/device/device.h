@@ -39,7 +39,9 @@ class Device {
   // names for it.
   /// Queues a short message. Toasts come up one after another, each for `seconds` of game time;
   /// the same text as the last one queued only keeps that one up longer instead of stacking.
-  static void showToast(std::string text, float seconds = kToastSeconds) { Toasts::show(std::move(text), seconds); }
+  static void showToast(std::string text, float seconds = kToastSeconds) {
+    Toasts::show(std::move(text), seconds);
+  }
   /// The toasts not yet expired at the current game time, the one to draw first (its shownAt has
   /// come); the rest are waiting their turn. Reading drops the expired ones.
   static const std::deque<Toast>& toasts() { return Toasts::queued(); }

@@ -64,7 +64,9 @@ void Input::beginFrame(InputSource* source) {
         }
         position_ = e.position;
         break;
-      case PointerEvent::Kind::Move: position_ = e.position; break;
+      case PointerEvent::Kind::Move:
+        position_ = e.position;
+        break;
       case PointerEvent::Kind::Up:
         if (held_) {
           up_ = true;

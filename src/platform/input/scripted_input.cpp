@@ -11,7 +11,8 @@
 namespace tp {
 
 ScriptedInputSource::ScriptedInputSource(std::vector<Action> actions) : actions_(std::move(actions)) {
-  std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.t < b.t; });
+  std::stable_sort(actions_.begin(), actions_.end(),
+                   [](const Action& a, const Action& b) { return a.t < b.t; });
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromFile(const std::filesystem::path& file,
@@ -28,17 +29,21 @@ static bool readPoint(const nlohmann::json& j, Vec2& out) {
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohmann::json& doc,
-                                                                   const std::string& label, std::string* error) {
+                                                                   const std::string& label,
+                                                                   std::string* error) {
   auto fail = [&](const std::string& msg) {
     if (error) *error = printable(msg, 2000);
     return nullptr;
   };
-  if (!doc.is_array()) return fail(fmt::format("{}: /: expected a list of actions like {{\"t\": 0.5, \"down\": [x, y]}}", label));
+  if (!doc.is_array())
+    return fail(
+        fmt::format("{}: /: expected a list of actions like {{\"t\": 0.5, \"down\": [x, y]}}", label));
   std::vector<Action> actions;
   for (size_t i = 0; i < doc.size(); ++i) {
     const auto& a = doc[i];
     if (!a.is_object()) return fail(fmt::format("{}: /{}: expected an action object", label, i));
-    if (!a.contains("t") || !a["t"].is_number() || !std::isfinite(a["t"].get<double>()) || a["t"].get<double>() < 0)
+    if (!a.contains("t") || !a["t"].is_number() || !std::isfinite(a["t"].get<double>()) ||
+        a["t"].get<double>() < 0)
       return fail(fmt::format("{}: /{}/t: expected a time in seconds (a number >= 0)", label, i));
     Action act;
     act.t = a["t"].get<double>();
@@ -57,8 +62,9 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
         act.event.kind = PointerEvent::Kind::Up;
         ++kinds;
       } else {
-        return fail(fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\"",
-                                label, i, printable(k, 100)));
+        return fail(
+            fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\"",
+                        label, i, printable(k, 100)));
       }
     }
     if (kinds != 1)
@@ -69,7 +75,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
 }
 
 void ScriptedInputSource::poll(double realtime, std::vector<PointerEvent>& out) {
-  while (next_ < actions_.size() && actions_[next_].t <= realtime + 1e-9) out.push_back(actions_[next_++].event);
+  while (next_ < actions_.size() && actions_[next_].t <= realtime + 1e-9)
+    out.push_back(actions_[next_++].event);
 }
 
 }  // namespace tp

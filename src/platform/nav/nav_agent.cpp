@@ -11,9 +11,10 @@ namespace tp {
 void NavAgent::onEnable() {
   system_ = world().system<NavSystem>();
   if (!system_) {
-    spdlog::error("NavAgent on '{}': this World has no NavSystem, so the agent cannot walk; call installNav(world) "
-                  "at start-up",
-                  object().name());
+    spdlog::error(
+        "NavAgent on '{}': this World has no NavSystem, so the agent cannot walk; call installNav(world) "
+        "at start-up",
+        object().name());
     return;
   }
   system_->join(*this);
@@ -50,6 +51,8 @@ float NavAgent::remainingDistance() const {
   return system_->remaining(*this);
 }
 
-Vec3 NavAgent::velocity() const { return system_ && isOnNavMesh() ? system_->velocity(*this) : Vec3(0); }
+Vec3 NavAgent::velocity() const {
+  return system_ && isOnNavMesh() ? system_->velocity(*this) : Vec3(0);
+}
 
 }  // namespace tp

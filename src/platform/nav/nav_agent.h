@@ -23,14 +23,16 @@ class NavSystem;
 
 class NavAgent : public Component {
  public:
-  float speed = 3.5f;             ///< metres per second, top walking speed; > 0
-  float acceleration = 8.0f;      ///< metres per second squared; > 0
-  float angularSpeed = 120.0f;    ///< degrees per second; authored for turning code, the agent never turns its object
-  float stoppingDistance = 0.0f;  ///< metres before the path end where the agent stops; >= 0 (see kArriveDistance)
-  float radius = 0.4f;            ///< metres, how much room the agent keeps from other agents
-  float height = 1.8f;            ///< metres
-  bool autoBraking = true;        ///< slow down over the last two radii; false walks at full speed up to the stop
-  bool isStopped = false;         ///< set to halt where it stands (the path is kept); clear to walk on
+  float speed = 3.5f;         ///< metres per second, top walking speed; > 0
+  float acceleration = 8.0f;  ///< metres per second squared; > 0
+  float angularSpeed =
+      120.0f;  ///< degrees per second; authored for turning code, the agent never turns its object
+  float stoppingDistance =
+      0.0f;                 ///< metres before the path end where the agent stops; >= 0 (see kArriveDistance)
+  float radius = 0.4f;      ///< metres, how much room the agent keeps from other agents
+  float height = 1.8f;      ///< metres
+  bool autoBraking = true;  ///< slow down over the last two radii; false walks at full speed up to the stop
+  bool isStopped = false;   ///< set to halt where it stands (the path is kept); clear to walk on
 
   /// Metres: an agent closer than this to its path end has arrived, whatever its stopping
   /// distance (the crowd's braking would otherwise creep toward the end for ever).
@@ -80,13 +82,13 @@ class NavAgent : public Component {
   NavAgentParams params() const { return {radius, height, speed, acceleration}; }
 
   NavSystem* system_ = nullptr;
-  int crowdIndex_ = -1;   // the crowd's slot; -1 while not on the mesh
-  int slot_ = -1;         // place in NavSystem's agent list
+  int crowdIndex_ = -1;  // the crowd's slot; -1 while not on the mesh
+  int slot_ = -1;        // place in NavSystem's agent list
   bool hasDestination_ = false;
   bool pending_ = false;
   bool hasPath_ = false;
-  bool arrived_ = false;        // within the stopping distance: the crowd lets go
-  bool driving_ = false;        // no auto-braking: the last stretch at full speed
+  bool arrived_ = false;  // within the stopping distance: the crowd lets go
+  bool driving_ = false;  // no auto-braking: the last stretch at full speed
   bool stoppedApplied_ = false;
   bool warnedOffMesh_ = false;
   NavPathStatus status_ = NavPathStatus::Invalid;

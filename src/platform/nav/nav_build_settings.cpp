@@ -12,7 +12,9 @@ template <>
 struct EnumNames<NavPartition> {
   static const std::vector<std::pair<std::string, NavPartition>>& entries() {
     static const std::vector<std::pair<std::string, NavPartition>> e = {
-        {"Watershed", NavPartition::Watershed}, {"Monotone", NavPartition::Monotone}, {"Layers", NavPartition::Layers}};
+        {"Watershed", NavPartition::Watershed},
+        {"Monotone", NavPartition::Monotone},
+        {"Layers", NavPartition::Layers}};
     return e;
   }
 };
@@ -40,7 +42,8 @@ void NavBuildSettings::describe(Fields<NavBuildSettings>& f) {
       .field("partition", &NavBuildSettings::partition);
 }
 
-NavBuildSettings NavBuildSettings::overridden(const nlohmann::json& overrides, const std::string& file) const {
+NavBuildSettings NavBuildSettings::overridden(const nlohmann::json& overrides,
+                                              const std::string& file) const {
   NavBuildSettings out = *this;
   LoadContext ctx(nullptr, file);
   PathGuard settings(ctx, "settings");
@@ -48,7 +51,8 @@ NavBuildSettings NavBuildSettings::overridden(const nlohmann::json& overrides, c
   try {
     readJson(overrides, out, ctx);
   } catch (const LoadError& e) {
-    spdlog::error("{}; the nav mesh is built with the default settings instead: fix or remove that key", e.what());
+    spdlog::error("{}; the nav mesh is built with the default settings instead: fix or remove that key",
+                  e.what());
     return *this;
   }
   out.sanitize(file + ": /settings/nav");
@@ -59,7 +63,8 @@ void NavBuildSettings::sanitize(const std::string& origin) {
   auto clampField = [&](float& v, float lo, float hi, const char* name) {
     const float c = std::clamp(v, lo, hi);
     if (c != v) {  // also catches NaN, which compares unequal to everything
-      spdlog::warn("{}: nav setting {} = {} is outside [{}, {}]; using {}", origin, name, v, lo, hi, c != c ? lo : c);
+      spdlog::warn("{}: nav setting {} = {} is outside [{}, {}]; using {}", origin, name, v, lo, hi,
+                   c != c ? lo : c);
       v = c != c ? lo : c;
     }
   };

@@ -14,13 +14,14 @@ class Fields;
 enum class NavPartition { Watershed, Monotone, Layers };
 
 struct NavBuildSettings {
-  float cellSize = 0.2f;      ///< metres, horizontal voxel size; 0.05-1
-  float cellHeight = 0.1f;    ///< metres, vertical voxel size; 0.05-1
-  float agentRadius = 0.4f;   ///< metres kept clear of walls and obstacles
-  float agentHeight = 1.8f;   ///< metres of headroom a walkable spot needs
-  float maxClimb = 0.4f;      ///< metres, highest step an agent walks up
-  float maxSlope = 45.0f;     ///< degrees, steepest walkable ground; 0-89
-  float tileSize = 50.0f;     ///< metres per tile side (tiles build in parallel); 0 builds one tile over the whole world
+  float cellSize = 0.2f;     ///< metres, horizontal voxel size; 0.05-1
+  float cellHeight = 0.1f;   ///< metres, vertical voxel size; 0.05-1
+  float agentRadius = 0.4f;  ///< metres kept clear of walls and obstacles
+  float agentHeight = 1.8f;  ///< metres of headroom a walkable spot needs
+  float maxClimb = 0.4f;     ///< metres, highest step an agent walks up
+  float maxSlope = 45.0f;    ///< degrees, steepest walkable ground; 0-89
+  float tileSize =
+      50.0f;  ///< metres per tile side (tiles build in parallel); 0 builds one tile over the whole world
   float maxEdgeLength = 12.0f;  ///< metres, longest polygon edge along a border
   float minRegionArea = 1.0f;   ///< square metres; smaller walkable islands are dropped
   /// Watershed gives the roundest polygons; Monotone builds fastest; Layers only with tiles (one

@@ -18,7 +18,8 @@ void addColliderGeometry(NavSystem& nav) {
       if (c->navWalkable) {
         scratch.clear();
         c->worldTriangles(scratch);
-        for (size_t i = 0; i + 2 < scratch.size(); i += 3) out.addTriangle(scratch[i], scratch[i + 1], scratch[i + 2]);
+        for (size_t i = 0; i + 2 < scratch.size(); i += 3)
+          out.addTriangle(scratch[i], scratch[i + 1], scratch[i + 2]);
       }
       if (c->navObstacle) {
         Mat4 toWorld;

@@ -27,20 +27,24 @@ dtCrowdAgentParams detourParams(const NavAgentParams& p) {
   // sent to spots a metre or two apart would never settle on them. Avoidance and the crowd's
   // collision pass already keep them from overlapping.
   d.separationWeight = 0.0f;
-  d.updateFlags =
-      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                  DT_CROWD_OPTIMIZE_TOPO;
   d.obstacleAvoidanceType = 0;
   d.queryFilterType = 0;
   d.userData = nullptr;
   return d;
 }
 
-Vec3 vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
+Vec3 vec(const float* f) {
+  return Vec3(f[0], f[1], f[2]);
+}
 
 }  // namespace
 
 NavCrowd::NavCrowd() = default;
-NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+NavCrowd::~NavCrowd() {
+  dtFreeCrowd(crowd_);
+}
 
 bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius) {
   assert(!mesh.empty());
@@ -67,7 +71,9 @@ int NavCrowd::add(const Vec3& position, const NavAgentParams& params) {
   return crowd_->addAgent(ptr(snapped), &d);
 }
 
-void NavCrowd::remove(int index) { crowd_->removeAgent(index); }
+void NavCrowd::remove(int index) {
+  crowd_->removeAgent(index);
+}
 
 void NavCrowd::setParams(int index, const NavAgentParams& params) {
   const dtCrowdAgentParams d = detourParams(params);
@@ -112,12 +118,20 @@ void NavCrowd::stop(int index) {
   dtVset(ag->dvel, 0, 0, 0);
 }
 
-void NavCrowd::drive(int index, const Vec3& velocity) { crowd_->requestMoveVelocity(index, ptr(velocity)); }
+void NavCrowd::drive(int index, const Vec3& velocity) {
+  crowd_->requestMoveVelocity(index, ptr(velocity));
+}
 
-void NavCrowd::update(float dt) { crowd_->update(dt, nullptr); }
+void NavCrowd::update(float dt) {
+  crowd_->update(dt, nullptr);
+}
 
-Vec3 NavCrowd::position(int index) const { return vec(crowd_->getAgent(index)->npos); }
-Vec3 NavCrowd::velocity(int index) const { return vec(crowd_->getAgent(index)->vel); }
+Vec3 NavCrowd::position(int index) const {
+  return vec(crowd_->getAgent(index)->npos);
+}
+Vec3 NavCrowd::velocity(int index) const {
+  return vec(crowd_->getAgent(index)->vel);
+}
 
 float NavCrowd::nearEndDistance(int index, const Vec3& end, bool* direct) const {
   const dtCrowdAgent* ag = crowd_->getAgent(index);
@@ -137,8 +151,9 @@ float NavCrowd::remaining(int index) const {
   const dtCrowdAgent* ag = crowd_->getAgent(index);
   const NavMesh::Impl& m = *mesh_->impl();
   int n = 0;
-  m.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                            m.corners.data(), nullptr, nullptr, &n, kNavMaxCorners);
+  m.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                            ag->corridor.getPathCount(), m.corners.data(), nullptr, nullptr, &n,
+                            kNavMaxCorners);
   float d = 0;
   for (int i = 1; i < n; ++i) d += dtVdist(&m.corners[(i - 1) * 3], &m.corners[i * 3]);
   // A path cut at the corridor's length continues from the cut to the target.
@@ -151,8 +166,9 @@ void NavCrowd::corners(int index, std::vector<Vec3>& out) const {
   const dtCrowdAgent* ag = crowd_->getAgent(index);
   const NavMesh::Impl& m = *mesh_->impl();
   int n = 0;
-  m.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                            m.corners.data(), nullptr, nullptr, &n, kNavMaxCorners);
+  m.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                            ag->corridor.getPathCount(), m.corners.data(), nullptr, nullptr, &n,
+                            kNavMaxCorners);
   for (int i = 0; i < n; ++i) out.push_back(vec(&m.corners[i * 3]));
 }
 

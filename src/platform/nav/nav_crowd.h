@@ -16,7 +16,6 @@ namespace tp {
 
 class NavMesh;
 
-
 class NavCrowd {
  public:
   NavCrowd();

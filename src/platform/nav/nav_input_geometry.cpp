@@ -1,5 +1,5 @@
-#include "platform/scene/math.h"
 #include "platform/nav/nav_input_geometry.h"
+#include "platform/scene/math.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,7 +51,8 @@ void NavInputGeometry::addBox(const Mat4& toWorld, const Vec3& center, const Vec
       {1, 3, 7, 5},  // +x
   };
   for (const auto& f : kFaces)
-    indices.insert(indices.end(), {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
+    indices.insert(indices.end(),
+                   {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
 }
 
 void NavInputGeometry::addPlane(const Mat4& toWorld, const Vec3& center, const Vec2& size) {
@@ -130,7 +131,8 @@ uint64_t NavInputGeometry::hash() const {
 
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
   // Andrew's monotone chain.
-  std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
   if (pts.size() < 3) return pts;
   auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {

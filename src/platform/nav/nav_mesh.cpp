@@ -21,7 +21,9 @@ float NavPath::length() const {
   return d;
 }
 
-NavMesh::Impl::Impl() { filter.setIncludeFlags(kNavWalkFlag); }
+NavMesh::Impl::Impl() {
+  filter.setIncludeFlags(kNavWalkFlag);
+}
 
 NavMesh::Impl::~Impl() {
   dtFreeNavMeshQuery(query);
@@ -51,8 +53,12 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
-void NavMesh::clear() { impl_.reset(); }
-bool NavMesh::empty() const { return !impl_ || !impl_->mesh; }
+void NavMesh::clear() {
+  impl_.reset();
+}
+bool NavMesh::empty() const {
+  return !impl_ || !impl_->mesh;
+}
 
 int NavMesh::polygonCount() const {
   if (empty()) return 0;
@@ -63,8 +69,8 @@ int NavMesh::polygonCount() const {
   return n;
 }
 
-bool NavMesh::Impl::plan(dtPolyRef startRef, const Vec3& start, const Vec3& to, const Vec3& extents, int& npolys,
-                         Vec3& end, bool& partial) const {
+bool NavMesh::Impl::plan(dtPolyRef startRef, const Vec3& start, const Vec3& to, const Vec3& extents,
+                         int& npolys, Vec3& end, bool& partial) const {
   npolys = 0;
   dtPolyRef endRef = nearest(to, extents, end);
   const bool offMesh = !endRef;
@@ -74,8 +80,8 @@ bool NavMesh::Impl::plan(dtPolyRef startRef, const Vec3& start, const Vec3& to, 
     endRef = nearest(to, Vec3(1e4f), end);
     if (!endRef) return false;
   }
-  const dtStatus st =
-      query->findPath(startRef, endRef, ptr(start), ptr(end), &filter, polys.data(), &npolys, kNavMaxPathPolys);
+  const dtStatus st = query->findPath(startRef, endRef, ptr(start), ptr(end), &filter, polys.data(), &npolys,
+                                      kNavMaxPathPolys);
   if (dtStatusFailed(st) || npolys == 0) return false;
   partial = offMesh || dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[npolys - 1] != endRef;
   // The search ended at the polygon nearest the target: end on its point nearest the target.
@@ -96,7 +102,8 @@ NavPathStatus NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& 
   m.query->findStraightPath(ptr(start), ptr(end), m.polys.data(), npolys, m.corners.data(), nullptr, nullptr,
                             &ncorners, kNavMaxCorners);
   out.corners.reserve(static_cast<size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i) out.corners.emplace_back(m.corners[i * 3], m.corners[i * 3 + 1], m.corners[i * 3 + 2]);
+  for (int i = 0; i < ncorners; ++i)
+    out.corners.emplace_back(m.corners[i * 3], m.corners[i * 3 + 1], m.corners[i * 3 + 2]);
   out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return out.status;
 }
@@ -117,15 +124,16 @@ NavRaycastHit NavMesh::raycast(const Vec3& from, const Vec3& to) const {
   float t = 0;
   Vec3 normal(0);
   int npolys = 0;
-  if (dtStatusFailed(m.query->raycast(ref, ptr(start), ptr(to), &m.filter, &t, ptr(normal), m.polys.data(), &npolys,
-                                      kNavMaxPathPolys)))
+  if (dtStatusFailed(m.query->raycast(ref, ptr(start), ptr(to), &m.filter, &t, ptr(normal), m.polys.data(),
+                                      &npolys, kNavMaxPathPolys)))
     return hit;
   hit.hit = t < 1.0f;  // Detour reports FLT_MAX when the ray reached its end
   const float f = hit.hit ? t : 1.0f;
   hit.position = start + (to - start) * f;
   if (npolys > 0) {
     float h = hit.position.y;
-    if (dtStatusSucceed(m.query->getPolyHeight(m.polys[npolys - 1], ptr(hit.position), &h))) hit.position.y = h;
+    if (dtStatusSucceed(m.query->getPolyHeight(m.polys[npolys - 1], ptr(hit.position), &h)))
+      hit.position.y = h;
   }
   hit.normal = hit.hit ? normal : Vec3(0);
   hit.distance = glm::distance(start, hit.position);
@@ -211,8 +219,8 @@ bool NavMesh::load(const std::string& file, uint64_t key, const NavBuildSettings
   std::ifstream is(file, std::ios::binary);
   if (!is) return false;
   CacheHeader h{};
-  if (!is.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kCacheMagic || h.version != kCacheVersion ||
-      h.key != key || h.tiles < 0 || h.payloadBytes > kMaxCacheBytes)
+  if (!is.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kCacheMagic ||
+      h.version != kCacheVersion || h.key != key || h.tiles < 0 || h.payloadBytes > kMaxCacheBytes)
     return false;
   std::vector<unsigned char> payload(static_cast<size_t>(h.payloadBytes));
   if (!is.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())) ||
@@ -229,7 +237,8 @@ bool NavMesh::load(const std::string& file, uint64_t key, const NavBuildSettings
     if (payload.size() - at < sizeof size) break;
     std::memcpy(&size, payload.data() + at, sizeof size);
     at += sizeof size;
-    if (size < static_cast<int32_t>(sizeof(dtMeshHeader)) || static_cast<size_t>(size) > payload.size() - at) break;
+    if (size < static_cast<int32_t>(sizeof(dtMeshHeader)) || static_cast<size_t>(size) > payload.size() - at)
+      break;
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
     if (!data) break;
     std::memcpy(data, payload.data() + at, static_cast<size_t>(size));

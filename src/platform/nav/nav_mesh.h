@@ -15,10 +15,10 @@
 namespace tp {
 
 struct NavRaycastHit {
-  bool hit = false;      ///< a wall (mesh border) was met before the end
-  Vec3 position{0};      ///< where the ray stopped: the hit or the end, metres
-  Vec3 normal{0};        ///< the wall's normal when hit, unit, horizontal
-  float distance = 0;    ///< metres from the start to `position`
+  bool hit = false;    ///< a wall (mesh border) was met before the end
+  Vec3 position{0};    ///< where the ray stopped: the hit or the end, metres
+  Vec3 normal{0};      ///< the wall's normal when hit, unit, horizontal
+  float distance = 0;  ///< metres from the start to `position`
 };
 
 /// The widest walkable world a nav mesh covers, metres along x and along z.
@@ -38,7 +38,8 @@ class NavMesh {
   /// Replaces the mesh with one built from `geometry`. False (the mesh is then empty and `error`
   /// says why) when the geometry has nothing walkable, spans more than kMaxNavExtent, needs a tile
   /// of more than kMaxNavTileCells or Recast gives up.
-  bool build(const NavInputGeometry& geometry, const NavBuildSettings& settings, std::string* error = nullptr);
+  bool build(const NavInputGeometry& geometry, const NavBuildSettings& settings,
+             std::string* error = nullptr);
   /// Writes the built mesh to `file` (the on-disk cache), tagged with `key`. False when it cannot.
   bool save(const std::string& file, uint64_t key) const;
   /// Loads a mesh that save() wrote with the same `key`; false (mesh unchanged) otherwise.

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include <DetourNavMeshBuilder.h>
-#include <fmt/format.h>
 #include <Recast.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/nav/nav_mesh_impl.h"
@@ -30,23 +30,36 @@ class BuildContext : public rcContext {
 };
 
 // Recast hands out its intermediate structures as raw allocations; these own them.
-struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDel { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDel { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyDel { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDel { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
-struct LayerDel { void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); } };
+struct HeightfieldDel {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDel {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDel {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyDel {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDel {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct LayerDel {
+  void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
+};
 
 struct Job {
   const NavInputGeometry& geo;
   const NavBuildSettings& s;
   rcConfig cfg{};
-  std::vector<unsigned char> areas;   // per triangle, walkable or not by slope
+  std::vector<unsigned char> areas;  // per triangle, walkable or not by slope
 };
 
 // One tile's Detour data (owned by the caller; dtNavMesh::addTile takes it over). Null with `error`
 // set when Recast failed; null with no error when the tile simply has nothing walkable.
-unsigned char* buildTile(Job& job, const float* bmin, const float* bmax, int tx, int ty, int& size, std::string& error) {
+unsigned char* buildTile(Job& job, const float* bmin, const float* bmax, int tx, int ty, int& size,
+                         std::string& error) {
   BuildContext ctx;
   rcConfig cfg = job.cfg;
   rcVcopy(cfg.bmin, bmin);
@@ -92,11 +105,12 @@ unsigned char* buildTile(Job& job, const float* bmin, const float* bmax, int tx,
       pmin[0] = std::min(pmin[0], v.x), pmin[1] = std::min(pmin[1], v.y);
       pmax[0] = std::max(pmax[0], v.x), pmax[1] = std::max(pmax[1], v.y);
     }
-    if (pmax[0] < chf->bmin[0] || pmin[0] > chf->bmax[0] || pmax[1] < chf->bmin[2] || pmin[1] > chf->bmax[2]) continue;
+    if (pmax[0] < chf->bmin[0] || pmin[0] > chf->bmax[0] || pmax[1] < chf->bmin[2] || pmin[1] > chf->bmax[2])
+      continue;
     prismVerts.clear();
     for (const Vec2& v : p.footprint) prismVerts.insert(prismVerts.end(), {v.x, 0.0f, v.y});
-    rcMarkConvexPolyArea(&ctx, prismVerts.data(), static_cast<int>(p.footprint.size()), p.minY - agentH, p.maxY,
-                         RC_NULL_AREA, *chf);
+    rcMarkConvexPolyArea(&ctx, prismVerts.data(), static_cast<int>(p.footprint.size()), p.minY - agentH,
+                         p.maxY, RC_NULL_AREA, *chf);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
     error = "eroding by the agent radius failed: " + ctx.lastError;
@@ -127,16 +141,19 @@ unsigned char* buildTile(Job& job, const float* bmin, const float* bmax, int tx,
   if (cset->nconts == 0) return nullptr;
   std::unique_ptr<rcPolyMesh, PolyDel> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-    error = "building polygons failed (a tile may hold at most 65535 vertices; set a tileSize): " + ctx.lastError;
+    error =
+        "building polygons failed (a tile may hold at most 65535 vertices; set a tileSize): " + ctx.lastError;
     return nullptr;
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
     error = "building the detail mesh failed: " + ctx.lastError;
     return nullptr;
   }
   if (pmesh->npolys == 0) return nullptr;
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = pmesh->verts;
@@ -200,15 +217,18 @@ bool NavMesh::build(const NavInputGeometry& geo, const NavBuildSettings& setting
   // overflow its grid sizes, so the extents are checked in double before anything is sized.
   const double spanX = static_cast<double>(bmax.x) - bmin.x, spanZ = static_cast<double>(bmax.z) - bmin.z;
   if (!(spanX <= kMaxNavExtent && spanZ <= kMaxNavExtent))
-    return fail(fmt::format("the walkable world spans {:.0f} x {:.0f} m; a nav mesh covers at most {:.0f} m a side",
-                            spanX, spanZ, kMaxNavExtent));
+    return fail(
+        fmt::format("the walkable world spans {:.0f} x {:.0f} m; a nav mesh covers at most {:.0f} m a side",
+                    spanX, spanZ, kMaxNavExtent));
   {
-    const double tileSide = s.tileSize > 0 ? std::max<double>(s.tileSize, 16.0 * s.cellSize) : std::max(spanX, spanZ);
+    const double tileSide =
+        s.tileSize > 0 ? std::max<double>(s.tileSize, 16.0 * s.cellSize) : std::max(spanX, spanZ);
     const double cells = tileSide / s.cellSize;
     if (cells * cells > kMaxNavTileCells)
-      return fail(fmt::format("a nav tile of {:.0f} x {:.0f} cells is too many to build (at most {:.0f}); set a smaller "
-                              "tileSize or a larger cellSize",
-                              cells, cells, kMaxNavTileCells));
+      return fail(fmt::format(
+          "a nav tile of {:.0f} x {:.0f} cells is too many to build (at most {:.0f}); set a smaller "
+          "tileSize or a larger cellSize",
+          cells, cells, kMaxNavTileCells));
   }
 
   Job job{geo, s, {}, {}};
@@ -230,9 +250,10 @@ bool NavMesh::build(const NavInputGeometry& geo, const NavBuildSettings& setting
   job.areas.assign(geo.triangleCount(), 0);
   {
     BuildContext ctx;
-    rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, &geo.vertices[0].x, static_cast<int>(geo.vertices.size()),
-                            reinterpret_cast<const int*>(geo.indices.data()), static_cast<int>(geo.triangleCount()),
-                            job.areas.data());
+    rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, &geo.vertices[0].x,
+                            static_cast<int>(geo.vertices.size()),
+                            reinterpret_cast<const int*>(geo.indices.data()),
+                            static_cast<int>(geo.triangleCount()), job.areas.data());
   }
 
   // The tile grid: one tile over everything, or square tiles of tileSize metres.
@@ -279,7 +300,8 @@ bool NavMesh::build(const NavInputGeometry& geo, const NavBuildSettings& setting
       b.data = buildTile(job, tmin, tmax, tx, ty, b.size, b.error);
     }
   };
-  const int threads = std::min<int>(tw * th, std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
+  const int threads =
+      std::min<int>(tw * th, std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
   std::vector<std::thread> pool;
   for (int i = 1; i < threads; ++i) pool.emplace_back(work);
   work();
@@ -289,9 +311,10 @@ bool NavMesh::build(const NavInputGeometry& geo, const NavBuildSettings& setting
   for (size_t i = 0; i < built.size(); ++i) {
     Built& b = built[i];
     if (why.empty() && !b.error.empty())
-      why = "tile " + std::to_string(i % static_cast<size_t>(tw)) + "," + std::to_string(i / static_cast<size_t>(tw)) +
-            ": " + b.error;
-    if (b.data && (!why.empty() || dtStatusFailed(mesh->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr)))) {
+      why = "tile " + std::to_string(i % static_cast<size_t>(tw)) + "," +
+            std::to_string(i / static_cast<size_t>(tw)) + ": " + b.error;
+    if (b.data &&
+        (!why.empty() || dtStatusFailed(mesh->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr)))) {
       dtFree(b.data);
       if (why.empty()) why = "Detour refused a tile";
     }

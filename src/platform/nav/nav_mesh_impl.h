@@ -35,11 +35,15 @@ struct NavMesh::Impl {
   dtPolyRef nearest(const Vec3& p, const Vec3& extents, Vec3& onMesh) const;
   /// Polygons from `startRef` toward `to` into `polys`; `end` is where the path ends (the target
   /// on the mesh, or the nearest reachable point when `partial`). False when there is no path.
-  bool plan(dtPolyRef startRef, const Vec3& start, const Vec3& to, const Vec3& extents, int& npolys, Vec3& end,
-            bool& partial) const;
+  bool plan(dtPolyRef startRef, const Vec3& start, const Vec3& to, const Vec3& extents, int& npolys,
+            Vec3& end, bool& partial) const;
 };
 
-inline const float* ptr(const Vec3& v) { return &v.x; }
-inline float* ptr(Vec3& v) { return &v.x; }
+inline const float* ptr(const Vec3& v) {
+  return &v.x;
+}
+inline float* ptr(Vec3& v) {
+  return &v.x;
+}
 
 }  // namespace tp

@@ -22,7 +22,9 @@ void registerNavTypes(TypeRegistry& r) {
   });
 }
 
-NavSystem& installNav(World& w) { return installNav(w, NavSystemConfig{}); }
+NavSystem& installNav(World& w) {
+  return installNav(w, NavSystemConfig{});
+}
 
 NavSystem& installNav(World& w, const NavSystemConfig& config) {
   if (NavSystem* existing = w.system<NavSystem>()) return *existing;

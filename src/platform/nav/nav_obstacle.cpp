@@ -7,7 +7,9 @@
 
 namespace tp {
 
-void NavObstacle::collect(NavInputGeometry& out) const { out.addObstacleBox(object().localToWorld(), center, size); }
+void NavObstacle::collect(NavInputGeometry& out) const {
+  out.addObstacleBox(object().localToWorld(), center, size);
+}
 
 // An obstacle that appears or goes after the build changes the walkable world.
 void NavObstacle::onEnable() {

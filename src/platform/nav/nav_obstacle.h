@@ -15,8 +15,8 @@ class Schema;
 
 class NavObstacle : public Component, public NavGeometrySource {
  public:
-  Vec3 size{1.0f};     ///< metres in the object's space
-  Vec3 center{0.0f};   ///< metres, offset in the object's space
+  Vec3 size{1.0f};    ///< metres in the object's space
+  Vec3 center{0.0f};  ///< metres, offset in the object's space
 
   static void describe(Schema<NavObstacle>& s) {
     s.field("size", &NavObstacle::size).field("center", &NavObstacle::center);

@@ -16,8 +16,9 @@ class Schema;
 
 class NavSurface : public Component, public NavGeometrySource {
  public:
-  Vec3 size{10.0f, 0.0f, 10.0f};  ///< metres in the object's space, each 0 to kMaxNavExtent; y = 0 makes a flat rectangle
-  Vec3 center{0.0f};              ///< metres, offset in the object's space; a box's top is at center.y + size.y / 2
+  Vec3 size{10.0f, 0.0f,
+            10.0f};   ///< metres in the object's space, each 0 to kMaxNavExtent; y = 0 makes a flat rectangle
+  Vec3 center{0.0f};  ///< metres, offset in the object's space; a box's top is at center.y + size.y / 2
 
   static void describe(Schema<NavSurface>& s) {
     s.field("size", &NavSurface::size).between(0, kMaxNavExtent).field("center", &NavSurface::center);

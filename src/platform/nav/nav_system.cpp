@@ -63,14 +63,16 @@ void pruneCache(const std::string& dir, const std::string& prefix) {
     // the rest is the key and ".bin" (so "01_bay_" never takes the files of "01_bay_2_"), or that
     // and the ".tmp<pid>" of a write that was cut off
     const std::string rest = name.substr(prefix.size());
-    if (rest.size() < 20 || rest.find_first_not_of("0123456789abcdef") != 16 || rest.compare(16, 4, ".bin") != 0)
+    if (rest.size() < 20 || rest.find_first_not_of("0123456789abcdef") != 16 ||
+        rest.compare(16, 4, ".bin") != 0)
       continue;
     std::error_code fe;
     const auto written = it->last_write_time(fe);
     if (fe) continue;
     if (rest.size() == 20)
       files.emplace_back(written, it->path());
-    else if (rest.compare(20, 4, ".tmp") == 0 && fs::file_time_type::clock::now() - written > std::chrono::minutes(1))
+    else if (rest.compare(20, 4, ".tmp") == 0 &&
+             fs::file_time_type::clock::now() - written > std::chrono::minutes(1))
       fs::remove(it->path(), fe);
   }
   if (files.size() <= kCacheFilesPerScene) return;
@@ -128,7 +130,8 @@ bool NavSystem::rebuild() {
   float maxRadius = active_.agentRadius;
   for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
   if (!crowd_->init(mesh_, config_.maxAgents, std::max(maxRadius, 1.0f))) {
-    spdlog::error("nav: the crowd for {} agents could not be made; agents stay where they are", config_.maxAgents);
+    spdlog::error("nav: the crowd for {} agents could not be made; agents stay where they are",
+                  config_.maxAgents);
     crowd_.reset();
   }
   return true;
@@ -140,25 +143,30 @@ bool NavSystem::buildOrLoad(const NavInputGeometry& geo) {
   std::string cacheFile;
   if (!config_.cacheDir.empty()) {
     const std::string prefix = cachePrefix(sceneFile_);
-    cacheFile = (std::filesystem::path(config_.cacheDir) / fmt::format("{}{:016x}.bin", prefix, key)).string();
+    cacheFile =
+        (std::filesystem::path(config_.cacheDir) / fmt::format("{}{:016x}.bin", prefix, key)).string();
     if (mesh_.load(cacheFile, key, active_)) {
       std::error_code ec;  // a file in use counts as new when the oldest are dropped
       std::filesystem::last_write_time(cacheFile, std::filesystem::file_time_type::clock::now(), ec);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
       spdlog::info("nav mesh loaded from {} in {:.1f} ms", cacheFile, ms);
       return true;
     }
     if (std::error_code ec; std::filesystem::exists(cacheFile, ec))
-      spdlog::warn("nav mesh cache {} is damaged or from another version; the mesh is built again", cacheFile);
+      spdlog::warn("nav mesh cache {} is damaged or from another version; the mesh is built again",
+                   cacheFile);
   }
   std::string error;
   if (!mesh_.build(geo, active_, &error)) {
-    spdlog::error("{}: the nav mesh did not build ({}); agents will not walk: check the NavSurface objects and the "
-                  "\"nav\" settings",
-                  sceneFile_.empty() ? "scene" : sceneFile_, error);
+    spdlog::error(
+        "{}: the nav mesh did not build ({}); agents will not walk: check the NavSurface objects and the "
+        "\"nav\" settings",
+        sceneFile_.empty() ? "scene" : sceneFile_, error);
     return false;
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   spdlog::info("nav mesh built: {} triangles, {} obstacles, {} polygons in {:.1f} ms", geo.triangleCount(),
                geo.obstacles.size(), mesh_.polygonCount(), ms);
   if (!cacheFile.empty()) {
@@ -229,10 +237,11 @@ bool NavSystem::enterCrowd(NavAgent& a) {
   a.crowdIndex_ = crowd_->add(o.position(), a.applied_);
   if (a.crowdIndex_ < 0) {
     if (!a.warnedOffMesh_)
-      spdlog::warn("NavAgent on '{}': ({:.1f}, {:.1f}, {:.1f}) is {}; it waits until it is moved onto walkable ground",
-                   o.name(), o.position().x, o.position().y, o.position().z,
-                   agents_.size() > static_cast<size_t>(config_.maxAgents) ? "beyond the crowd's maxAgents"
-                                                                           : "off the nav mesh");
+      spdlog::warn(
+          "NavAgent on '{}': ({:.1f}, {:.1f}, {:.1f}) is {}; it waits until it is moved onto walkable ground",
+          o.name(), o.position().x, o.position().y, o.position().z,
+          agents_.size() > static_cast<size_t>(config_.maxAgents) ? "beyond the crowd's maxAgents"
+                                                                  : "off the nav mesh");
     a.warnedOffMesh_ = true;
     return false;
   }
@@ -323,7 +332,8 @@ void NavSystem::follow(NavAgent& a) {
     return;
   }
   bool direct = false;
-  const float d = a.driving_ ? glm::distance(p, a.pathEnd_) : crowd_->nearEndDistance(a.crowdIndex_, a.pathEnd_, &direct);
+  const float d =
+      a.driving_ ? glm::distance(p, a.pathEnd_) : crowd_->nearEndDistance(a.crowdIndex_, a.pathEnd_, &direct);
   if (d < 0) return;  // the end is not in sight yet
   const float stepLength = a.driving_ ? a.speed * Time::delta : 0.0f;
   if (d <= std::max(stopAt, stepLength)) {

@@ -24,9 +24,9 @@ class NavCrowd;
 struct NavInputGeometry;
 
 struct NavSystemConfig {
-  NavBuildSettings build;     ///< the defaults; a scene's "settings": {"nav": {...}} overrides them
-  int maxAgents = 256;        ///< agents walking at once; more wait off the crowd (and a warning says so)
-  bool autoRebuild = true;    ///< rebuild after the ticks when nav geometry appeared or went after a build
+  NavBuildSettings build;   ///< the defaults; a scene's "settings": {"nav": {...}} overrides them
+  int maxAgents = 256;      ///< agents walking at once; more wait off the crowd (and a warning says so)
+  bool autoRebuild = true;  ///< rebuild after the ticks when nav geometry appeared or went after a build
   /// Folder of built meshes, one file per scene and input (walkable geometry, obstacles, settings):
   /// a scene whose input is unchanged loads its mesh instead of building it. Empty: always build.
   std::string cacheDir;

@@ -34,9 +34,10 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   if (!finite(pos) || !finite(rot)) {
     if (!b.warnedNaN) {
       b.warnedNaN = true;
-      spdlog::error("Rigidbody on object '{}': the object's position or rotation is not a number; the body waits "
-                    "until it is",
-                    obj.name());
+      spdlog::error(
+          "Rigidbody on object '{}': the object's position or rotation is not a number; the body waits "
+          "until it is",
+          obj.name());
     }
     b.dirty = true;
     return;
@@ -49,7 +50,8 @@ void PhysicsWorld::Impl::buildBody(int slot) {
     ColliderRec* r = colliders[s].get();
     if (r && r->body == slot && !r->builtTrigger && !r->dirty && r->shape) b.children.push_back(s);
   }
-  std::sort(b.children.begin(), b.children.end(), [&](int x, int y) { return colliders[x]->id < colliders[y]->id; });
+  std::sort(b.children.begin(), b.children.end(),
+            [&](int x, int y) { return colliders[x]->id < colliders[y]->id; });
   b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
   b.group = 0;
   b.mask = 0;
@@ -59,9 +61,11 @@ void PhysicsWorld::Impl::buildBody(int slot) {
     if (!rb.isKinematic && r.built.kind == ColliderShape::Kind::Mesh) {
       if (!r.warnedMesh) {
         r.warnedMesh = true;
-        spdlog::warn("MeshCollider on object '{}' belongs to a moving Rigidbody; mesh colliders are static only, so it "
-                     "is left out (use a box, sphere or capsule, or make the body kinematic)",
-                     r.collider->object().name());
+        spdlog::warn(
+            "MeshCollider on object '{}' belongs to a moving Rigidbody; mesh colliders are static only, so "
+            "it "
+            "is left out (use a box, sphere or capsule, or make the body kinematic)",
+            r.collider->object().name());
       }
       continue;
     }
@@ -72,9 +76,10 @@ void PhysicsWorld::Impl::buildBody(int slot) {
       b.waiting.push_back(s);  // checkParts brings it in once its place is a number again
       if (!r.warnedNaN) {
         r.warnedNaN = true;
-        spdlog::error("{} on object '{}': the object's position or rotation is not a number; it is left out of the "
-                      "Rigidbody of '{}' until it is",
-                      r.collider->typeName(), at.name(), obj.name());
+        spdlog::error(
+            "{} on object '{}': the object's position or rotation is not a number; it is left out of the "
+            "Rigidbody of '{}' until it is",
+            r.collider->typeName(), at.name(), obj.name());
       }
       continue;
     }
@@ -107,10 +112,12 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   info.m_startWorldTransform = bodyT;
   b.rigid = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *b.rigid;
-  if (rb.isKinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (rb.isKinematic)
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   body.forceActivationState(DISABLE_DEACTIVATION);  // the player and fish move every step anyway
   body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-  body.setAngularFactor(btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
+  body.setAngularFactor(
+      btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
   // Bullet damps by (1 - d)^dt; this d gives exp(-drag * t)
   body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
   updateMass(b, rb.isKinematic ? 0.0f : mass);
@@ -236,8 +243,9 @@ void PhysicsWorld::Impl::syncBodyIn(BodyRec& b, bool stepping, float step) {
         b.seen = v;
       } else if (!b.warnedNaN) {
         b.warnedNaN = true;
-        spdlog::error("Rigidbody on object '{}': position or rotation is not a number; the body stays where it was",
-                      obj.name());
+        spdlog::error(
+            "Rigidbody on object '{}': position or rotation is not a number; the body stays where it was",
+            obj.name());
       }
     }
     if (stepping) {
@@ -275,7 +283,8 @@ void PhysicsWorld::Impl::syncBodyIn(BodyRec& b, bool stepping, float step) {
   if (!finite(target) || !finite(rot)) {
     if (!b.warnedNaN) {
       b.warnedNaN = true;
-      spdlog::error("Rigidbody on object '{}': position or rotation is not a number; the body keeps its own", obj.name());
+      spdlog::error("Rigidbody on object '{}': position or rotation is not a number; the body keeps its own",
+                    obj.name());
     }
   } else {
     b.warnedNaN = false;

@@ -23,12 +23,24 @@
 
 namespace tp {
 
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline btVector3 toBt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 toVec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+inline bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 /// Equal, or not a number in the same places: an authored NaN is not an edit at every step.
 inline bool sameValue(const Vec3& a, const Vec3& b) {
@@ -47,7 +59,6 @@ inline bool placement(const Collider& c, btTransform& t) {
   t.setRotation(toBt(q));
   return true;
 }
-
 
 /// Slots marked for work at the next sync, visited in slot order: the order in which Bullet hears
 /// of changes decides the order of its pairs, so it must not depend on the order the marks came in.
@@ -240,7 +251,8 @@ struct PhysicsWorld::Impl {
   void collectPairs();
   void deliverReports();
   bool alive(int slot, uint32_t gen) const {
-    return slot >= 0 && slot < static_cast<int>(colliders.size()) && colliders[slot] && colliders[slot]->gen == gen;
+    return slot >= 0 && slot < static_cast<int>(colliders.size()) && colliders[slot] &&
+           colliders[slot]->gen == gen;
   }
 
   // ---- queries (physics_queries.cpp) ----

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -15,15 +15,23 @@ namespace {
 
 uint64_t nextColliderId = 0;
 
-Vec3 absScale(const SceneObject& o) { return glm::abs(o.lossyScale()); }
+Vec3 absScale(const SceneObject& o) {
+  return glm::abs(o.lossyScale());
+}
 
 }  // namespace
 
 Collider::Collider() : id_(++nextColliderId) {}
 
-int Collider::layer() const { return object().layer(); }
-const std::string& Collider::tag() const { return object().tag(); }
-bool Collider::compareTag(std::string_view t) const { return object().compareTag(t); }
+int Collider::layer() const {
+  return object().layer();
+}
+const std::string& Collider::tag() const {
+  return object().tag();
+}
+bool Collider::compareTag(std::string_view t) const {
+  return object().compareTag(t);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   // the outermost live body wins: a body under another one is part of it
@@ -38,8 +46,8 @@ float Collider::positive(float v, const char* field) const {
   if (v > 0 && std::isfinite(v)) return v;
   if (!warned_) {
     warned_ = true;
-    spdlog::warn("{} on object '{}': {} = {} must be a positive size; using {} m", typeName(), object().name(), field, v,
-                 kTiny);
+    spdlog::warn("{} on object '{}': {} = {} must be a positive size; using {} m", typeName(),
+                 object().name(), field, v, kTiny);
   }
   return kTiny;
 }

@@ -2,9 +2,9 @@
 // Collider: the shape of an object for the physics world (box, sphere, capsule or static mesh).
 // The object owns the truth about where a collider is: the physics world reads the object's
 // transform (plus `center`) before each step, for the objects that moved since the last one (they
-// tell it so). The shape's fields are set through setters, which tell the physics world too. A collider on an object with a Rigidbody, or under
-// one, belongs to that body; otherwise it is static scenery that may still be moved by game code.
-// While disabled, or while its object is inactive, a collider takes part in nothing.
+// tell it so). The shape's fields are set through setters, which tell the physics world too. A collider on an
+// object with a Rigidbody, or under one, belongs to that body; otherwise it is static scenery that may still
+// be moved by game code. While disabled, or while its object is inactive, a collider takes part in nothing.
 
 #include <cmath>
 #include <cstdint>
@@ -26,14 +26,16 @@ struct Bounds {
   Vec3 max{0};
   Vec3 center() const { return (min + max) * 0.5f; }
   Vec3 size() const { return max - min; }
-  bool contains(const Vec3& p) const { return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max)); }
+  bool contains(const Vec3& p) const {
+    return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max));
+  }
 };
 
 /// What a ray cast found.
 struct RaycastHit {
-  Vec3 point{0};              ///< world position of the hit
-  Vec3 normal{0, 1, 0};       ///< surface normal at the hit, unit length
-  float distance = 0;         ///< metres from the ray origin
+  Vec3 point{0};         ///< world position of the hit
+  Vec3 normal{0, 1, 0};  ///< surface normal at the hit, unit length
+  float distance = 0;    ///< metres from the ray origin
   Collider* collider = nullptr;
 };
 
@@ -41,10 +43,10 @@ struct RaycastHit {
 struct ColliderShape {
   enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
-  Vec3 size{1};          ///< Box: full edge lengths
-  float radius = 0.5f;   ///< Sphere, Capsule
-  float height = 2;      ///< Capsule: total height, caps included
-  int axis = 1;          ///< Capsule: 0 = X, 1 = Y, 2 = Z
+  Vec3 size{1};                                  ///< Box: full edge lengths
+  float radius = 0.5f;                           ///< Sphere, Capsule
+  float height = 2;                              ///< Capsule: total height, caps included
+  int axis = 1;                                  ///< Capsule: 0 = X, 1 = Y, 2 = Z
   const std::vector<Vec3>* triangles = nullptr;  ///< Mesh: three corners per triangle
   uint64_t meshVersion = 0;                      ///< Mesh: bumped when the triangles change
   bool operator==(const ColliderShape&) const = default;
@@ -77,7 +79,8 @@ class Collider : public Component {
   /// `center` as used: one that is not finite counts as the object's origin (the physics world
   /// says so once).
   Vec3 usedCenter() const {
-    return std::isfinite(center_.x) && std::isfinite(center_.y) && std::isfinite(center_.z) ? center_ : Vec3(0);
+    return std::isfinite(center_.x) && std::isfinite(center_.y) && std::isfinite(center_.z) ? center_
+                                                                                            : Vec3(0);
   }
   /// The shape in local units, sizes already made valid.
   virtual ColliderShape shape() const = 0;
@@ -131,7 +134,7 @@ class Collider : public Component {
   Vec3 center_{0};
   uint64_t id_;
   PhysicsWorld* system_ = nullptr;
-  int slot_ = -1;               // index of the physics world's record while registered
+  int slot_ = -1;                // index of the physics world's record while registered
   mutable bool warned_ = false;  // a bad size was reported already
   static inline uint64_t navGeometryVersion_ = 0;
   void noteNavGeometry() const {

@@ -44,15 +44,20 @@ void MeshCollider::rebuild() const {
     return;
   }
   if (shapeName == "box") {
-    generateBox(tris_, Vec3(positive(size.x, "size.x"), positive(size.y, "size.y"), positive(size.z, "size.z")) * 0.5f);
+    generateBox(
+        tris_,
+        Vec3(positive(size.x, "size.x"), positive(size.y, "size.y"), positive(size.z, "size.z")) * 0.5f);
     return;
   }
   if (!shapeName.empty())
-    spdlog::error("MeshCollider on object '{}': shape \"{}\" is unknown; use \"plane\", \"box\" or vertices and indices",
-                  name, shapeName);
+    spdlog::error(
+        "MeshCollider on object '{}': shape \"{}\" is unknown; use \"plane\", \"box\" or vertices and "
+        "indices",
+        name, shapeName);
   if (indices.size() % 3 != 0)
-    spdlog::error("MeshCollider on object '{}': {} indices is not a whole number of triangles; the last {} are dropped",
-                  name, indices.size(), indices.size() % 3);
+    spdlog::error(
+        "MeshCollider on object '{}': {} indices is not a whole number of triangles; the last {} are dropped",
+        name, indices.size(), indices.size() % 3);
   size_t bad = 0;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -64,11 +69,12 @@ void MeshCollider::rebuild() const {
     tris_.insert(tris_.end(), {vertices[a], vertices[b], vertices[c]});
   }
   if (bad)
-    spdlog::error("MeshCollider on object '{}': {} triangles name vertices outside 0..{}; they are left out", name, bad,
-                  vertices.size() ? vertices.size() - 1 : 0);
+    spdlog::error("MeshCollider on object '{}': {} triangles name vertices outside 0..{}; they are left out",
+                  name, bad, vertices.size() ? vertices.size() - 1 : 0);
   if (tris_.empty() && shapeName.empty())
-    spdlog::warn("MeshCollider on object '{}': no triangles (give vertices and indices, or shape \"plane\"/\"box\")",
-                 name);
+    spdlog::warn(
+        "MeshCollider on object '{}': no triangles (give vertices and indices, or shape \"plane\"/\"box\")",
+        name);
 }
 
 ColliderShape MeshCollider::shape() const {

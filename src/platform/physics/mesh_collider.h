@@ -17,8 +17,8 @@ class MeshCollider : public Collider {
  public:
   std::vector<Vec3> vertices;  ///< local positions (metres)
   std::vector<int> indices;    ///< three per triangle, counter-clockwise seen from the front
-  std::string shapeName;       ///< field "shape": "", "plane" or "box"; when set, vertices/indices are ignored
-  Vec3 size{10, 0, 10};        ///< metres, for a generated shape; default a 10 x 10 plane
+  std::string shapeName;  ///< field "shape": "", "plane" or "box"; when set, vertices/indices are ignored
+  Vec3 size{10, 0, 10};   ///< metres, for a generated shape; default a 10 x 10 plane
 
   ColliderShape shape() const override;
   /// Local triangles, three corners each (after generation and index checks).

@@ -13,7 +13,8 @@ PhysicsWorld* current() {
 
 }  // namespace
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      RaycastHit& hit) {
   PhysicsWorld* pw = current();
   return pw && pw->raycast(origin, direction, maxDistance, mask, hit);
 }

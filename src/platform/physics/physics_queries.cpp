@@ -24,8 +24,10 @@ bool prepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, bt
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !std::isfinite(len) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
       !std::isfinite(origin.z)) {
-    spdlog::warn("Physics ray cast from ({}, {}, {}) along ({}, {}, {}): needs a finite origin and a non-zero direction",
-                 origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+    spdlog::warn(
+        "Physics ray cast from ({}, {}, {}) along ({}, {}, {}): needs a finite origin and a non-zero "
+        "direction",
+        origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
     return false;
   }
   length = std::min(std::isnan(maxDistance) ? 0.0f : maxDistance, kMaxRay);
@@ -44,7 +46,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
   };
   // Every hit of an all-hits query goes into one buffer kept for the run, so the queries the game
   // makes every physics step (ground checks, line of sight) allocate nothing once it has grown.
-  RayHits(const PhysicsWorld::Impl& m, LayerMask mask, bool all) : m(m), mask(mask), all(all), hits(scratch()) {
+  RayHits(const PhysicsWorld::Impl& m, LayerMask mask, bool all)
+      : m(m), mask(mask), all(all), hits(scratch()) {
     hits.clear();
   }
   const PhysicsWorld::Impl& m;
@@ -57,13 +60,16 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     return buffer;
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return objectOf(proxy)->hasContactResponse(); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return objectOf(proxy)->hasContactResponse();
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* rec = m.recOf(r.m_collisionObject, part);
     if (!rec || rec->builtTrigger || !mask.contains(rec->builtLayer)) return m_closestHitFraction;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back({r.m_hitFraction, n, rec});
       m_collisionObject = r.m_collisionObject;
@@ -96,8 +102,9 @@ struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
     return o->getUserIndex3() != owner && o->hasContactResponse() && (proxy->m_collisionFilterGroup & mask);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) > -0.02f) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
@@ -127,7 +134,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-btVector3 PhysicsWorld::Impl::slideMove(BodyRec& b, const btTransform& start, btVector3 delta, btVector3* velocity) {
+btVector3 PhysicsWorld::Impl::slideMove(BodyRec& b, const btTransform& start, btVector3 delta,
+                                        btVector3* velocity) {
   btVector3 pos = start.getOrigin();
   const btMatrix3x3& basis = start.getBasis();
   for (int iter = 0; iter < 4 && delta.length2() > 1e-12f; ++iter) {
@@ -208,8 +216,8 @@ int PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask
   return static_cast<int>(out.size());
 }
 
-bool PhysicsWorld::raycastCollider(const Collider& c, const Vec3& origin, const Vec3& direction, float maxDistance,
-                                   RaycastHit& hit) {
+bool PhysicsWorld::raycastCollider(const Collider& c, const Vec3& origin, const Vec3& direction,
+                                   float maxDistance, RaycastHit& hit) {
   btVector3 from, to;
   float length;
   if (!prepareRay(origin, direction, maxDistance, from, to, length)) return false;
@@ -229,8 +237,8 @@ bool PhysicsWorld::raycastCollider(const Collider& c, const Vec3& origin, const 
   }
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
   btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(owner),
-                                  r.shape.get(), place, cb);
+                                  btTransform(btQuaternion::getIdentity(), to),
+                                  const_cast<btCollisionObject*>(owner), r.shape.get(), place, cb);
   if (!cb.hasHit()) return false;
   hit.point = toVec(from.lerp(to, cb.m_closestHitFraction));
   hit.normal = toVec(cb.m_hitNormalWorld.normalized());

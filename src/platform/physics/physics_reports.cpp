@@ -26,7 +26,8 @@ void deliverTo(Collider& self, Collider& other, void (Component::*hook)(Collider
 }  // namespace
 
 ColliderRec* PhysicsWorld::Impl::recOf(const btCollisionObject* o, int part) const {
-  if (const int s = o->getUserIndex(); s >= 0) return s < static_cast<int>(colliders.size()) ? colliders[s].get() : nullptr;
+  if (const int s = o->getUserIndex(); s >= 0)
+    return s < static_cast<int>(colliders.size()) ? colliders[s].get() : nullptr;
   const int bs = o->getUserIndex2();
   if (bs < 0 || bs >= static_cast<int>(bodies.size()) || !bodies[bs]) return nullptr;
   const auto& ch = bodies[bs]->children;
@@ -59,13 +60,15 @@ void PhysicsWorld::Impl::collectPairs() {
     }
   }
   std::sort(current.begin(), current.end());
-  current.erase(std::unique(current.begin(), current.end(), [](const TouchPair& x, const TouchPair& y) { return x.sameAs(y); }),
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const TouchPair& x, const TouchPair& y) { return x.sameAs(y); }),
                 current.end());
 }
 
 void PhysicsWorld::Impl::deliverReports() {
   // pairs of colliders switched off, deactivated or destroyed since the last step end silently
-  std::erase_if(previous, [&](const TouchPair& p) { return !alive(p.slotA, p.genA) || !alive(p.slotB, p.genB); });
+  std::erase_if(previous,
+                [&](const TouchPair& p) { return !alive(p.slotA, p.genA) || !alive(p.slotB, p.genB); });
   reports.clear();
   size_t i = 0, j = 0;
   while (i < previous.size() || j < current.size()) {
@@ -88,11 +91,21 @@ void PhysicsWorld::Impl::deliverReports() {
     if (!alive(p.slotA, p.genA) || !alive(p.slotB, p.genB)) continue;
     void (Component::*hook)(Collider&) = nullptr;
     switch (r.kind) {
-      case Report::TriggerEnter: hook = &Component::onTriggerEnter; break;
-      case Report::TriggerStay: hook = &Component::onTriggerStay; break;
-      case Report::TriggerExit: hook = &Component::onTriggerExit; break;
-      case Report::ContactEnter: hook = &Component::onCollisionEnter; break;
-      case Report::ContactExit: hook = &Component::onCollisionExit; break;
+      case Report::TriggerEnter:
+        hook = &Component::onTriggerEnter;
+        break;
+      case Report::TriggerStay:
+        hook = &Component::onTriggerStay;
+        break;
+      case Report::TriggerExit:
+        hook = &Component::onTriggerExit;
+        break;
+      case Report::ContactEnter:
+        hook = &Component::onCollisionEnter;
+        break;
+      case Report::ContactExit:
+        hook = &Component::onCollisionExit;
+        break;
     }
     Collider& a = *colliders[p.slotA]->collider;
     Collider& b = *colliders[p.slotB]->collider;

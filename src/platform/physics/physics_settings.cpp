@@ -51,7 +51,8 @@ void PhysicsSettings::apply(const nlohmann::json& doc, const Assets& assets, con
     if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
       gravity = v;
     else
-      spdlog::error("{}/gravity: not a finite vector; keeping {} {} {}", where, gravity.x, gravity.y, gravity.z);
+      spdlog::error("{}/gravity: not a finite vector; keeping {} {} {}", where, gravity.x, gravity.y,
+                    gravity.z);
   }
   for (const char* key : {"ignore", "collisionMatrix"}) {
     if (!doc.contains(key)) continue;
@@ -61,8 +62,8 @@ void PhysicsSettings::apply(const nlohmann::json& doc, const Assets& assets, con
       const std::string& bn = list[i][1].get_ref<const std::string&>();
       const int a = assets.layer(an), b = assets.layer(bn);
       if (a < 0 || b < 0) {
-        spdlog::error("{}/{}/{}: unknown layer \"{}\"; add it to data/layers.json or fix the name", where, key, i,
-                      printable(a < 0 ? an : bn, 100));
+        spdlog::error("{}/{}/{}: unknown layer \"{}\"; add it to data/layers.json or fix the name", where,
+                      key, i, printable(a < 0 ? an : bn, 100));
         continue;
       }
       setLayersCollide(a, b, false);
@@ -80,7 +81,8 @@ PhysicsSettings PhysicsSettings::load(Assets& assets, const nlohmann::json* scen
   if (sceneSettings && sceneSettings->is_object()) {
     nlohmann::json part = nlohmann::json::object();
     if (sceneSettings->contains("gravity")) part["gravity"] = (*sceneSettings)["gravity"];
-    if (sceneSettings->contains("collisionMatrix")) part["collisionMatrix"] = (*sceneSettings)["collisionMatrix"];
+    if (sceneSettings->contains("collisionMatrix"))
+      part["collisionMatrix"] = (*sceneSettings)["collisionMatrix"];
     if (!part.empty()) s.apply(part, assets, "scene settings");
   }
   return s;

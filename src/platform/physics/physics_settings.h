@@ -17,7 +17,7 @@ namespace tp {
 class Assets;
 
 struct PhysicsSettings {
-  Vec3 gravity{0, -9.81f, 0};  ///< m/s^2
+  Vec3 gravity{0, -9.81f, 0};         ///< m/s^2
   std::array<uint32_t, 32> collides;  ///< bit b of row a: layers a and b may meet
 
   PhysicsSettings() { collides.fill(0xFFFFFFFFu); }

@@ -26,7 +26,8 @@ int allocSlot(std::vector<std::unique_ptr<T>>& slots, std::vector<int>& free) {
   return static_cast<int>(slots.size()) - 1;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& scale, std::unique_ptr<btTriangleMesh>& mesh) {
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& scale,
+                                            std::unique_ptr<btTriangleMesh>& mesh) {
   constexpr float kMin = 0.0005f;
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
@@ -36,7 +37,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& 
       return box;
     }
     case ColliderShape::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(kMin, s.radius * std::max({scale.x, scale.y, scale.z})));
+      return std::make_unique<btSphereShape>(
+          std::max(kMin, s.radius * std::max({scale.x, scale.y, scale.z})));
     case ColliderShape::Kind::Capsule: {
       const int a = s.axis, b = (a + 1) % 3, c = (a + 2) % 3;
       const float r = std::max(kMin, s.radius * std::max(scale[b], scale[c]));
@@ -107,7 +109,9 @@ PhysicsWorld::~PhysicsWorld() {
       while (w.object->watchCount() > 0) w.object->unwatchTransform();
 }
 
-PhysicsWorld* PhysicsWorld::of(World& world) { return world.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::of(World& world) {
+  return world.system<PhysicsWorld>();
+}
 
 void PhysicsWorld::afterFixedTick(float step) {
   Impl& m = *impl_;
@@ -121,9 +125,15 @@ void PhysicsWorld::afterFixedTick(float step) {
   ++m.phase;
 }
 
-void PhysicsWorld::afterTick(float) { ++impl_->phase; }
-void PhysicsWorld::afterLateTick(float) { ++impl_->phase; }
-void PhysicsWorld::endOfFrame() { ++impl_->phase; }
+void PhysicsWorld::afterTick(float) {
+  ++impl_->phase;
+}
+void PhysicsWorld::afterLateTick(float) {
+  ++impl_->phase;
+}
+void PhysicsWorld::endOfFrame() {
+  ++impl_->phase;
+}
 
 void PhysicsWorld::afterSceneLoad(const SceneInfo& scene) {
   impl_->settings = PhysicsSettings::load(impl_->world.assets(), &scene.settings);
@@ -132,16 +142,24 @@ void PhysicsWorld::afterSceneLoad(const SceneInfo& scene) {
   ++impl_->phase;
 }
 
-void PhysicsWorld::sync() { impl_->syncIn(false, 0); }
-const PhysicsWorld::SyncCounts& PhysicsWorld::lastStepSync() const { return impl_->stepCounts; }
+void PhysicsWorld::sync() {
+  impl_->syncIn(false, 0);
+}
+const PhysicsWorld::SyncCounts& PhysicsWorld::lastStepSync() const {
+  return impl_->stepCounts;
+}
 
-Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
+Vec3 PhysicsWorld::gravity() const {
+  return impl_->settings.gravity;
+}
 void PhysicsWorld::setGravity(const Vec3& g) {
   if (!finite(g)) return;
   impl_->settings.gravity = g;
   impl_->dynamics.setGravity(toBt(g));
 }
-bool PhysicsWorld::layersCollide(int a, int b) const { return impl_->settings.layersCollide(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  return impl_->settings.layersCollide(a, b);
+}
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
   impl_->settings.setLayersCollide(a, b, collide);
   impl_->refreshAll();
@@ -150,7 +168,9 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 size_t PhysicsWorld::colliderCount() const {
   return impl_->colliders.size() - impl_->freeColliders.size();
 }
-size_t PhysicsWorld::pairCount() const { return impl_->previous.size(); }
+size_t PhysicsWorld::pairCount() const {
+  return impl_->previous.size();
+}
 
 void PhysicsWorld::forEachCollider(const std::function<void(Collider&)>& fn) const {
   std::vector<Collider*> list;
@@ -254,9 +274,10 @@ void PhysicsWorld::Impl::resolveStructure() {
       unbuildBody(*b);
       if (!b->warnedNested) {
         b->warnedNested = true;
-        spdlog::warn("Rigidbody on object '{}' is under the Rigidbody of '{}'; it moves as part of that body (remove "
-                     "one of them)",
-                     b->rb->object().name(), bodies[outer]->rb->object().name());
+        spdlog::warn(
+            "Rigidbody on object '{}' is under the Rigidbody of '{}'; it moves as part of that body (remove "
+            "one of them)",
+            b->rb->object().name(), bodies[outer]->rb->object().name());
       }
     }
   }
@@ -388,8 +409,9 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   rebuild.reset(slot);
   if (!finite(c.center()) && !r.warnedCenter) {
     r.warnedCenter = true;
-    spdlog::error("{} on object '{}': center = ({}, {}, {}) must be finite; using the object's origin (fix center)",
-                  c.typeName(), c.object().name(), c.center().x, c.center().y, c.center().z);
+    spdlog::error(
+        "{} on object '{}': center = ({}, {}, {}) must be finite; using the object's origin (fix center)",
+        c.typeName(), c.object().name(), c.center().x, c.center().y, c.center().z);
   }
   if (!r.shape || partOfBody) return;  // a body's solid part is placed by buildBody
 
@@ -397,9 +419,10 @@ void PhysicsWorld::Impl::buildCollider(int slot) {
   if (!placement(c, t)) {
     if (!r.warnedNaN) {
       r.warnedNaN = true;
-      spdlog::error("{} on object '{}': the object's position or rotation is not a number; the collider waits until "
-                    "it is",
-                    c.typeName(), c.object().name());
+      spdlog::error(
+          "{} on object '{}': the object's position or rotation is not a number; the collider waits until "
+          "it is",
+          c.typeName(), c.object().name());
     }
     markRebuild(r);
     return;
@@ -434,9 +457,10 @@ void PhysicsWorld::Impl::syncColliderTransform(int slot) {
   if (!placement(*r.collider, t)) {
     if (!r.warnedNaN) {
       r.warnedNaN = true;
-      spdlog::error("{} on object '{}': the object's position or rotation is not a number; the collider stays where it "
-                    "was",
-                    r.collider->typeName(), o.name());
+      spdlog::error(
+          "{} on object '{}': the object's position or rotation is not a number; the collider stays where it "
+          "was",
+          r.collider->typeName(), o.name());
     }
     return;
   }

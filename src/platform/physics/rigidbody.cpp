@@ -10,12 +10,14 @@
 namespace tp {
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool reject(const Rigidbody& rb, const char* what, const Vec3& v) {
   if (finite(v)) return false;
-  spdlog::error("Rigidbody on object '{}': {} ({}, {}, {}) is not finite; ignored", rb.object().name(), what, v.x, v.y,
-                v.z);
+  spdlog::error("Rigidbody on object '{}': {} ({}, {}, {}) is not finite; ignored", rb.object().name(), what,
+                v.x, v.y, v.z);
   return true;
 }
 
@@ -53,7 +55,9 @@ void Rigidbody::teleport(const Vec3& p) {
   object().setPosition(p);
 }
 
-Vec3 Rigidbody::position() const { return hasMove_ || hasTeleport_ ? move_ : object().position(); }
+Vec3 Rigidbody::position() const {
+  return hasMove_ || hasTeleport_ ? move_ : object().position();
+}
 
 void Rigidbody::onEnable() {
   system_ = PhysicsWorld::of(world());

@@ -25,12 +25,12 @@ class Rigidbody : public Component {
  public:
   static constexpr float kSweepLimit = 2.0f;  ///< metres; longer direct moves are teleports
 
-  bool isKinematic = false;  ///< moved by game code only; default false
-  bool useGravity = true;    ///< default true
-  float mass = 1;            ///< kg, > 0; default 1
-  float drag = 0;            ///< 1/s: velocity decays as exp(-drag * t); default 0
-  float angularDrag = 0.05f; ///< 1/s, the same for spin; default 0.05
-  FreezeAxes freezeRotation; ///< default none frozen
+  bool isKinematic = false;   ///< moved by game code only; default false
+  bool useGravity = true;     ///< default true
+  float mass = 1;             ///< kg, > 0; default 1
+  float drag = 0;             ///< 1/s: velocity decays as exp(-drag * t); default 0
+  float angularDrag = 0.05f;  ///< 1/s, the same for spin; default 0.05
+  FreezeAxes freezeRotation;  ///< default none frozen
 
   /// Metres per second, as of the last step (or as last set).
   Vec3 velocity() const { return velocity_; }

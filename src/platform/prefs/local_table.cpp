@@ -31,7 +31,9 @@ std::string_view cellTypeName(CellType type) {
   return "text";
 }
 
-bool hasLocalTablePrefix(std::string_view name) { return name.starts_with(LocalTable::kPrefix); }
+bool hasLocalTablePrefix(std::string_view name) {
+  return name.starts_with(LocalTable::kPrefix);
+}
 
 }  // namespace
 

@@ -16,7 +16,8 @@ constexpr std::string_view kMarkerOnly = "AQ==";  // a well-formed empty array
 constexpr std::array<int8_t, 256> makeReverseTable() {
   std::array<int8_t, 256> table{};
   table.fill(-1);
-  for (size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+  for (size_t i = 0; i < kAlphabet.size(); ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
   return table;
 }
 constexpr std::array<int8_t, 256> kReverse = makeReverseTable();
@@ -108,16 +109,19 @@ bool getBool(const PrefStore& store, std::string_view key, bool def) {
   return store.getInt(key, def ? 1 : 0) != 0;
 }
 
-void setBool(PrefStore& store, std::string_view key, bool value) { store.setInt(key, value ? 1 : 0); }
+void setBool(PrefStore& store, std::string_view key, bool value) {
+  store.setInt(key, value ? 1 : 0);
+}
 
 std::vector<int> getIntArray(const PrefStore& store, std::string_view key) {
   const std::string* text = storedText(store, key);
   if (!text || text->empty()) return {};
   std::vector<int> values = decodeIntArray(*text);
   if (values.empty() && *text != kMarkerOnly) {
-    spdlog::warn("prefs: key '{}' holds \"{}\", which is not an int array (Base64 of 0x01 and 4 bytes per "
-                 "value); reading it as empty. Delete the key or write it again to fix.",
-                 key, *text);
+    spdlog::warn(
+        "prefs: key '{}' holds \"{}\", which is not an int array (Base64 of 0x01 and 4 bytes per "
+        "value); reading it as empty. Delete the key or write it again to fix.",
+        key, *text);
   }
   return values;
 }
@@ -131,9 +135,10 @@ std::optional<LocalDateTime> getDateTime(const PrefStore& store, std::string_vie
   if (!text) return std::nullopt;
   std::optional<LocalDateTime> value = LocalDateTime::parse(*text);
   if (!value) {
-    spdlog::warn("prefs: key '{}' holds \"{}\", which is not a date-time of the form YYYY-MM-DD HH:MM:SS; "
-                 "treating it as absent. Delete the key or write it again to fix.",
-                 key, *text);
+    spdlog::warn(
+        "prefs: key '{}' holds \"{}\", which is not a date-time of the form YYYY-MM-DD HH:MM:SS; "
+        "treating it as absent. Delete the key or write it again to fix.",
+        key, *text);
   }
   return value;
 }

@@ -12,13 +12,18 @@
 
 namespace tp {
 
-PrefType prefTypeOf(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
+PrefType prefTypeOf(const PrefValue& value) {
+  return static_cast<PrefType>(value.index());
+}
 
 std::string_view prefTypeName(PrefType type) {
   switch (type) {
-    case PrefType::Int: return "int";
-    case PrefType::Float: return "float";
-    case PrefType::String: return "string";
+    case PrefType::Int:
+      return "int";
+    case PrefType::Float:
+      return "float";
+    case PrefType::String:
+      return "string";
   }
   assert(false && "prefTypeName: not a PrefType");
   return "int";
@@ -54,9 +59,10 @@ void PrefStore::warnTooWide(std::string_view key, int64_t held) const {
   noteMistyped(key);
   if (mistypedWarned_.find(key) != mistypedWarned_.end()) return;
   mistypedWarned_.emplace(key);
-  spdlog::warn("prefs: {}: key '{}' holds {}, beyond the 32-bit range the game reads it in; the game uses its "
-               "default instead, and the value is replaced when the game next writes this key.",
-               location(), key, held);
+  spdlog::warn(
+      "prefs: {}: key '{}' holds {}, beyond the 32-bit range the game reads it in; the game uses its "
+      "default instead, and the value is replaced when the game next writes this key.",
+      location(), key, held);
 }
 
 float PrefStore::getFloat(std::string_view key, float def) const {
@@ -79,14 +85,17 @@ void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefVal
   mistypedWarned_.emplace(key);
   const std::string shown = std::visit(
       [](const auto& x) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return fmt::format("\"{}\"", x);
-        else return fmt::format("{}", x);
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+          return fmt::format("\"{}\"", x);
+        else
+          return fmt::format("{}", x);
       },
       held);
-  spdlog::warn("prefs: {}: key '{}' is saved as {} ({}) but the game reads it as {}; the game uses its default "
-               "instead. Before the game next writes this key the store keeps a copy of the old row. Set it with "
-               "`tidepool prefs set {} {} VALUE` if the old value matters.",
-               location(), key, prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked), key, prefTypeName(asked));
+  spdlog::warn(
+      "prefs: {}: key '{}' is saved as {} ({}) but the game reads it as {}; the game uses its default "
+      "instead. Before the game next writes this key the store keeps a copy of the old row. Set it with "
+      "`tidepool prefs set {} {} VALUE` if the old value matters.",
+      location(), key, prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked), key, prefTypeName(asked));
 }
 
 void PrefStore::setFloat(std::string_view key, float value) {
@@ -137,7 +146,9 @@ namespace {
 PrefStore* g_current = nullptr;
 }
 
-void Prefs::use(PrefStore* store) { g_current = store; }
+void Prefs::use(PrefStore* store) {
+  g_current = store;
+}
 
 PrefStore& Prefs::current() {
   if (g_current) return *g_current;

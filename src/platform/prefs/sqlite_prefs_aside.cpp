@@ -37,8 +37,8 @@ std::vector<std::string> sqliteCompanionsOf(const fs::path& db) {
 
 std::optional<fs::path> freeAsideName(const fs::path& db, std::string_view tag, std::string& why) {
   const LocalDateTime now = LocalDateTime::nowLocal();
-  const std::string stamp = fmt::format(".{}-{:04}{:02}{:02}-{:02}{:02}{:02}", tag, now.year, now.month, now.day,
-                                        now.hour, now.minute, now.second);
+  const std::string stamp = fmt::format(".{}-{:04}{:02}{:02}-{:02}{:02}{:02}", tag, now.year, now.month,
+                                        now.day, now.hour, now.minute, now.second);
   auto taken = [](const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec)) || !sqliteCompanionsOf(p).empty();
@@ -104,10 +104,11 @@ bool putOrphanLogAside(const fs::path& db, const std::vector<std::string>& compa
     why = fmt::format("found {} without its database and could not move it aside: {}", names(db), moveWhy);
     return false;
   }
-  note = fmt::format("found {} without its database {} ({}): the log of a database that is gone. It was kept as "
-                     "{} and the game starts with fresh preferences; restore the database beside it if you "
-                     "still have it.",
-                     names(db), db.string(), dbMissing ? "missing" : "empty", names(*movedTo));
+  note = fmt::format(
+      "found {} without its database {} ({}): the log of a database that is gone. It was kept as "
+      "{} and the game starts with fresh preferences; restore the database beside it if you "
+      "still have it.",
+      names(db), db.string(), dbMissing ? "missing" : "empty", names(*movedTo));
   spdlog::error("prefs: {}", note);
   return true;
 }

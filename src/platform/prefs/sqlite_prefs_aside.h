@@ -25,8 +25,8 @@ std::optional<std::filesystem::path> freeAsideName(const std::filesystem::path& 
 // so they cannot be mistaken for the broken file's. When `db` itself is missing, only the
 // companions in `original` move. Returns the new name of `db`, or nullopt with `why` set.
 std::optional<std::filesystem::path> moveSqliteFileAside(const std::filesystem::path& db,
-                                                        const std::vector<std::string>& original,
-                                                        std::string& why);
+                                                         const std::vector<std::string>& original,
+                                                         std::string& why);
 
 // A -wal or -journal file beside a database that is missing or empty belongs to a database that
 // is gone; SQLite would delete it on open, with whatever progress it still holds, so it is moved

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
-#include <cstdint>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -38,11 +38,16 @@ bool isCorruption(int rc) {
 
 const char* storageClassName(int kind) {
   switch (kind) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real number";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "NULL";
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "NULL";
   }
 }
 
@@ -80,22 +85,25 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
       if (kind == SQLITE_INTEGER) return PrefValue{int64_t{sqlite3_column_int64(row, col)}};
       // Plainly a number, in the wrong form (a real, or text): its whole part is kept.
       if (kind == SQLITE_FLOAT || kind == SQLITE_TEXT) {
-        const std::optional<double> v =
-            kind == SQLITE_FLOAT ? std::optional<double>(sqlite3_column_double(row, col)) : numberInText(row, col);
+        const std::optional<double> v = kind == SQLITE_FLOAT
+                                            ? std::optional<double>(sqlite3_column_double(row, col))
+                                            : numberInText(row, col);
         if (const std::optional<int64_t> whole = v ? wholeOf(*v) : std::nullopt) {
-          salvaged = fmt::format("an int value is stored as {} {}; read as {}", storageClassName(kind),
-                                 kind == SQLITE_TEXT ? fmt::format("'{}'", reinterpret_cast<const char*>(
-                                                                               sqlite3_column_text(row, col)))
-                                                     : fmt::format("{}", *v),
-                                 *whole);
+          salvaged = fmt::format(
+              "an int value is stored as {} {}; read as {}", storageClassName(kind),
+              kind == SQLITE_TEXT
+                  ? fmt::format("'{}'", reinterpret_cast<const char*>(sqlite3_column_text(row, col)))
+                  : fmt::format("{}", *v),
+              *whole);
           return PrefValue{*whole};
         }
       }
       break;
     case PrefType::Float:
       if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER || kind == SQLITE_TEXT) {
-        const std::optional<double> got =
-            kind == SQLITE_TEXT ? numberInText(row, col) : std::optional<double>(sqlite3_column_double(row, col));
+        const std::optional<double> got = kind == SQLITE_TEXT
+                                              ? numberInText(row, col)
+                                              : std::optional<double>(sqlite3_column_double(row, col));
         if (!got) break;
         const double v = *got;
         if (!(std::isinf(v) || std::fabs(v) <= FLT_MAX)) {
@@ -104,7 +112,8 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
         }
         if (kind == SQLITE_TEXT)
           salvaged = fmt::format("a float value is stored as text '{}'; read as {}",
-                                 reinterpret_cast<const char*>(sqlite3_column_text(row, col)), static_cast<float>(v));
+                                 reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
+                                 static_cast<float>(v));
         return PrefValue{static_cast<float>(v)};
       }
       break;
@@ -118,7 +127,6 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
   why = fmt::format("a {} value is stored as {}", prefTypeName(type), storageClassName(kind));
   return std::nullopt;
 }
-
 
 // The prefs table as the file at `db` declares it (its definition and where its rows start), or ""
 // when the file has none or cannot be read as a database. `withLog` also reads its -wal.
@@ -134,8 +142,9 @@ std::string prefsTableOf(const fs::path& db, bool withLog) {
   sqlite3* raw = nullptr;
   if (!ec && sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, "SELECT rootpage, sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                           &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(raw,
+                           "SELECT rootpage, sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                           -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
       const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
       out = fmt::format("{} {}", sqlite3_column_int64(st, 0), sql ? sql : "");
@@ -152,11 +161,12 @@ std::string prefsTableOf(const fs::path& db, bool withLog) {
 // database's. The game never drops or redefines its prefs table, so a log under which that table
 // is gone or moved is not its own. The pair is moved aside as found, and the database alone (as it
 // was before that log) is copied back in its place. False (with `why`) when that fails.
-bool putForeignLogAside(const fs::path& db, std::vector<std::string>& companions, std::vector<std::string>& notes,
-                        std::string& why) {
+bool putForeignLogAside(const fs::path& db, std::vector<std::string>& companions,
+                        std::vector<std::string>& notes, std::string& why) {
   if (std::find(companions.begin(), companions.end(), "-wal") == companions.end()) return true;
   std::error_code ec;
-  if (!fs::is_regular_file(db, ec) || fs::file_size(db, ec) == 0) return true;  // an orphan log: handled before
+  if (!fs::is_regular_file(db, ec) || fs::file_size(db, ec) == 0)
+    return true;  // an orphan log: handled before
   const std::string own = prefsTableOf(db, false);
   if (own.empty()) return true;  // nothing of ours that a log could replace
   const std::string underLog = prefsTableOf(db, true);
@@ -164,19 +174,20 @@ bool putForeignLogAside(const fs::path& db, std::vector<std::string>& companions
   std::string moveWhy;
   const std::optional<fs::path> movedTo = moveSqliteFileAside(db, companions, moveWhy);
   if (!movedTo) {
-    why = fmt::format("found {}-wal, which is not the log of {}, and could not move the pair aside: {}", db.string(),
-                      db.string(), moveWhy);
+    why = fmt::format("found {}-wal, which is not the log of {}, and could not move the pair aside: {}",
+                      db.string(), db.string(), moveWhy);
     return false;
   }
   fs::copy_file(*movedTo, db, ec);
   if (ec) {
-    why = fmt::format("moved {} with a log that is not its own to {} but could not copy it back: {}", db.string(),
-                      movedTo->string(), ec.message());
+    why = fmt::format("moved {} with a log that is not its own to {} but could not copy it back: {}",
+                      db.string(), movedTo->string(), ec.message());
     return false;
   }
   companions.clear();
   const std::string note = fmt::format(
-      "{}-wal is not the log of {} (replayed, it would replace the preferences table: {}); the pair is kept as {} "
+      "{}-wal is not the log of {} (replayed, it would replace the preferences table: {}); the pair is kept "
+      "as {} "
       "and {}-wal, and the game carries on from {} as it was without that log.",
       db.string(), db.string(), underLog.empty() ? "the table would be gone" : "it would start elsewhere",
       movedTo->string(), movedTo->string(), db.string());
@@ -191,12 +202,14 @@ bool putForeignLogAside(const fs::path& db, std::vector<std::string>& companions
 // `why` then says what failed, in words fit for the log.
 class SqlitePrefStore::Opener {
  public:
-  Opener(SqlitePrefStore& store, std::string& why, std::vector<std::string>& skipped, std::vector<std::string>& notes)
+  Opener(SqlitePrefStore& store, std::string& why, std::vector<std::string>& skipped,
+         std::vector<std::string>& notes)
       : s_(store), why_(why), skipped_(skipped), notes_(notes) {}
 
   OpenResult run() {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(s_.path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(s_.path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     s_.db_.reset(raw);  // a handle comes back even on failure, holding the message, and must be closed
     db_ = raw;
     if (rc != SQLITE_OK) return fail(rc, "opening");
@@ -289,7 +302,8 @@ class SqlitePrefStore::Opener {
     std::string copyWhy;
     const std::optional<fs::path> copy = copyPairAside(copyWhy);
     if (!copy) {
-      why_ = fmt::format("PRAGMA integrity_check reported: {}; it could not be mended because {}", report, copyWhy);
+      why_ = fmt::format("PRAGMA integrity_check reported: {}; it could not be mended because {}", report,
+                         copyWhy);
       return result_ = OpenResult::Failed;  // leave the file as it is, off the disk this session
     }
     const bool mended = exec("BEGIN IMMEDIATE", "mending the index") && rebuildPrefsTable() &&
@@ -308,7 +322,8 @@ class SqlitePrefStore::Opener {
     // the old file must never look like another database's (see putForeignLogAside).
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     const std::string note = fmt::format(
-        "{}: the index of its keys was damaged (PRAGMA integrity_check: {}); it was rebuilt from the rows, keeping "
+        "{}: the index of its keys was damaged (PRAGMA integrity_check: {}); it was rebuilt from the rows, "
+        "keeping "
         "the newest value of every key, and the file as it was is kept as {}.",
         s_.path_.string(), report, copy->string());
     spdlog::warn("prefs: {}", note);
@@ -319,7 +334,8 @@ class SqlitePrefStore::Opener {
   // The prefs table anew, in its own declared shape, from its rows read in table order (no index).
   bool rebuildPrefsTable() {
     Stmt shape;
-    if (!prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", shape, OpenResult::Failed))
+    if (!prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", shape,
+                 OpenResult::Failed))
       return false;
     if (sqlite3_step(shape.get()) != SQLITE_ROW) return true;  // no prefs table yet: nothing to keep
     std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(shape.get(), 0));
@@ -329,9 +345,10 @@ class SqlitePrefStore::Opener {
     sql.replace(name, 5, "prefs_rebuilt");
     return exec("DROP TABLE IF EXISTS prefs_rebuilt", "mending the index") &&
            exec(sql.c_str(), "mending the index") &&
-           exec("INSERT INTO prefs_rebuilt(key, type, value) SELECT key, type, value FROM prefs NOT INDEXED "
-                "WHERE rowid IN (SELECT max(rowid) FROM prefs NOT INDEXED GROUP BY key) ORDER BY rowid",
-                "mending the index") &&
+           exec(
+               "INSERT INTO prefs_rebuilt(key, type, value) SELECT key, type, value FROM prefs NOT INDEXED "
+               "WHERE rowid IN (SELECT max(rowid) FROM prefs NOT INDEXED GROUP BY key) ORDER BY rowid",
+               "mending the index") &&
            exec("DROP TABLE prefs", "mending the index") &&
            exec("ALTER TABLE prefs_rebuilt RENAME TO prefs", "mending the index");
   }
@@ -345,7 +362,8 @@ class SqlitePrefStore::Opener {
     for (const char* c : {"-wal"}) {
       const fs::path from = fs::path(s_.path_.string() + c);
       std::error_code none;
-      if (!ec && fs::file_size(from, none) > 0 && !none) fs::copy_file(from, fs::path(target->string() + c), ec);
+      if (!ec && fs::file_size(from, none) > 0 && !none)
+        fs::copy_file(from, fs::path(target->string() + c), ec);
     }
     if (ec) {
       why = fmt::format("it could not be copied to {}: {}", target->string(), ec.message());
@@ -356,14 +374,15 @@ class SqlitePrefStore::Opener {
 
   OpenResult prepareAll() {
     const OpenResult shape = OpenResult::Unusable;
-    const bool ok =
-        prepare("BEGIN IMMEDIATE", s_.begin_, OpenResult::Failed) &&
-        prepare("COMMIT", s_.commit_, OpenResult::Failed) && prepare("ROLLBACK", s_.rollback_, OpenResult::Failed) &&
-        prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                s_.upsert_, shape) &&
-        prepare("DELETE FROM prefs WHERE key = ?1", s_.erase_, shape) &&
-        prepare("DELETE FROM prefs", s_.eraseAll_, shape);
+    const bool ok = prepare("BEGIN IMMEDIATE", s_.begin_, OpenResult::Failed) &&
+                    prepare("COMMIT", s_.commit_, OpenResult::Failed) &&
+                    prepare("ROLLBACK", s_.rollback_, OpenResult::Failed) &&
+                    prepare(
+                        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                        s_.upsert_, shape) &&
+                    prepare("DELETE FROM prefs WHERE key = ?1", s_.erase_, shape) &&
+                    prepare("DELETE FROM prefs", s_.eraseAll_, shape);
     return ok ? OpenResult::Ok : result_;
   }
 
@@ -384,8 +403,9 @@ class SqlitePrefStore::Opener {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
       key.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
     }
-    const std::string typeName =
-        sqlite3_column_type(row, 1) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(row, 1)) : "";
+    const std::string typeName = sqlite3_column_type(row, 1) == SQLITE_TEXT
+                                     ? reinterpret_cast<const char*>(sqlite3_column_text(row, 1))
+                                     : "";
     std::string why, salvaged;
     std::optional<PrefValue> value;
     if (keyKind != SQLITE_TEXT) {
@@ -447,7 +467,8 @@ class SqlitePrefStore::Opener {
     const int schema = sqlite3_column_int(version.get(), 0);
     if (names.empty() && schema == 0) return OpenResult::Ok;
     const std::string note = fmt::format(
-        "{} was probably written by a newer version of the game (schema version {}, tables this version does not use: "
+        "{} was probably written by a newer version of the game (schema version {}, tables this version does "
+        "not use: "
         "{}); its preferences are read and saved as usual and those parts are kept as they are.",
         s_.path_.string(), schema, names.empty() ? "none" : fmt::format("{}", fmt::join(names, ", ")));
     spdlog::info("prefs: {}", note);  // nothing is wrong: the file is used as it is
@@ -516,8 +537,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, 
       result = Opener(*store, why, skipped, notes).run();
       if (result == OpenResult::Unusable) result = OpenResult::Failed;  // a fresh file cannot be broken
     } else {
-      why = fmt::format("{} is not a usable preferences file ({}) and could not be moved aside: {}", file, why,
-                        moveWhy);
+      why = fmt::format("{} is not a usable preferences file ({}) and could not be moved aside: {}", file,
+                        why, moveWhy);
     }
   }
 
@@ -534,14 +555,16 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& dataDir, 
 
   if (!skipped.empty()) {
     for (size_t i = 0; i < skipped.size() && i < kMaxRowWarnings; ++i) {
-      spdlog::warn("prefs: {}: skipped row with {}; the game uses the default instead. Fix or delete the "
-                   "row with the sqlite3 tool if it matters.",
-                   file, skipped[i]);
+      spdlog::warn(
+          "prefs: {}: skipped row with {}; the game uses the default instead. Fix or delete the "
+          "row with the sqlite3 tool if it matters.",
+          file, skipped[i]);
     }
     if (skipped.size() > kMaxRowWarnings) {
       spdlog::warn("prefs: {}: skipped {} more unreadable rows.", file, skipped.size() - kMaxRowWarnings);
     }
-    notes.push_back(fmt::format("{}: skipped {} unreadable row(s), first {}", file, skipped.size(), skipped[0]));
+    notes.push_back(
+        fmt::format("{}: skipped {} unreadable row(s), first {}", file, skipped.size(), skipped[0]));
   }
 
   if (message) *message = fmt::format("{}", fmt::join(notes, "\n"));

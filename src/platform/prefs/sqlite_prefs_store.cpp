@@ -27,16 +27,21 @@ bool sameValue(const PrefValue& a, const PrefValue& b) {
 
 }  // namespace
 
-void SqlitePrefStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SqlitePrefStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void SqlitePrefStore::DbCloser::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+void SqlitePrefStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
   stopWriter();  // what it was handed is committed first
   waitForWriter();
   if (db_ && hasUnsavedChanges()) {
-    spdlog::warn("prefs: {}: closing with {} unsaved change(s); they are dropped. Call save() before "
-                 "closing to keep them.",
-                 path_.string(), dirty_.size() + pendingTables_.size() + (clearPending_ ? 1 : 0));
+    spdlog::warn(
+        "prefs: {}: closing with {} unsaved change(s); they are dropped. Call save() before "
+        "closing to keep them.",
+        path_.string(), dirty_.size() + pendingTables_.size() + (clearPending_ ? 1 : 0));
   }
 }
 
@@ -88,9 +93,10 @@ void SqlitePrefStore::setBusyTimeout(std::chrono::milliseconds timeout) {
 bool SqlitePrefStore::save() {
   if (!db_) {
     if (!failing_) {
-      spdlog::error("prefs: not saved: this session runs without a preferences file (see the error "
-                    "about {} at start-up); changes last until the game quits.",
-                    path_.string());
+      spdlog::error(
+          "prefs: not saved: this session runs without a preferences file (see the error "
+          "about {} at start-up); changes last until the game quits.",
+          path_.string());
       failing_ = true;
     }
     return false;
@@ -116,9 +122,10 @@ bool SqlitePrefStore::save() {
   }
   unreadable_.insert(copyFirst.begin(), copyFirst.end());
   if (!failing_) {
-    spdlog::error("prefs: could not save {}: {}. The changes are kept and every later save() retries; "
-                  "check free disk space and that no other program holds the file open.",
-                  path_.string(), error);
+    spdlog::error(
+        "prefs: could not save {}: {}. The changes are kept and every later save() retries; "
+        "check free disk space and that no other program holds the file open.",
+        path_.string(), error);
     failing_ = true;
   }
   return false;
@@ -150,7 +157,8 @@ void SqlitePrefStore::saveSoon() {
     std::lock_guard lock(writerMutex_);
     if (queued_) {
       // Not started yet: one batch, the newer value of each key winning.
-      std::map<std::string, std::optional<PrefValue>, std::less<>> merged(queued_->rows.begin(), queued_->rows.end());
+      std::map<std::string, std::optional<PrefValue>, std::less<>> merged(queued_->rows.begin(),
+                                                                          queued_->rows.end());
       for (auto& [key, value] : batch.rows) merged.insert_or_assign(key, std::move(value));
       queued_->rows.assign(merged.begin(), merged.end());
       queued_->copyFirst.insert(queued_->copyFirst.end(), batch.copyFirst.begin(), batch.copyFirst.end());
@@ -183,9 +191,10 @@ void SqlitePrefStore::writerLoop() {
       }
     }
     if (!ok && !writerFailing_) {
-      spdlog::error("prefs: could not save {}: {}. The changes are kept and every later save retries; check free "
-                    "disk space and that no other program holds the file open.",
-                    path_.string(), error);
+      spdlog::error(
+          "prefs: could not save {}: {}. The changes are kept and every later save retries; check free "
+          "disk space and that no other program holds the file open.",
+          path_.string(), error);
     } else if (ok && writerFailing_) {
       spdlog::info("prefs: {}: saved again after earlier failures.", path_.string());
     }
@@ -251,9 +260,10 @@ bool SqlitePrefStore::keepCopyOfUnreadable(const std::vector<std::string>& keys,
                         sqlite3_errmsg(db_.get()), rc);
     return false;
   }
-  spdlog::warn("prefs: {}: this save writes over row(s) the game could not read as they were ({}); the store as "
-               "it was is kept as {}.",
-               path_.string(), fmt::join(keys, ", "), target);
+  spdlog::warn(
+      "prefs: {}: this save writes over row(s) the game could not read as they were ({}); the store as "
+      "it was is kept as {}.",
+      path_.string(), fmt::join(keys, ", "), target);
   return true;
 }
 

@@ -145,7 +145,7 @@ class SqlitePrefStore final : public PrefStore {
   // Replaced local tables not yet committed, by name. Without a file they stay here for good,
   // which is what makes the memory-only fallback keep them for the session.
   std::map<std::string, PendingTable, std::less<>> pendingTables_;
-  bool failing_ = false;       // the last save() failed; the error is logged once per streak
+  bool failing_ = false;  // the last save() failed; the error is logged once per streak
   // The writer thread and what it shares with the main thread (under writerMutex_).
   std::thread writer_;
   mutable std::mutex writerMutex_;
@@ -154,7 +154,7 @@ class SqlitePrefStore final : public PrefStore {
   std::optional<Batch> failed_;  // committed in vain: its keys go back to dirty_
   bool writing_ = false;
   bool stopping_ = false;
-  bool writerFailing_ = false;   // the writer's own streak of failures, logged once
+  bool writerFailing_ = false;  // the writer's own streak of failures, logged once
   // Held by whoever uses the connection: the writer while it commits, the main thread otherwise.
   mutable std::mutex dbMutex_;
   // Declared after db_ so the statements are finalized before the connection closes.

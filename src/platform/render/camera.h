@@ -14,9 +14,9 @@ namespace tp {
 
 class Camera : public Component, public LiveList<Camera> {
  public:
-  float fieldOfView = 60;   ///< degrees, vertical, 1-179
-  float nearClip = 0.3f;    ///< metres
-  float farClip = 500;      ///< metres
+  float fieldOfView = 60;                    ///< degrees, vertical, 1-179
+  float nearClip = 0.3f;                     ///< metres
+  float farClip = 500;                       ///< metres
   Color clearColor{0.53f, 0.81f, 0.92f, 1};  ///< the sky behind everything
   bool isMain = true;
 

@@ -62,8 +62,12 @@ void attribute(GLuint index, GLint size, GLsizei stride, size_t offset, GLuint d
   glVertexAttribDivisor(index, divisor);
 }
 
-void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
-void setVec4(GLint loc, const Vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+void setVec3(GLint loc, const Vec3& v) {
+  glUniform3f(loc, v.x, v.y, v.z);
+}
+void setVec4(GLint loc, const Vec4& v) {
+  glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
 
 }  // namespace
 
@@ -264,8 +268,8 @@ void GlRenderer::render(const RenderFrame& f) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawMeshes(const RenderFrame& f, const MeshLists& lists, std::array<MeshGpu, kMeshKindCount>& gpu,
-                            const Program& p, bool outlines) {
+void GlRenderer::drawMeshes(const RenderFrame& f, const MeshLists& lists,
+                            std::array<MeshGpu, kMeshKindCount>& gpu, const Program& p, bool outlines) {
   bool programSet = false;
   for (int k = 0; k < kMeshKindCount; ++k) {
     const auto& list = lists[k];
@@ -279,7 +283,8 @@ void GlRenderer::drawMeshes(const RenderFrame& f, const MeshLists& lists, std::a
     (outlines ? m.outlineInstances : m.instances).upload(list.data(), list.size() * sizeof(MeshInstance));
     glUniform1i(p.fish, k == static_cast<int>(MeshKind::FishBody) ? 1 : 0);
     glBindVertexArray(outlines ? m.outlineVao : m.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(list.size()));
   }
 }
 
@@ -306,8 +311,8 @@ void GlRenderer::uploadQuads(const RenderFrame& f) {
       const GLuint quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
       std::copy_n(quad, 6, indices.data() + q * 6);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
   }
 }
 

@@ -11,11 +11,11 @@ namespace tp {
 
 class Light : public Component, public LiveList<Light> {
  public:
-  Color color{1, 0.97f, 0.9f, 1};          ///< sunlight
-  float intensity = 1;                     ///< 0-2
+  Color color{1, 0.97f, 0.9f, 1};             ///< sunlight
+  float intensity = 1;                        ///< 0-2
   Color ambientColor{0.55f, 0.6f, 0.68f, 1};  ///< the shadow side is never black
   Color fogColor{0.75f, 0.9f, 0.97f, 1};
-  float fogDensity = 0.008f;               ///< per metre; 0 turns the haze off
+  float fogDensity = 0.008f;  ///< per metre; 0 turns the haze off
 
   /// The first live light in creation order, or null (the renderer then uses these defaults).
   static Light* sun();

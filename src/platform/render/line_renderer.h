@@ -16,13 +16,13 @@ namespace tp {
 
 class LineRenderer : public Component, public LiveList<LineRenderer> {
  public:
-  std::vector<Vec3> points;    ///< metres; world space, or the object's space when !useWorldSpace
+  std::vector<Vec3> points;  ///< metres; world space, or the object's space when !useWorldSpace
   bool useWorldSpace = true;
-  float width = 0.15f;         ///< metres
+  float width = 0.15f;  ///< metres
   Color color{1, 1, 1, 1};
   bool dashed = false;
-  float dashLength = 0.5f;     ///< metres of one dash plus its gap
-  Material material;           ///< "_MainTex" offset x scrolls the dashes, in dash lengths
+  float dashLength = 0.5f;  ///< metres of one dash plus its gap
+  Material material;        ///< "_MainTex" offset x scrolls the dashes, in dash lengths
   bool visible = true;
 
   void setPositions(const std::vector<Vec3>& p) { points = p; }

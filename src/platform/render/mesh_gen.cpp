@@ -53,7 +53,9 @@ void latticeSurface(MeshData& m, int rings, int segments, const std::function<Ve
       const float u = static_cast<float>(r) / rings, phi = 2 * kPi * s / segments;
       addVertex(m, at(u, phi), normal(u, phi), paint);
     }
-  auto idx = [&](int r, int s) { return static_cast<uint16_t>(first + (r - firstRing) * segments + s % segments); };
+  auto idx = [&](int r, int s) {
+    return static_cast<uint16_t>(first + (r - firstRing) * segments + s % segments);
+  };
   for (int r = firstRing; r < lastRing; ++r)
     for (int s = 0; s < segments; ++s) {
       tri(m, idx(r, s), idx(r + 1, s), idx(r + 1, s + 1));
@@ -70,7 +72,8 @@ void latticeSurface(MeshData& m, int rings, int segments, const std::function<Ve
 void ellipsoid(MeshData& m, Vec3 centre, Vec3 radii, int rings, int segments, Paint paint = Paint::Body) {
   auto at = [=](float u, float phi) {
     const float theta = u * kPi;
-    return centre + radii * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    return centre +
+           radii * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
   };
   auto nrm = [=](float u, float phi) {
     const float theta = u * kPi;
@@ -99,9 +102,11 @@ MeshData lathe(float r0, float r1, int segments) {
     const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
     const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
     const Vec3 n0 = d0 + Vec3(0, slope, 0), n1 = d1 + Vec3(0, slope, 0);
-    const uint16_t b0 = addVertex(m, d0 * r0 + Vec3(0, -0.5f, 0), n0), b1 = addVertex(m, d1 * r0 + Vec3(0, -0.5f, 0), n1);
+    const uint16_t b0 = addVertex(m, d0 * r0 + Vec3(0, -0.5f, 0), n0),
+                   b1 = addVertex(m, d1 * r0 + Vec3(0, -0.5f, 0), n1);
     if (r1 > 0) {
-      const uint16_t t0 = addVertex(m, d0 * r1 + Vec3(0, 0.5f, 0), n0), t1 = addVertex(m, d1 * r1 + Vec3(0, 0.5f, 0), n1);
+      const uint16_t t0 = addVertex(m, d0 * r1 + Vec3(0, 0.5f, 0), n0),
+                     t1 = addVertex(m, d1 * r1 + Vec3(0, 0.5f, 0), n1);
       tri(m, b0, t0, t1);
       tri(m, b0, t1, b1);
     } else {
@@ -171,7 +176,9 @@ MeshData ring(int lod) {
     }
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segs; ++s) {
-      auto idx = [&](int rr, int ss) { return static_cast<uint16_t>(first + (rr % rings) * segs + ss % segs); };
+      auto idx = [&](int rr, int ss) {
+        return static_cast<uint16_t>(first + (rr % rings) * segs + ss % segs);
+      };
       tri(m, idx(r, s), idx(r + 1, s), idx(r + 1, s + 1));
       tri(m, idx(r, s), idx(r + 1, s + 1), idx(r, s + 1));
     }
@@ -216,8 +223,9 @@ MeshData fishBody(int lod) {
   const uint16_t nose = addVertex(m, {0, 0, noseZ + 0.01f}, {0, 0, 1});
   const int rings = lod == 0 ? 10 : lod == 1 ? 5 : 3, segs = lod == 0 ? 14 : lod == 1 ? 6 : 5;
   const uint16_t first = static_cast<uint16_t>(m.vertices.size());
-  latticeSurface(m, rings, segs, [&](float u, float phi) { return at(0.04f + 0.96f * u, phi); },
-                 [&](float u, float phi) { return nrm(0.04f + 0.96f * u, phi); });
+  latticeSurface(
+      m, rings, segs, [&](float u, float phi) { return at(0.04f + 0.96f * u, phi); },
+      [&](float u, float phi) { return nrm(0.04f + 0.96f * u, phi); });
   for (int s = 0; s < segs; ++s)
     tri(m, nose, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + (s + 1) % segs));
   const uint16_t tailCap = addVertex(m, {0, 0, tailZ - 0.01f}, {0, 0, -1});
@@ -227,7 +235,13 @@ MeshData fishBody(int lod) {
   orientOutward(m);
   const size_t detailStart = m.indices.size();
   // tail: a forked fin; dorsal fin on the back
-  fin(m, {{0, 0, tailZ + 0.02f}, {0, 0.2f, -0.5f}, {0, 0.05f, -0.42f}, {0, 0, -0.44f}, {0, -0.05f, -0.42f}, {0, -0.2f, -0.5f}},
+  fin(m,
+      {{0, 0, tailZ + 0.02f},
+       {0, 0.2f, -0.5f},
+       {0, 0.05f, -0.42f},
+       {0, 0, -0.44f},
+       {0, -0.05f, -0.42f},
+       {0, -0.2f, -0.5f}},
       {1, 0, 0}, Paint::Shade);
   fin(m, {{0, 0.2f, 0.12f}, {0, 0.3f, -0.02f}, {0, 0.18f, -0.16f}}, {1, 0, 0}, Paint::Shade);
   // eyes: white balls with dark pupils looking forward and out
@@ -247,7 +261,8 @@ MeshData plane(int cells) {
   MeshData m;
   for (int z = 0; z <= cells; ++z)
     for (int x = 0; x <= cells; ++x)
-      addVertex(m, {static_cast<float>(x) / cells - 0.5f, 0, static_cast<float>(z) / cells - 0.5f}, {0, 1, 0});
+      addVertex(m, {static_cast<float>(x) / cells - 0.5f, 0, static_cast<float>(z) / cells - 0.5f},
+                {0, 1, 0});
   const int row = cells + 1;
   for (int z = 0; z < cells; ++z)
     for (int x = 0; x < cells; ++x) {
@@ -266,17 +281,32 @@ MeshData makeMesh(MeshKind kind, int lod) {
   const int round = lod == 0 ? 18 : lod == 1 ? 7 : 5;
   MeshData m;
   switch (kind) {
-    case MeshKind::Box: m = box(); break;
+    case MeshKind::Box:
+      m = box();
+      break;
     case MeshKind::Sphere:
       ellipsoid(m, Vec3(0), Vec3(0.5f), lod == 0 ? 10 : lod == 1 ? 5 : 4, lod == 0 ? 16 : lod == 1 ? 7 : 5);
       break;
-    case MeshKind::Cylinder: m = lathe(0.5f, 0.5f, round); break;
-    case MeshKind::Capsule: m = capsule(lod); break;
-    case MeshKind::Plane: m = plane(1); break;
-    case MeshKind::Cone: m = lathe(0.5f, 0, round); break;
-    case MeshKind::Ring: m = ring(lod); break;
-    case MeshKind::FishBody: return fishBody(lod);
-    case MeshKind::Water: m = plane(64); break;
+    case MeshKind::Cylinder:
+      m = lathe(0.5f, 0.5f, round);
+      break;
+    case MeshKind::Capsule:
+      m = capsule(lod);
+      break;
+    case MeshKind::Plane:
+      m = plane(1);
+      break;
+    case MeshKind::Cone:
+      m = lathe(0.5f, 0, round);
+      break;
+    case MeshKind::Ring:
+      m = ring(lod);
+      break;
+    case MeshKind::FishBody:
+      return fishBody(lod);
+    case MeshKind::Water:
+      m = plane(64);
+      break;
   }
   orientOutward(m);
   return m;

@@ -8,8 +8,8 @@ namespace tp {
 
 const std::vector<std::pair<std::string, MeshKind>>& EnumNames<MeshKind>::entries() {
   static const std::vector<std::pair<std::string, MeshKind>> e{
-      {"Box", MeshKind::Box},         {"Sphere", MeshKind::Sphere}, {"Cylinder", MeshKind::Cylinder},
-      {"Capsule", MeshKind::Capsule}, {"Plane", MeshKind::Plane},   {"Cone", MeshKind::Cone},
+      {"Box", MeshKind::Box},         {"Sphere", MeshKind::Sphere},     {"Cylinder", MeshKind::Cylinder},
+      {"Capsule", MeshKind::Capsule}, {"Plane", MeshKind::Plane},       {"Cone", MeshKind::Cone},
       {"Ring", MeshKind::Ring},       {"FishBody", MeshKind::FishBody}, {"Water", MeshKind::Water}};
   return e;
 }
@@ -40,7 +40,9 @@ Color Material::getColor(std::string_view name) const {
   return p ? Color{p->value.x, p->value.y, p->value.z, p->value.w} : Color{};
 }
 
-void Material::setFloat(std::string_view name, float f) { slot(name).value.x = f; }
+void Material::setFloat(std::string_view name, float f) {
+  slot(name).value.x = f;
+}
 
 float Material::getFloat(std::string_view name) const {
   const MaterialProperty* p = find(name);

@@ -60,13 +60,13 @@ void readMaterialProperties(Material& m, const Json& j, LoadContext& ctx);
 class MeshRenderer : public Component, public LiveList<MeshRenderer> {
  public:
   MeshKind mesh = MeshKind::Box;
-  Vec3 size{1};              ///< metres along the object's x, y, z (before the object's scale)
-  Vec3 offset{0};            ///< metres, the mesh centre in the object's local space
+  Vec3 size{1};    ///< metres along the object's x, y, z (before the object's scale)
+  Vec3 offset{0};  ///< metres, the mesh centre in the object's local space
   Material material;
   bool visible = true;
-  bool castShadow = false;   ///< a soft dark disc on the ground under the object
-  float emission = 0;        ///< 0-1: how much the colour glows regardless of light
-  float blendWeight = 0;     ///< 0-100, fish body only: squashes the face into a frightened look
+  bool castShadow = false;  ///< a soft dark disc on the ground under the object
+  float emission = 0;       ///< 0-1: how much the colour glows regardless of light
+  float blendWeight = 0;    ///< 0-100, fish body only: squashes the face into a frightened look
 
   void setColor(std::string_view name, const Color& c) { material.setColor(name, c); }
   void setColor(const Color& c) { material.color = c; }

@@ -11,9 +11,9 @@ namespace tp {
 
 class Outline : public Component, public LiveList<Outline> {
  public:
-  bool on = true;                 ///< game code toggles this rather than the component
+  bool on = true;  ///< game code toggles this rather than the component
   Color color{1, 1, 1, 1};
-  float width = 0.04f;            ///< metres the rim stands out from the surface
+  float width = 0.04f;  ///< metres the rim stands out from the surface
 
   void onEnable() override { join(this); }
   void onDisable() override { leave(this); }

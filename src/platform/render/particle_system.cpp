@@ -15,7 +15,9 @@ const std::vector<std::pair<std::string, EmitterShape>>& EnumNames<EmitterShape>
   return e;
 }
 
-void ParticleSystem::onCreate() { fitPool(); }
+void ParticleSystem::onCreate() {
+  fitPool();
+}
 
 // The pool is sized once; code that changes maxParticles after creation gets it resized on the
 // next play(), never during the frame loop's steady state.

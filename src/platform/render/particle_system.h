@@ -39,13 +39,13 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
   };
 
   // ---- main ----
-  float duration = 1;            ///< seconds of one emission cycle
+  float duration = 1;  ///< seconds of one emission cycle
   bool looping = true;
-  bool playOnAwake = true;       ///< starts playing each time the component is enabled
-  int maxParticles = 200;        ///< pool size, fixed when the component is created
+  bool playOnAwake = true;  ///< starts playing each time the component is enabled
+  int maxParticles = 200;   ///< pool size, fixed when the component is created
   // ---- emission ----
-  int burstCount = 0;            ///< particles at the start of each cycle
-  float rateOverTime = 10;       ///< particles per second during a cycle
+  int burstCount = 0;       ///< particles at the start of each cycle
+  float rateOverTime = 10;  ///< particles per second during a cycle
   // ---- each particle ----
   float startLifetime = 1;       ///< seconds
   float startSpeed = 2;          ///< metres per second
@@ -57,8 +57,8 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
   SpriteShape look = SpriteShape::SoftDisc;
   // ---- shape ----
   EmitterShape shape = EmitterShape::Cone;
-  float shapeRadius = 0.1f;      ///< metres
-  float coneAngle = 25;          ///< degrees from the axis
+  float shapeRadius = 0.1f;  ///< metres
+  float coneAngle = 25;      ///< degrees from the axis
 
   /// Starts emitting from the top of a cycle (and the same on child systems when asked).
   void play(bool withChildren = true);
@@ -115,15 +115,18 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
  private:
   void playSelf();
   void fitPool();
-  void stopSelf() { emitting_ = false; playing_ = false; }
+  void stopSelf() {
+    emitting_ = false;
+    playing_ = false;
+  }
   void clearSelf() { alive_ = 0; }
   template <class F>
   void forTree(bool withChildren, F&& f);
 
   std::vector<Particle> pool_;
   int alive_ = 0;
-  float cycleTime_ = 0;     // seconds into the current cycle
-  float emitCarry_ = 0;     // fractional particles owed by the rate
+  float cycleTime_ = 0;  // seconds into the current cycle
+  float emitCarry_ = 0;  // fractional particles owed by the rate
   bool playing_ = false;
   bool emitting_ = false;
   bool burstDue_ = false;

@@ -50,13 +50,18 @@ float packHighlight(Vec3 rgb) {
 
 Vec3 unpackHighlight(float packed) {
   const int v = static_cast<int>(packed);
-  return Vec3(static_cast<float>(v & 255), static_cast<float>((v >> 8) & 255), static_cast<float>(v >> 16)) / 255.0f;
+  return Vec3(static_cast<float>(v & 255), static_cast<float>((v >> 8) & 255), static_cast<float>(v >> 16)) /
+         255.0f;
 }
 
 namespace {
 
-Vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Vec3 rgb(const Color& c, float k = 1) { return Vec3(c.r, c.g, c.b) * k; }
+Vec4 rgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+Vec3 rgb(const Color& c, float k = 1) {
+  return Vec3(c.r, c.g, c.b) * k;
+}
 
 struct Frustum {
   std::array<Vec4, 6> planes;
@@ -102,7 +107,8 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
     const Vec3 centre(model[3]);
     if (mr->mesh == MeshKind::Water) {
       const Color& c = mr->material.color;
-      f.water.push_back({model, rgba(c), Vec4(c.r * 0.4f, c.g * 0.6f, c.b * 0.85f, std::min(1.0f, c.a + 0.2f)), 0.08f, 1});
+      f.water.push_back(
+          {model, rgba(c), Vec4(c.r * 0.4f, c.g * 0.6f, c.b * 0.85f, std::min(1.0f, c.a + 0.2f)), 0.08f, 1});
       continue;
     }
     const float radius =
@@ -127,8 +133,10 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
     static const float kSoftSheen = packHighlight(Vec3(0.3f));  // unless the material says otherwise
     float highlight = kSoftSheen;
     if (!m.properties.empty()) {
-      if (const MaterialProperty* g = m.find("_GrayHeight")) grayBelow = mr->object().position().y + g->value.x + 13;
-      if (const MaterialProperty* sp = m.find("_SpecColor")) highlight = packHighlight(Vec3(sp->value) * sp->value.w);
+      if (const MaterialProperty* g = m.find("_GrayHeight"))
+        grayBelow = mr->object().position().y + g->value.x + 13;
+      if (const MaterialProperty* sp = m.find("_SpecColor"))
+        highlight = packHighlight(Vec3(sp->value) * sp->value.w);
     }
     const float depth = std::max(0.01f, -(glm::dot(viewZ, centre) + f.view[3][2]));
     const float pixels = 2 * radius * pxPerMetre / depth;
@@ -142,7 +150,8 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
     if (!o->on) continue;
     const MeshRenderer* mr = o->object().getComponent<MeshRenderer>();
     if (!mr || !mr->isActiveAndEnabled() || !mr->visible || mr->mesh == MeshKind::Water) continue;
-    f.outlines[static_cast<size_t>(mr->mesh)].push_back({mr->meshToWorld(), rgba(o->color), Vec4(o->width, 0, 0, 0)});
+    f.outlines[static_cast<size_t>(mr->mesh)].push_back(
+        {mr->meshToWorld(), rgba(o->color), Vec4(o->width, 0, 0, 0)});
   }
 }
 
@@ -171,7 +180,8 @@ void gatherQuads(RenderFrame& f) {
     for (int i = 0; i < ps->particleCount(); ++i) {
       const auto& p = ps->particle(i);
       const float half = ps->sizeOf(p) * 0.5f;
-      f.particles.push_back({p.position, shape, f.cameraRight * half, 0, f.cameraUp * half, 0, rgba(ps->colorOf(p))});
+      f.particles.push_back(
+          {p.position, shape, f.cameraRight * half, 0, f.cameraUp * half, 0, rgba(ps->colorOf(p))});
     }
   }
 }

@@ -90,11 +90,12 @@ struct RenderFrame {
   FrameLighting light;
   float time = 0;  ///< seconds, for waves
 
-  std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;    ///< opaque, by mesh kind
-  std::array<std::vector<MeshInstance>, kMeshKindCount> farMeshes; ///< the same, small on screen: coarse mesh
-  std::array<std::vector<MeshInstance>, kMeshKindCount> tinyMeshes; ///< smaller still: the tiny mesh
-  std::array<std::vector<MeshInstance>, kMeshKindCount> outlines;  ///< inflated shells, params.x = width
-  std::vector<QuadInstance> shadows;    ///< blob shadows on the ground
+  std::array<std::vector<MeshInstance>, kMeshKindCount> meshes;  ///< opaque, by mesh kind
+  std::array<std::vector<MeshInstance>, kMeshKindCount>
+      farMeshes;  ///< the same, small on screen: coarse mesh
+  std::array<std::vector<MeshInstance>, kMeshKindCount> tinyMeshes;  ///< smaller still: the tiny mesh
+  std::array<std::vector<MeshInstance>, kMeshKindCount> outlines;    ///< inflated shells, params.x = width
+  std::vector<QuadInstance> shadows;                                 ///< blob shadows on the ground
   std::vector<QuadInstance> sprites;
   std::vector<QuadInstance> particles;  ///< camera-facing
   std::vector<RibbonVertex> ribbons;    ///< triangles, 3 vertices each

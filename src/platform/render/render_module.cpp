@@ -1,5 +1,6 @@
 #include "platform/render/render_module.h"
 
+#include "platform/anim/anim_properties.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -8,13 +9,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/water_surface.h"
 #include "platform/render/world_bar.h"
 #include "platform/render/world_label.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
-#include "platform/anim/anim_properties.h"
 
 namespace tp {
 
@@ -40,7 +40,8 @@ void registerRenderTypes(TypeRegistry& r) {
       "MeshRenderer.color", [](MeshRenderer& m, const Color& c) { m.material.color = c; },
       [](MeshRenderer& m) { return m.material.color; });
   AnimProperties::bindFloat<SpriteRenderer>(
-      "SpriteRenderer.alpha", [](SpriteRenderer& s, float a) { s.alpha = a; }, [](SpriteRenderer& s) { return s.alpha; });
+      "SpriteRenderer.alpha", [](SpriteRenderer& s, float a) { s.alpha = a; },
+      [](SpriteRenderer& s) { return s.alpha; });
   AnimProperties::bindFloat<WorldBar>(
       "WorldBar.fill", [](WorldBar& b, float f) { b.fill = f; }, [](WorldBar& b) { return b.fill; });
 }

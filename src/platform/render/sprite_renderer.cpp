@@ -4,9 +4,9 @@ namespace tp {
 
 const std::vector<std::pair<std::string, SpriteShape>>& EnumNames<SpriteShape>::entries() {
   static const std::vector<std::pair<std::string, SpriteShape>> e{
-      {"Circle", SpriteShape::Circle}, {"Ring", SpriteShape::Ring},
-      {"Square", SpriteShape::Square}, {"RoundedSquare", SpriteShape::RoundedSquare},
-      {"Arrow", SpriteShape::Arrow},   {"Star", SpriteShape::Star},
+      {"Circle", SpriteShape::Circle},       {"Ring", SpriteShape::Ring},
+      {"Square", SpriteShape::Square},       {"RoundedSquare", SpriteShape::RoundedSquare},
+      {"Arrow", SpriteShape::Arrow},         {"Star", SpriteShape::Star},
       {"Footprint", SpriteShape::Footprint}, {"SoftDisc", SpriteShape::SoftDisc}};
   return e;
 }

@@ -35,8 +35,8 @@ class SpriteRenderer : public Component, public LiveList<SpriteRenderer> {
  public:
   SpriteShape shape = SpriteShape::Circle;
   Color color{1, 1, 1, 1};
-  float alpha = 1;             ///< 0-1, multiplies the colour's alpha (fades)
-  Vec2 size{1, 1};             ///< metres, before the object's scale
+  float alpha = 1;  ///< 0-1, multiplies the colour's alpha (fades)
+  Vec2 size{1, 1};  ///< metres, before the object's scale
   SpriteFacing facing = SpriteFacing::Up;
   bool visible = true;
 

@@ -16,10 +16,10 @@ class TrailRenderer : public Component, public LiveList<TrailRenderer> {
  public:
   static constexpr int kMaxPoints = 64;  ///< the oldest point is dropped beyond this
 
-  bool emitting = true;         ///< false: no new points; the trail shrinks away
-  float time = 0.5f;            ///< seconds a point lives
-  float width = 0.2f;           ///< metres at the head; the tail narrows to nothing
-  Color color{1, 1, 1, 0.8f};   ///< at the head; the tail fades to transparent
+  bool emitting = true;            ///< false: no new points; the trail shrinks away
+  float time = 0.5f;               ///< seconds a point lives
+  float width = 0.2f;              ///< metres at the head; the tail narrows to nothing
+  Color color{1, 1, 1, 0.8f};      ///< at the head; the tail fades to transparent
   float minVertexDistance = 0.1f;  ///< metres the object moves before a new point
 
   struct Point {

@@ -12,11 +12,11 @@ namespace tp {
 
 class WaterSurface : public Component, public LiveList<WaterSurface> {
  public:
-  Vec2 size{40, 40};                          ///< metres along x and z
-  Color color{0.1f, 0.78f, 0.82f, 0.72f};    ///< turquoise; alpha is how much sand shows through
-  Color deepColor{0.02f, 0.45f, 0.65f, 0.9f}; ///< seen at grazing angles
-  float waveHeight = 0.12f;                   ///< metres, crest to rest
-  float waveSpeed = 1;                        ///< 1 = a calm day
+  Vec2 size{40, 40};                           ///< metres along x and z
+  Color color{0.1f, 0.78f, 0.82f, 0.72f};      ///< turquoise; alpha is how much sand shows through
+  Color deepColor{0.02f, 0.45f, 0.65f, 0.9f};  ///< seen at grazing angles
+  float waveHeight = 0.12f;                    ///< metres, crest to rest
+  float waveSpeed = 1;                         ///< 1 = a calm day
 
   void onEnable() override { join(this); }
   void onDisable() override { leave(this); }

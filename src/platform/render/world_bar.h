@@ -12,11 +12,11 @@ namespace tp {
 
 class WorldBar : public Component, public LiveList<WorldBar> {
  public:
-  float fill = 1;                ///< 0-1
-  Vec2 size{1.2f, 0.18f};        ///< metres
+  float fill = 1;          ///< 0-1
+  Vec2 size{1.2f, 0.18f};  ///< metres
   Color fillColor{0.35f, 0.85f, 0.3f, 1};
   Color backColor{0.1f, 0.15f, 0.25f, 0.7f};
-  Vec3 offset{0};                ///< metres from the object, in world axes
+  Vec3 offset{0};  ///< metres from the object, in world axes
   bool visible = true;
 
   void setFill(float f) { fill = f; }

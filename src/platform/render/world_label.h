@@ -15,10 +15,10 @@ namespace tp {
 class WorldLabel : public Component, public LiveList<WorldLabel> {
  public:
   std::string text;
-  float size = 0.6f;             ///< metres, the height of a capital letter line
+  float size = 0.6f;  ///< metres, the height of a capital letter line
   Color color{1, 1, 1, 1};
   Color outlineColor{0.1f, 0.15f, 0.25f, 0.85f};  ///< a dark rim keeps it readable on sand
-  Vec3 offset{0};                ///< metres from the object, in world axes
+  Vec3 offset{0};                                 ///< metres from the object, in world axes
   bool visible = true;
 
   void setText(std::string t) { text = std::move(t); }

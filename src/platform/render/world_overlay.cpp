@@ -16,7 +16,9 @@ void drawWorldOverlays(const RenderFrame& frame) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   // the window's atlas: [0] built-in, [1] DejaVu Sans, [2] DejaVu Sans Bold; labels read best in bold
-  ImFont* font = atlas->Fonts.Size > 2 ? atlas->Fonts[2] : atlas->Fonts.Size > 1 ? atlas->Fonts[1] : ImGui::GetFont();
+  ImFont* font = atlas->Fonts.Size > 2   ? atlas->Fonts[2]
+                 : atlas->Fonts.Size > 1 ? atlas->Fonts[1]
+                                         : ImGui::GetFont();
   for (const ScreenBar& b : frame.bars) {
     const ImVec2 lo(b.centre.x - b.pixelSize.x * 0.5f, b.centre.y - b.pixelSize.y * 0.5f);
     const ImVec2 hi(b.centre.x + b.pixelSize.x * 0.5f, b.centre.y + b.pixelSize.y * 0.5f);
@@ -25,8 +27,8 @@ void drawWorldOverlays(const RenderFrame& frame) {
     dl->AddRectFilled(lo, hi, toU32(b.backColor), round);
     if (b.fill > 0) {
       const float w = (hi.x - lo.x - 2 * pad) * b.fill;
-      dl->AddRectFilled(ImVec2(lo.x + pad, lo.y + pad), ImVec2(lo.x + pad + w, hi.y - pad), toU32(b.fillColor),
-                        round - pad);
+      dl->AddRectFilled(ImVec2(lo.x + pad, lo.y + pad), ImVec2(lo.x + pad + w, hi.y - pad),
+                        toU32(b.fillColor), round - pad);
     }
   }
   for (const ScreenLabel& l : frame.labels) {

@@ -15,7 +15,9 @@ namespace tp {
 
 namespace fs = std::filesystem;
 
-Assets::Assets(fs::path root) : root_(std::move(root)) { loadLayers(); }
+Assets::Assets(fs::path root) : root_(std::move(root)) {
+  loadLayers();
+}
 
 namespace {
 
@@ -39,7 +41,8 @@ std::string placeOf(const std::string& label, std::string_view text, size_t byte
 
 }  // namespace
 
-std::optional<nlohmann::json> Assets::parseJson(std::string_view text, const std::string& label, std::string* error) {
+std::optional<nlohmann::json> Assets::parseJson(std::string_view text, const std::string& label,
+                                                std::string* error) {
   using Json = nlohmann::json;
   auto fail = [&](std::string message) -> std::optional<Json> {
     if (error) *error = printable(message, 2000);
@@ -80,16 +83,19 @@ std::optional<nlohmann::json> Assets::parseJson(std::string_view text, const std
       case Json::parse_event_t::array_end:
         if (!open.empty()) open.pop_back();
         break;
-      case Json::parse_event_t::value: element(); break;
+      case Json::parse_event_t::value:
+        element();
+        break;
     }
     return true;
   };
   try {
     return Json::parse(text.begin(), text.end(), bound);
   } catch (const TooDeep& deep) {
-    return fail(fmt::format("{}: {}: nested more than {} deep (lists and objects inside each other); no file "
-                            "of the game needs that",
-                            label, printable(deep.path, 300), kMaxJsonDepth));
+    return fail(
+        fmt::format("{}: {}: nested more than {} deep (lists and objects inside each other); no file "
+                    "of the game needs that",
+                    label, printable(deep.path, 300), kMaxJsonDepth));
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
@@ -117,7 +123,8 @@ std::optional<nlohmann::json> Assets::readJsonFile(const fs::path& file, std::st
   while (text.size() <= kMaxJsonFileBytes && in.read(buf, sizeof buf).gcount() > 0)
     text.append(buf, static_cast<size_t>(in.gcount()));
   if (text.size() > kMaxJsonFileBytes)
-    return fail(fmt::format("{}: larger than {} MB; no file of the game is near that", label, kMaxJsonFileBytes >> 20));
+    return fail(fmt::format("{}: larger than {} MB; no file of the game is near that", label,
+                            kMaxJsonFileBytes >> 20));
   if (in.bad()) return fail(fmt::format("{}: cannot read the file", label));
   return parseJson(text, label, error);
 }
@@ -163,8 +170,8 @@ std::string Assets::outsideAssets(std::string_view kind, std::string_view name, 
   // A name is a file name in its folder, never a path: "../../elsewhere/x" or "/etc/x" would read
   // any file on the machine. A link inside the folder that leads out of it is refused the same way.
   auto refuse = [&](std::string_view why) {
-    return fmt::format("{} name \"{}\" {}; expected the name of a file in {}/ without '/', '\\' or \"..\"", kind,
-                       printable(name, 100), why, printable(file.parent_path().string(), 300));
+    return fmt::format("{} name \"{}\" {}; expected the name of a file in {}/ without '/', '\\' or \"..\"",
+                       kind, printable(name, 100), why, printable(file.parent_path().string(), 300));
   };
   if (name.empty()) return refuse("is empty");
   if (name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
@@ -238,7 +245,8 @@ static std::map<std::string, Assets::DataCheck>& dataChecks() {
   static std::map<std::string, Assets::DataCheck> checks = {
       {"layers", [](const nlohmann::json& doc) -> std::string {
          const auto& list = doc.is_object() && doc.contains("layers") ? doc["layers"] : doc;
-         if (!list.is_array() || list.size() > 32) return "/layers: expected a list of at most 32 layer names";
+         if (!list.is_array() || list.size() > 32)
+           return "/layers: expected a list of at most 32 layer names";
          for (size_t i = 0; i < list.size(); ++i)
            if (!list[i].is_string()) return fmt::format("/layers/{}: expected a layer name", i);
          return {};
@@ -246,7 +254,9 @@ static std::map<std::string, Assets::DataCheck>& dataChecks() {
   return checks;
 }
 
-void Assets::registerDataCheck(std::string name, DataCheck check) { dataChecks()[std::move(name)] = std::move(check); }
+void Assets::registerDataCheck(std::string name, DataCheck check) {
+  dataChecks()[std::move(name)] = std::move(check);
+}
 
 std::string Assets::checkData(const std::string& name, const nlohmann::json& doc) {
   auto& checks = dataChecks();
@@ -268,7 +278,8 @@ void Assets::loadLayers() {
   }
   const auto& list = json->is_object() && json->contains("layers") ? (*json)["layers"] : *json;
   if (!list.is_array() || list.size() > 32) {
-    spdlog::error("{}: /layers: expected a list of at most 32 layer names; using \"Default\" only", file.string());
+    spdlog::error("{}: /layers: expected a list of at most 32 layer names; using \"Default\" only",
+                  file.string());
     return;
   }
   layers_.clear();

@@ -71,13 +71,15 @@ class Assets {
   /// than kMaxJsonDepth (with the JSON path), larger than kMaxJsonFileBytes, or a folder.
   static std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::string* error);
   /// The same checks for a JSON text already in memory; `label` names it in messages.
-  static std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label, std::string* error);
+  static std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& label,
+                                                 std::string* error);
 
  private:
   void loadLayers();
   /// Why the asset `name` of `kind` may not be read from `file` (a path, not a name, or a link out
   /// of the folder), or nothing when it may.
-  std::string outsideAssets(std::string_view kind, std::string_view name, const std::filesystem::path& file) const;
+  std::string outsideAssets(std::string_view kind, std::string_view name,
+                            const std::filesystem::path& file) const;
 
   std::filesystem::path root_;
   mutable std::optional<std::map<int, std::filesystem::path>> scenes_;

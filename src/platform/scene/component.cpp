@@ -6,9 +6,13 @@
 
 namespace tp {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
+std::string_view Component::typeName() const {
+  return type_ ? std::string_view(type_->name) : "Component";
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -22,10 +26,18 @@ void Component::scheduleCall(const MethodKey& key, CallScheduler::Thunk thunk, f
   world().calls().schedule(this, key, thunk, delay, period);
 }
 
-void Component::cancelInvoke() { world().calls().cancel(this); }
-void Component::cancelCall(const MethodKey& key) { world().calls().cancel(this, key); }
-bool Component::isInvoking() const { return hadCalls_ && world().calls().pending(this); }
-bool Component::callPending(const MethodKey& key) const { return hadCalls_ && world().calls().pending(this, key); }
+void Component::cancelInvoke() {
+  world().calls().cancel(this);
+}
+void Component::cancelCall(const MethodKey& key) {
+  world().calls().cancel(this, key);
+}
+bool Component::isInvoking() const {
+  return hadCalls_ && world().calls().pending(this);
+}
+bool Component::callPending(const MethodKey& key) const {
+  return hadCalls_ && world().calls().pending(this, key);
+}
 
 RoutineHandle Component::startRoutine(TimedRoutine routine) {
   if (!object_->activeInHierarchy() || destroying_) return {};  // dropped: the routine's frame is freed
@@ -37,8 +49,12 @@ void Component::stopRoutine(RoutineHandle& handle) {
   handle = {};
 }
 
-void Component::stopAllRoutines() { world().routines().stopAllOf(object_->routineLink(), this); }
+void Component::stopAllRoutines() {
+  world().routines().stopAllOf(object_->routineLink(), this);
+}
 
-bool Component::routineRunning(RoutineHandle handle) const { return world().routines().running(handle); }
+bool Component::routineRunning(RoutineHandle handle) const {
+  return world().routines().running(handle);
+}
 
 }  // namespace tp

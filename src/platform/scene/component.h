@@ -158,14 +158,14 @@ class Component : public Anchored {
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   ComponentTypeId typeId_ = 0;
-  uint64_t seq_ = 0;         // creation order of the object, then attach order
-  int order_ = 0;            // execution order of the type
-  bool hadCalls_ = false;    // ever scheduled a call, so destruction skips the scan when not
-  uint8_t hooks_ = 0;        // Hook mask
+  uint64_t seq_ = 0;       // creation order of the object, then attach order
+  int order_ = 0;          // execution order of the type
+  bool hadCalls_ = false;  // ever scheduled a call, so destruction skips the scan when not
+  uint8_t hooks_ = 0;      // Hook mask
   bool enabled_ = true;
-  bool created_ = false;     // onCreate has run
-  bool live_ = false;        // onEnable has run without a matching onDisable
-  bool started_ = false;     // onStart has run
+  bool created_ = false;  // onCreate has run
+  bool live_ = false;     // onEnable has run without a matching onDisable
+  bool started_ = false;  // onStart has run
   bool startQueued_ = false;
   bool destroying_ = false;
 };

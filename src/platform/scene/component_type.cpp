@@ -10,11 +10,15 @@ std::atomic<ComponentTypeId> g_count{0};
 
 }  // namespace
 
-ComponentTypeId componentTypeCount() { return g_count.load(std::memory_order_relaxed); }
+ComponentTypeId componentTypeCount() {
+  return g_count.load(std::memory_order_relaxed);
+}
 
 namespace component_type_detail {
 
-ComponentTypeId next() { return ++g_count; }
+ComponentTypeId next() {
+  return ++g_count;
+}
 
 bool decide(ComponentTypeId have, ComponentTypeId want, Probe probe, const Component* c) {
   if (have == 0) return probe(c);  // never attached: nothing known about its class

@@ -17,8 +17,8 @@ float Curve::evaluate(float t) const {
   if (keys_.empty()) return 0;
   if (t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
-  const auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                   [](float x, const Key& k) { return x < k.time; });
+  const auto hi =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Key& k) { return x < k.time; });
   const Key& b = *hi;
   const Key& a = *(hi - 1);
   const float dt = b.time - a.time;

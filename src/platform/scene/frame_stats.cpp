@@ -7,12 +7,15 @@
 namespace tp {
 
 // ---- histogram ----
-double DurationHistogram::upperMs(int bin) { return kFirstMs * std::pow(kGrowth, bin); }
+double DurationHistogram::upperMs(int bin) {
+  return kFirstMs * std::pow(kGrowth, bin);
+}
 
 void DurationHistogram::add(double ms) {
   ms = std::max(ms, 0.0);
   int bin = 0;
-  if (ms > kFirstMs) bin = std::min(static_cast<int>(std::ceil(std::log(ms / kFirstMs) / std::log(kGrowth))), kBins);
+  if (ms > kFirstMs)
+    bin = std::min(static_cast<int>(std::ceil(std::log(ms / kFirstMs) / std::log(kGrowth))), kBins);
   ++bins_[static_cast<size_t>(bin)];
   ++count_;
   sumMs_ += ms;
@@ -32,8 +35,12 @@ double DurationHistogram::percentileMs(double p) const {
 }
 
 nlohmann::json DurationHistogram::toJson(bool withBins) const {
-  nlohmann::json j = {{"count", count_},         {"total_ms", sumMs_},           {"mean_ms", meanMs()},
-                      {"p50_ms", percentileMs(0.5)}, {"p99_ms", percentileMs(0.99)}, {"max_ms", maxMs_}};
+  nlohmann::json j = {{"count", count_},
+                      {"total_ms", sumMs_},
+                      {"mean_ms", meanMs()},
+                      {"p50_ms", percentileMs(0.5)},
+                      {"p99_ms", percentileMs(0.99)},
+                      {"max_ms", maxMs_}};
   if (withBins) {
     nlohmann::json bins = nlohmann::json::array();
     for (int i = 0; i < kBins; ++i)

@@ -19,8 +19,10 @@ void JsonRead<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
     float ch[4] = {1, 1, 1, 1};
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) ok = false;
-      else ch[i] = j[i].get<float>();
+      if (!j[i].is_number())
+        ok = false;
+      else
+        ch[i] = j[i].get<float>();
       if (ok && (ch[i] < 0 || ch[i] > 1)) ok = false;
     }
     if (ok) {
@@ -43,7 +45,8 @@ void JsonRead<Curve>::read(const Json& j, Curve& out, LoadContext& ctx) {
   for (size_t i = 0; i < j.size(); ++i) {
     PathGuard g(ctx, i);
     const Json& k = j[i];
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ctx.expected("a key [time, value] or [time, value, in, out]", k);
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+      ctx.expected("a key [time, value] or [time, value, in, out]", k);
     float v[4] = {0, 0, 0, 0};
     for (size_t n = 0; n < k.size(); ++n) {
       if (!k[n].is_number()) ctx.expected("a key of numbers", k);
@@ -55,7 +58,8 @@ void JsonRead<Curve>::read(const Json& j, Curve& out, LoadContext& ctx) {
   out = Curve(std::move(keys));
 }
 
-static std::string_view afterPrefix(const Json& j, std::string_view prefix, LoadContext& ctx, const char* what) {
+static std::string_view afterPrefix(const Json& j, std::string_view prefix, LoadContext& ctx,
+                                    const char* what) {
   if (!j.is_string()) ctx.expected(what, j);
   std::string_view s = j.get_ref<const std::string&>();
   if (s.substr(0, prefix.size()) != prefix) ctx.expected(what, j);
@@ -113,7 +117,8 @@ void JsonRead<LayerMask>::read(const Json& j, LayerMask& out, LoadContext& ctx) 
       PathGuard g(ctx, i);
       if (!j[i].is_string()) ctx.expected("a layer name", j[i]);
       const int layer = ctx.assets() ? ctx.assets()->layer(j[i].get_ref<const std::string&>()) : -1;
-      if (layer < 0) ctx.fail(fmt::format("unknown layer {} (layers are named in data/layers.json)", describeJson(j[i])));
+      if (layer < 0)
+        ctx.fail(fmt::format("unknown layer {} (layers are named in data/layers.json)", describeJson(j[i])));
       out.bits |= 1u << layer;
     }
     return;
@@ -138,11 +143,13 @@ Component* readComponentRef(const Json& j, LoadContext& ctx, const char*,
   const std::string& s = j.get_ref<const std::string&>();
   const size_t colon = s.find(':');
   SceneObject* o = ctx.resolveObject(std::string_view(s).substr(0, colon));
-  const std::string_view type = colon == std::string::npos ? std::string_view{} : std::string_view(s).substr(colon + 1);
+  const std::string_view type =
+      colon == std::string::npos ? std::string_view{} : std::string_view(s).substr(colon + 1);
   Component* c = pick(*o, type);
   if (!c)
     ctx.fail(fmt::format("object \"{}\" has no component {}", o->name(),
-                         type.empty() ? std::string("of the expected type") : "\"" + std::string(type) + "\" of the expected type"));
+                         type.empty() ? std::string("of the expected type")
+                                      : "\"" + std::string(type) + "\" of the expected type"));
   return c;
 }
 

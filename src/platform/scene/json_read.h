@@ -27,7 +27,8 @@ class SceneObject;
 class Component;
 
 /// Specialise for an enum to read it by name:
-///   template <> struct EnumNames<Mode> { static const std::vector<std::pair<std::string, Mode>>& entries(); };
+///   template <> struct EnumNames<Mode> { static const std::vector<std::pair<std::string, Mode>>& entries();
+///   };
 template <class E>
 struct EnumNames;
 
@@ -56,7 +57,8 @@ struct JsonRead<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
   static void read(const Json& j, T& out, LoadContext& ctx) {
     if (j.is_number_unsigned()) {  // kept apart: above 2^63 it would wrap to a negative long long
       const auto u = j.get<unsigned long long>();
-      if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) ctx.expected("an integer in range", j);
+      if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+        ctx.expected("an integer in range", j);
       out = static_cast<T>(u);
       return;
     }
@@ -117,7 +119,8 @@ std::string enumNameList(bool withNumbers) {
 /// would index past the tables the code keeps per value.
 template <class E>
 struct JsonRead<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static_assert(requires { EnumNames<E>::entries(); }, "an enum read from JSON needs EnumNames<E>");
+  static_assert(
+      requires { EnumNames<E>::entries(); }, "an enum read from JSON needs EnumNames<E>");
   static void read(const Json& j, E& out, LoadContext& ctx) {
     if (j.is_string()) {
       const auto& name = j.get_ref<const std::string&>();

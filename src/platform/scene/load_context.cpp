@@ -7,7 +7,9 @@
 
 namespace tp {
 
-Assets* LoadContext::assets() const { return world_ ? &world_->assets() : nullptr; }
+Assets* LoadContext::assets() const {
+  return world_ ? &world_->assets() : nullptr;
+}
 
 std::string LoadContext::where() const {
   if (path_.empty()) return "/";
@@ -27,11 +29,16 @@ void LoadContext::expected(std::string_view what, const Json& got) const {
 
 std::string describeJson(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return fmt::format("a list of {}", v.size());
-    case Json::value_t::string: return "\"" + printable(v.get_ref<const std::string&>(), 60) + "\"";
-    default: return printable(v.dump(-1, ' ', false, Json::error_handler_t::replace), 60);
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return fmt::format("a list of {}", v.size());
+    case Json::value_t::string:
+      return "\"" + printable(v.get_ref<const std::string&>(), 60) + "\"";
+    default:
+      return printable(v.dump(-1, ' ', false, Json::error_handler_t::replace), 60);
   }
 }
 
@@ -40,15 +47,22 @@ std::string printable(std::string_view text, size_t limit) {
   size_t end = text.size();
   if (end > limit) {
     end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;  // not inside a character
   }
   out.reserve(end + 16);
   for (size_t i = 0; i < end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7f)
           out += fmt::format("\\x{:02x}", c);

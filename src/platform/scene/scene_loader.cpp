@@ -16,9 +16,9 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"id",       "name",     "template", "guid",  "tag",
-                                            "layer",    "active",   "survive",  "position", "rotation",
-                                            "scale",    "components", "children", "set"};
+constexpr std::string_view kObjectKeys[] = {"id",    "name",       "template", "guid",     "tag",
+                                            "layer", "active",     "survive",  "position", "rotation",
+                                            "scale", "components", "children", "set"};
 
 bool isObjectKey(std::string_view k) {
   for (auto key : kObjectKeys)
@@ -90,16 +90,18 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   if (!spec.is_object()) ctx_.expected("an object description", spec);
   if (depth > kMaxObjectDepth) ctx_.fail(fmt::format("objects nested more than {} deep", kMaxObjectDepth));
   if (++built_ > kMaxObjectsPerBuild)
-    ctx_.fail(fmt::format("more than {} objects in one load (templates inside templates multiply); a scene or "
-                          "template may make at most {}{}",
-                          kMaxObjectsPerBuild, kMaxObjectsPerBuild,
-                          instanceStack_.empty() ? "" : "; counting from the template instance at " + instanceStack_.front()));
+    ctx_.fail(fmt::format(
+        "more than {} objects in one load (templates inside templates multiply); a scene or "
+        "template may make at most {}{}",
+        kMaxObjectsPerBuild, kMaxObjectsPerBuild,
+        instanceStack_.empty() ? "" : "; counting from the template instance at " + instanceStack_.front()));
   for (auto it = spec.begin(); it != spec.end(); ++it)
     if (!isObjectKey(it.key())) {
       PathGuard g(ctx_, it.key());
-      ctx_.fail(fmt::format("unknown key \"{}\"; an object may have id, name, template, guid, tag, layer, active, "
-                            "survive, position, rotation, scale, components, children, set",
-                            printable(it.key(), 100)));
+      ctx_.fail(
+          fmt::format("unknown key \"{}\"; an object may have id, name, template, guid, tag, layer, active, "
+                      "survive, position, rotation, scale, components, children, set",
+                      printable(it.key(), 100)));
     }
   auto readText = [&](const char* key) -> std::string {
     PathGuard g(ctx_, key);
@@ -114,7 +116,9 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
     PathGuard g(ctx_, "template");
     o = instantiateTemplateNode(name, parent, depth);
   } else {
-    std::string name = spec.contains("name") ? readText("name") : spec.contains("id") ? readText("id") : "Object";
+    std::string name = spec.contains("name") ? readText("name")
+                       : spec.contains("id") ? readText("id")
+                                             : "Object";
     o = world_.createDormant(std::move(name), parent);
   }
   if (spec.contains("name")) o->setName(readText("name"));
@@ -136,8 +140,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
       layer = l.get<unsigned long long>() > 31 ? 32 : l.get<long long>();
     else if (l.is_number_integer())
       layer = l.get<long long>();
-    if (layer < 0 || layer > 31)
-      ctx_.expected("a layer named in data/layers.json or a number 0-31", l);
+    if (layer < 0 || layer > 31) ctx_.expected("a layer named in data/layers.json or a number 0-31", l);
     o->setLayer(static_cast<int>(layer));
   }
   if (spec.contains("active")) {
@@ -228,7 +231,8 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   if (spec.contains("set")) {
     PathGuard g(ctx_, "set");
     const Json& set = spec["set"];
-    if (!set.is_object()) ctx_.expected("an object of {\"Type\" or \"child/path:Type\": {field: value}}", set);
+    if (!set.is_object())
+      ctx_.expected("an object of {\"Type\" or \"child/path:Type\": {field: value}}", set);
     for (auto it = set.begin(); it != set.end(); ++it) {
       PathGuard gk(ctx_, it.key());
       const std::string& key = it.key();
@@ -238,7 +242,8 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
       if (colon != std::string::npos) {
         target = o->find(std::string_view(key).substr(0, colon));
         typeName = std::string_view(key).substr(colon + 1);
-        if (!target) ctx_.fail(fmt::format("object \"{}\" has no child \"{}\"", o->name(), key.substr(0, colon)));
+        if (!target)
+          ctx_.fail(fmt::format("object \"{}\" has no child \"{}\"", o->name(), key.substr(0, colon)));
       }
       Component* comp = componentByName(*target, typeName, world_.types());
       if (!comp) ctx_.fail(fmt::format("object \"{}\" has no component \"{}\"", target->name(), typeName));
@@ -252,7 +257,8 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
     PathGuard g(ctx_, "id");
     if (id.empty() || id.find_first_of("/:@") != std::string::npos)
       ctx_.expected("an id without '/', ':' or '@'", spec["id"]);
-    if (!ctx_.scope()->ids.emplace(id, o).second) ctx_.fail(fmt::format("id \"{}\" is used twice in this file", id));
+    if (!ctx_.scope()->ids.emplace(id, o).second)
+      ctx_.fail(fmt::format("id \"{}\" is used twice in this file", id));
   }
   return o;
 }
@@ -391,9 +397,10 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
     readJson(doc["scene"], number, ctx_);
     if (number < 0) ctx_.expected("a scene number >= 0", doc["scene"]);
     if (named && number != *named)
-      ctx_.fail(fmt::format("expected {} (the number of the file name \"{}\"), got {}; rename the file or fix "
-                            "the number",
-                            *named, std::filesystem::path(ctx_.file()).filename().string(), number));
+      ctx_.fail(
+          fmt::format("expected {} (the number of the file name \"{}\"), got {}; rename the file or fix "
+                      "the number",
+                      *named, std::filesystem::path(ctx_.file()).filename().string(), number));
     info.number = number;
   }
   if (doc.contains("name")) {
@@ -496,7 +503,9 @@ void SceneBuilder::checkTemplate(const Json& doc) {
   world_.discardDormantSince(firstSeq);
 }
 
-void registerSceneSetting(std::string key, SceneSettingCheck check) { settingChecks()[std::move(key)] = std::move(check); }
+void registerSceneSetting(std::string key, SceneSettingCheck check) {
+  settingChecks()[std::move(key)] = std::move(check);
+}
 
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) world.discardDormant(r);
@@ -520,14 +529,15 @@ std::vector<std::string> checkFiles(World& world, const std::vector<std::filesys
         b.buildScene(*doc, info);
         world.discardDormantSince(firstSeq);
       } else if (dir == "templates" ||
-                 (doc->is_object() && (doc->contains("components") || doc->contains("children") ||
-                                       doc->contains("template")))) {
+                 (doc->is_object() &&
+                  (doc->contains("components") || doc->contains("children") || doc->contains("template")))) {
         b.checkTemplate(*doc);
       } else if (dir == "data") {
         if (std::string msg = Assets::checkData(file.stem().string(), *doc); !msg.empty())
           problems.push_back(fmt::format("{}: {}", file.string(), msg));
       } else {
-        problems.push_back(fmt::format("{}: /: not a scene (no \"objects\"), a template or a data file", file.string()));
+        problems.push_back(
+            fmt::format("{}: /: not a scene (no \"objects\"), a template or a data file", file.string()));
       }
     } catch (const LoadError& e) {
       problems.push_back(e.what());

@@ -15,8 +15,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/load_context.h"
@@ -75,7 +75,7 @@ class SceneBuilder {
     std::vector<std::string> path;
   };
   std::vector<ToCheck> toCheck_;  // components with checks, read by applyPending, not yet checked
-  int built_ = 0;  // objects this builder has made, against kMaxObjectsPerBuild
+  int built_ = 0;                 // objects this builder has made, against kMaxObjectsPerBuild
   // What a scene build gave each component, from its description and every override of it.
   struct Given {
     const Component* component;

@@ -30,7 +30,9 @@ void SceneObject::setActive(bool active) {
   if (!dormant_) world_->refreshActivation(this);
 }
 
-void SceneObject::destroy() { world_->destroy(this); }
+void SceneObject::destroy() {
+  world_->destroy(this);
+}
 
 // ---- hierarchy ----
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
@@ -51,7 +53,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
       const Vec3 ps = parent_->lossyScale();
       localPosition_ = parent_->inverseTransformPoint(wp);
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
-      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                         ps.z != 0 ? ws.z / ps.z : ws.z);
     } else {
       localPosition_ = wp;
       localRotation_ = wr;
@@ -196,8 +199,8 @@ void SceneObject::lookAt(const Vec3& target, const Vec3& up) {
 }
 
 // ---- components ----
-Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, ComponentTypeId id, int order,
-                               uint8_t hooks) {
+Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, ComponentTypeId id,
+                               int order, uint8_t hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = type;

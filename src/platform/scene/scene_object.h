@@ -209,7 +209,8 @@ class SceneObject : public Anchored {
   Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, ComponentTypeId id, int order,
                     uint8_t hooks);
   /// Attaches with the registration of `type` in the global registry (none for a test-only type).
-  Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, ComponentTypeId id, uint8_t hooks);
+  Component* attachTyped(std::unique_ptr<Component> c, std::type_index type, ComponentTypeId id,
+                         uint8_t hooks);
   void markDirty() const;
   /// Recomputes the cached world matrix, rotation and scale from the parent's and the local ones.
   void refresh() const;
@@ -230,7 +231,7 @@ class SceneObject : public Anchored {
   bool activeInHierarchy_ = false;  // false until the World wakes the object
   bool dormant_ = true;             // built but not yet woken (loader batches); no hooks run
   bool destroying_ = false;
-  bool gone_ = false;               // its destruction hooks have run
+  bool gone_ = false;  // its destruction hooks have run
   bool survives_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -12,9 +12,9 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -76,7 +76,11 @@ void checkInRange(const V& v, const FieldRange& r, LoadContext& ctx) {
       PathGuard value(ctx, size_t{1});
       one(v.keys()[i].value);
     }
-  } else if constexpr (requires { v.size(); v[0]; typename V::value_type; }) {
+  } else if constexpr (requires {
+                         v.size();
+                         v[0];
+                         typename V::value_type;
+                       }) {
     for (size_t i = 0; i < v.size(); ++i) {
       PathGuard g(ctx, i);
       checkInRange(v[i], r, ctx);
@@ -88,8 +92,8 @@ void checkInRange(const V& v, const FieldRange& r, LoadContext& ctx) {
 
 template <class V>
 inline constexpr bool kHasRange =
-    (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> ||
-    std::is_same_v<V, Vec4> || std::is_same_v<V, Curve>;
+    (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, Vec2> ||
+    std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> || std::is_same_v<V, Curve>;
 template <class V>
 inline constexpr bool kHasRange<std::vector<V>> = kHasRange<V>;
 template <class V>
@@ -142,7 +146,9 @@ class Fields {
     f.read = [member](void* t, const Json& j, LoadContext& ctx) { readJson(j, self(t)->*member, ctx); };
     f.whole = kWhole<M>;
     if constexpr (kHasRange<M>)
-      f.checkRange = [member](void* t, const FieldRange& r, LoadContext& ctx) { checkInRange(self(t)->*member, r, ctx); };
+      f.checkRange = [member](void* t, const FieldRange& r, LoadContext& ctx) {
+        checkInRange(self(t)->*member, r, ctx);
+      };
     out_.push_back(std::move(f));
     return *this;
   }
@@ -171,7 +177,9 @@ class Fields {
   /// From `lo` to `hi`, both included.
   Fields& between(double lo, double hi) { return range({.lo = lo, .hi = hi, .whole = isWhole()}); }
   /// Above `lo` and at most `hi`.
-  Fields& aboveAtMost(double lo, double hi) { return range({.lo = lo, .hi = hi, .loOpen = true, .whole = isWhole()}); }
+  Fields& aboveAtMost(double lo, double hi) {
+    return range({.lo = lo, .hi = hi, .loOpen = true, .whole = isWhole()});
+  }
   /// A field with its own reader, for values that need work (a setter, a conversion).
   Fields& custom(std::string name, std::function<void(T&, const Json&, LoadContext&)> read) {
     FieldInfo f;
@@ -210,16 +218,14 @@ class Schema : public Fields<T> {
   /// A check over the whole component once all its fields are read, scene overrides included;
   /// it reports bad data with ctx.fail (the message gets the file and the component's JSON path).
   Schema& check(std::function<void(const T&, LoadContext&)> fn) {
-    info_.checks.push_back([fn = std::move(fn)](const Component& c, LoadContext& ctx) {
-      fn(static_cast<const T&>(c), ctx);
-    });
+    info_.checks.push_back(
+        [fn = std::move(fn)](const Component& c, LoadContext& ctx) { fn(static_cast<const T&>(c), ctx); });
     return *this;
   }
 
   Schema& method(std::string name, void (T::*m)()) {
-    info_.methods.push_back({std::move(name), ArgKind::None, [m](Component& c, const MethodArg&) {
-                               (static_cast<T&>(c).*m)();
-                             }});
+    info_.methods.push_back(
+        {std::move(name), ArgKind::None, [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); }});
     return *this;
   }
   Schema& method(std::string name, void (T::*m)(int)) { return add(std::move(name), ArgKind::Int, m); }
@@ -271,7 +277,7 @@ class TypeRegistry {
     byName_[ref.name] = &ref;
     byType_[ref.type] = &ref;
     types_.push_back(std::move(info));
-    if constexpr (requires(Schema<T>& s) { T::describe(s); }) {
+    if constexpr (requires(Schema<T> & s) { T::describe(s); }) {
       Schema<T> s(ref);
       T::describe(s);
     }
@@ -325,27 +331,29 @@ T* pickComponent(SceneObject& o, std::string_view typeName) {
 
 /// Plain structs that describe their fields read from JSON objects.
 template <class T>
-struct JsonRead<T, std::enable_if_t<std::is_class_v<T> && requires(Fields<T>& f) { T::describe(f); }>> {
-  static const std::vector<FieldInfo>& fields() {
-    static const std::vector<FieldInfo> list = [] {
-      std::vector<FieldInfo> out;
-      Fields<T> f(out);
-      T::describe(f);
-      return out;
-    }();
-    return list;
+    struct JsonRead < T,
+    std::enable_if_t < std::is_class_v<T>&& requires(Fields<T>& f) {
+  T::describe(f);
+} >> {static const std::vector<FieldInfo> & fields(){static const std::vector<FieldInfo> list = [] {
+        std::vector<FieldInfo> out;
+        Fields<T> f(out);
+        T::describe(f);
+        return out;
+      }();
+return list;
+}  // namespace tp
+static void read(const Json& j, T& out, LoadContext& ctx) {
+  if (!j.is_object()) ctx.expected("an object", j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    PathGuard g(ctx, it.key());
+    const FieldInfo* f = nullptr;
+    for (auto& fi : fields())
+      if (fi.name == it.key()) f = &fi;
+    if (!f) ctx.fail("unknown field \"" + it.key() + "\"");
+    f->read(&out, it.value(), ctx);
   }
-  static void read(const Json& j, T& out, LoadContext& ctx) {
-    if (!j.is_object()) ctx.expected("an object", j);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      PathGuard g(ctx, it.key());
-      const FieldInfo* f = nullptr;
-      for (auto& fi : fields())
-        if (fi.name == it.key()) f = &fi;
-      if (!f) ctx.fail("unknown field \"" + it.key() + "\"");
-      f->read(&out, it.value(), ctx);
-    }
-  }
-};
+}
+}
+;
 
 }  // namespace tp

@@ -168,7 +168,8 @@ void World::unlistDestroyed() {
   staleTypes_.clear();
 }
 
-const std::vector<ComponentTypeId>& World::classesOf(ComponentTypeId want, component_type_detail::Probe probe) const {
+const std::vector<ComponentTypeId>& World::classesOf(ComponentTypeId want,
+                                                     component_type_detail::Probe probe) const {
   if (want >= classesOf_.size()) classesOf_.resize(want + 1);
   auto& entry = classesOf_[want];
   if (!entry.probe) {
@@ -181,7 +182,8 @@ const std::vector<ComponentTypeId>& World::classesOf(ComponentTypeId want, compo
   return entry.ids;
 }
 
-Component* World::firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const {
+Component* World::firstOfType(ComponentTypeId want, component_type_detail::Probe probe,
+                              bool includeInactive) const {
   Component* best = nullptr;
   for (ComponentTypeId id : classesOf(want, probe))
     for (Component* c : byType_[id]) {
@@ -238,7 +240,8 @@ void World::wake(std::span<SceneObject* const> roots) {
 }
 
 void World::refreshActivation(SceneObject* o) {
-  const bool should = !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  const bool should =
+      !o->dormant_ && !o->gone_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
   if (should == o->activeInHierarchy_) return;
   if (should) {
     SceneObject* const one[] = {o};
@@ -481,7 +484,8 @@ void World::runDestruction() {
   unlistDestroyed();
   for (Component* c : deadComponents_)
     if (!c->object_->gone_)
-      std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      std::erase_if(c->object_->components_,
+                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   deadComponents_.clear();
   for (auto& o : objects_)
     if (o->gone_ && o->parent_ && !o->parent_->gone_) std::erase(o->parent_->children_, o.get());
@@ -570,7 +574,8 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string* error)
     return false;
   }
   installScene(std::move(roots), std::move(info));
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   spdlog::info("scene {} \"{}\" loaded in {:.1f} ms", scene_.number, scene_.name, ms);
   return true;
 }

@@ -29,8 +29,8 @@ class InputSource;
 
 struct WorldConfig {
   std::filesystem::path assetsDir = "assets";
-  float fixedStep = 0.02f;        ///< seconds per physics step
-  float maxDelta = 1.0f / 3.0f;   ///< a frame longer than this counts as this long
+  float fixedStep = 0.02f;       ///< seconds per physics step
+  float maxDelta = 1.0f / 3.0f;  ///< a frame longer than this counts as this long
 };
 
 class World {
@@ -51,7 +51,8 @@ class World {
   SceneObject* instantiate(std::string_view templateName, SceneObject* parent, const Vec3& position,
                            const Quat& rotation);
   SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
-  SceneObject* instantiate(const Template& t, SceneObject* parent, const Vec3& position, const Quat& rotation);
+  SceneObject* instantiate(const Template& t, SceneObject* parent, const Vec3& position,
+                           const Quat& rotation);
   void destroy(SceneObject* object);
   void destroy(Component* component);
 
@@ -119,7 +120,8 @@ class World {
   /// in creation order. Reads the per-type lists: costs the number of such components.
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    Component* c = firstOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>, includeInactive);
+    Component* c = firstOfType(componentTypeId<std::remove_cv_t<T>>(), &component_type_detail::probe<T>,
+                               includeInactive);
     return c ? c->template as<T>() : nullptr;
   }
   /// Every component that is a T, in creation order (objects, then attach order).
@@ -148,7 +150,9 @@ class World {
     releaseScratch();
   }
   /// How many components of exactly this class are attached (woken or not, active or not).
-  size_t componentCountOfType(ComponentTypeId id) const { return id < byType_.size() ? byType_[id].size() : 0; }
+  size_t componentCountOfType(ComponentTypeId id) const {
+    return id < byType_.size() ? byType_[id].size() : 0;
+  }
   size_t tickingCount() const { return ticks_.size(); }
 
   // ---- used by the loader and by objects ----
@@ -156,7 +160,9 @@ class World {
   /// Wakes a dormant tree built by the loader: onCreate/onEnable of the batch.
   void wake(SceneObject* root);
   void wake(std::span<SceneObject* const> roots);
-  void wake(std::initializer_list<SceneObject*> roots) { wake(std::span<SceneObject* const>(roots.begin(), roots.size())); }
+  void wake(std::initializer_list<SceneObject*> roots) {
+    wake(std::span<SceneObject* const>(roots.begin(), roots.size()));
+  }
   /// Frees a dormant tree whose build failed; no hooks ever ran on it.
   void discardDormant(SceneObject* root);
   /// Frees every dormant object made since `seq` (a build that failed part-way).
@@ -190,14 +196,17 @@ class World {
   /// Marks a dormant object that is freed unwoken (its components leave the lists).
   void forgetDiscarded(SceneObject* o);
   /// The classes whose components are a `want` (its own and derived ones that have components).
-  const std::vector<ComponentTypeId>& classesOf(ComponentTypeId want, component_type_detail::Probe probe) const;
+  const std::vector<ComponentTypeId>& classesOf(ComponentTypeId want,
+                                                component_type_detail::Probe probe) const;
   static bool findable(const Component* c, bool includeInactive) {
     const SceneObject& o = *c->object_;
     return !c->destroying_ && !o.dormant_ && (includeInactive || o.activeInHierarchy_);
   }
-  Component* firstOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive) const;
+  Component* firstOfType(ComponentTypeId want, component_type_detail::Probe probe,
+                         bool includeInactive) const;
   template <class F>
-  void forEachOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive, F&& fn) const {
+  void forEachOfType(ComponentTypeId want, component_type_detail::Probe probe, bool includeInactive,
+                     F&& fn) const {
     const auto& classes = classesOf(want, probe);
     if (classes.size() == 1) {  // the usual case: one class, already in creation order
       for (Component* c : byType_[classes[0]])
@@ -209,7 +218,8 @@ class World {
     for (ComponentTypeId id : classes)
       for (Component* c : byType_[id])
         if (findable(c, includeInactive)) merged.push_back(c);
-    std::sort(merged.begin(), merged.end(), [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+    std::sort(merged.begin(), merged.end(),
+              [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
     for (Component* c : merged) fn(c);
   }
 
@@ -244,15 +254,15 @@ class World {
   // Kept between calls so waking and destroying allocate nothing once grown; a nested call (from
   // a hook) finds them taken and uses a vector of its own.
   std::vector<SceneObject*> spareWalk_, spareObjects_;
-  std::vector<std::vector<Component*>> byType_;    // index: ComponentTypeId
-  std::vector<uint8_t> staleType_;                 // index: ComponentTypeId; 1 while in staleTypes_
+  std::vector<std::vector<Component*>> byType_;  // index: ComponentTypeId
+  std::vector<uint8_t> staleType_;               // index: ComponentTypeId; 1 while in staleTypes_
   std::vector<ComponentTypeId> staleTypes_;
   struct Classes {
     std::vector<ComponentTypeId> ids;  // classes that are the queried one, among those with components
     component_type_detail::Probe probe = nullptr;  // null: never queried
   };
-  mutable std::vector<Classes> classesOf_;         // index: the queried ComponentTypeId
-  mutable std::vector<ComponentTypeId> queried_;   // the ids classesOf_ holds answers for
+  mutable std::vector<Classes> classesOf_;        // index: the queried ComponentTypeId
+  mutable std::vector<ComponentTypeId> queried_;  // the ids classesOf_ holds answers for
   mutable std::vector<Component*> mergeScratch_;
   std::vector<Component*> destroyComponentsWork_, deadComponents_;
 
@@ -260,7 +270,5 @@ class World {
   std::optional<int> pendingScene_;
   std::optional<std::filesystem::path> pendingSceneFile_;  // a loadSceneFile asked mid-frame
 };
-
-
 
 }  // namespace tp

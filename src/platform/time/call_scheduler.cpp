@@ -6,7 +6,9 @@
 
 namespace tp {
 
-static bool dueLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+static bool dueLater(const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 static auto cmp = [](const auto& a, const auto& b) { return dueLater(a, b); };
 
 void CallScheduler::schedule(Component* c, const MethodKey& key, Thunk thunk, double delay, double period) {
@@ -60,7 +62,8 @@ void CallScheduler::cancel(const Component* c, const MethodKey& key) {
 }
 
 bool CallScheduler::pending(const Component* c) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.inUse && e.owner == c; });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.inUse && e.owner == c; });
 }
 
 bool CallScheduler::pending(const Component* c, const MethodKey& key) const {

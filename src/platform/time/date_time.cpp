@@ -11,7 +11,9 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // Howard Hinnant's days_from_civil: exact for every int year, with no table and no loop,
 // so elapsed-time maths never depends on the C library's idea of a time zone.

@@ -104,11 +104,19 @@ struct UntilAwait {
   void await_resume() const noexcept {}
 };
 
-inline NextFrameAwait nextFrame() { return {}; }
-inline EndOfFrameAwait endOfFrame() { return {}; }
+inline NextFrameAwait nextFrame() {
+  return {};
+}
+inline EndOfFrameAwait endOfFrame() {
+  return {};
+}
 /// Game time: scaled by Time::timeScale.
-inline SecondsAwait seconds(float s) { return {s, false}; }
-inline SecondsAwait realSeconds(float s) { return {s, true}; }
+inline SecondsAwait seconds(float s) {
+  return {s, false};
+}
+inline SecondsAwait realSeconds(float s) {
+  return {s, true};
+}
 template <class Pred>
 UntilAwait<Pred> waitUntil(Pred pred) {
   return {std::move(pred)};
@@ -124,7 +132,8 @@ void suspendPolling(TimedRoutine::Handle h, bool (*poll)(void*), void* ctx);
 
 template <class Pred>
 void UntilAwait<Pred>::await_suspend(TimedRoutine::Handle h) {
-  detail::suspendPolling(h, [](void* self) { return static_cast<UntilAwait*>(self)->pred(); }, this);
+  detail::suspendPolling(
+      h, [](void* self) { return static_cast<UntilAwait*>(self)->pred(); }, this);
 }
 
 }  // namespace tp

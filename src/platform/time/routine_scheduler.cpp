@@ -24,7 +24,9 @@ FramePool& framePool() {
   static FramePool pool;
   return pool;
 }
-std::size_t sizeClass(std::size_t size) { return (size + kStep - 1) / kStep; }
+std::size_t sizeClass(std::size_t size) {
+  return (size + kStep - 1) / kStep;
+}
 }  // namespace
 
 void* TimedRoutine::promise_type::operator new(std::size_t size) {
@@ -36,7 +38,7 @@ void* TimedRoutine::promise_type::operator new(std::size_t size) {
       list.pop_back();
       return p;
     }
-    return ::operator new(c * kStep);
+    return ::operator new(c* kStep);
   }
   return ::operator new(size);
 }
@@ -56,7 +58,9 @@ static RoutineScheduler& schedulerOf(TimedRoutine::Handle h) {
   return *h.promise().scheduler;
 }
 
-void NextFrameAwait::await_suspend(TimedRoutine::Handle h) const { schedulerOf(h).waitNextFrame(h.promise().slot); }
+void NextFrameAwait::await_suspend(TimedRoutine::Handle h) const {
+  schedulerOf(h).waitNextFrame(h.promise().slot);
+}
 void EndOfFrameAwait::await_suspend(TimedRoutine::Handle h) const {
   schedulerOf(h).waitEndOfFrame(h.promise().slot);
 }
@@ -270,7 +274,9 @@ bool RoutineScheduler::current(const Ticket& t, Wait w) const {
   return r.inUse && r.generation == t.generation && r.wait == w && !r.stopRequested;
 }
 
-static bool wakesLater(const auto& a, const auto& b) { return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq; }
+static bool wakesLater(const auto& a, const auto& b) {
+  return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
+}
 
 void RoutineScheduler::pushTimed(std::vector<Timed>& heap, Timed t) {
   heap.push_back(t);

@@ -7,15 +7,16 @@
 namespace tp {
 
 struct Time {
-  static inline float delta = 0;           ///< seconds, scaled frame time capped at maxDelta; the fixed step inside fixedTick
+  static inline float delta =
+      0;  ///< seconds, scaled frame time capped at maxDelta; the fixed step inside fixedTick
   static inline float unscaledDelta = 0;   ///< seconds, real frame time (capped at maxDelta)
   static inline float fixedDelta = 0.02f;  ///< seconds per physics step
   static inline float maxDelta = 1.0f / 3.0f;
-  static inline float timeScale = 1;       ///< 0 pauses game time; routines waiting seconds wait longer
-  static inline double time = 0;           ///< seconds of game time since launch
-  static inline double fixedTime = 0;      ///< game time of the current fixed step
-  static inline double realtime = 0;       ///< real seconds since launch: unscaled and not capped
-  static inline uint64_t frameCount = 0;   ///< frames run since launch
+  static inline float timeScale = 1;      ///< 0 pauses game time; routines waiting seconds wait longer
+  static inline double time = 0;          ///< seconds of game time since launch
+  static inline double fixedTime = 0;     ///< game time of the current fixed step
+  static inline double realtime = 0;      ///< real seconds since launch: unscaled and not capped
+  static inline uint64_t frameCount = 0;  ///< frames run since launch
   static inline bool inFixedStep = false;
 
   static void reset() {

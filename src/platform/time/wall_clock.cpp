@@ -9,7 +9,9 @@ static std::shared_ptr<WallClock>& slot() {
   return clock;
 }
 
-WallClock& WallClock::current() { return *slot(); }
+WallClock& WallClock::current() {
+  return *slot();
+}
 
 void WallClock::use(std::shared_ptr<WallClock> clock) {
   slot() = clock ? std::move(clock) : std::make_shared<SystemWallClock>();

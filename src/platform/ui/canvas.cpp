@@ -20,9 +20,13 @@ const std::vector<std::pair<std::string, CanvasScaling>>& EnumNames<CanvasScalin
   return e;
 }
 
-void Canvas::onEnable() { live_.push_back(this); }
+void Canvas::onEnable() {
+  live_.push_back(this);
+}
 
-void Canvas::onDisable() { std::erase(live_, this); }
+void Canvas::onDisable() {
+  std::erase(live_, this);
+}
 
 bool Canvas::isRoot() const {
   const SceneObject* p = object().parent();

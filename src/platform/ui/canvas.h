@@ -37,7 +37,7 @@ class Canvas : public Component {
   /// so the HUD authored for 1080x1920 never runs off or over the screen.
   CanvasScaling scaling = CanvasScaling::Fit;
   float matchWidthOrHeight = 0.0f;  ///< MatchWidthOrHeight only: 0 scales by width, 1 by height; 0-1
-  int sortingOrder = 0;                  ///< higher draws on top and is hit first
+  int sortingOrder = 0;             ///< higher draws on top and is hit first
   /// A canvas inside another one keeps the outer canvas's scale; with this set it is drawn (and
   /// hit) in its own sorting layer `sortingOrder` instead of in its place in the hierarchy.
   bool overrideSorting = false;

@@ -32,9 +32,10 @@ bool loadFonts() {
   regular = load("DejaVuSans.ttf");
   if (regular) bold = load("DejaVuSans-Bold.ttf");
   if (!regular) {
-    spdlog::warn("{}DejaVuSans.ttf not found: HUD text uses Dear ImGui's built-in font; install "
-                 "fonts-dejavu-core for the real one",
-                 kDir);
+    spdlog::warn(
+        "{}DejaVuSans.ttf not found: HUD text uses Dear ImGui's built-in font; install "
+        "fonts-dejavu-core for the real one",
+        kDir);
     regular = atlas->Fonts[0];
     return false;
   }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/assets.h"
 
@@ -31,11 +31,13 @@ float number(const nlohmann::json& j, const char* key, float fallback) {
 Color colour(const nlohmann::json& j, const Palette& palette) {
   const auto it = j.find("color");
   if (it == j.end()) return Color{};
-  if (!it->is_string()) throw std::runtime_error("\"color\" must be \"#RRGGBB\", \"#RRGGBBAA\" or a palette name");
+  if (!it->is_string())
+    throw std::runtime_error("\"color\" must be \"#RRGGBB\", \"#RRGGBBAA\" or a palette name");
   const std::string& s = it->get_ref<const std::string&>();
   if (auto c = Color::parseHex(s)) return *c;
   if (auto p = palette.find(s); p != palette.end()) return p->second;
-  throw std::runtime_error(fmt::format("colour \"{}\" is neither \"#RRGGBB\" nor a colour this icon names", s));
+  throw std::runtime_error(
+      fmt::format("colour \"{}\" is neither \"#RRGGBB\" nor a colour this icon names", s));
 }
 
 std::vector<Vec2> points(const nlohmann::json& j) {
@@ -55,8 +57,9 @@ std::vector<Vec2> points(const nlohmann::json& j) {
 
 IconShape parseIconShape(const nlohmann::json& j, const Palette& palette) {
   if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string())
-    throw std::runtime_error("a shape is an object with \"shape\": circle, ellipse, rect, roundrect, "
-                             "triangle, polygon, star, ring or line");
+    throw std::runtime_error(
+        "a shape is an object with \"shape\": circle, ellipse, rect, roundrect, "
+        "triangle, polygon, star, ring or line");
   const std::string kind = j["shape"].get<std::string>();
   IconShape s;
   s.color = colour(j, palette);
@@ -107,8 +110,10 @@ bool IconAtlas::build(const nlohmann::json& doc, const std::string& file) {
   byName_.clear();
   ++version_;
   if (!doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object()) {
-    spdlog::error("{}: expected {{\"size\": 64, \"bases\": {{…}}, \"icons\": {{\"name\": [shapes…]}}}}; "
-                  "no icons are drawn", file);
+    spdlog::error(
+        "{}: expected {{\"size\": 64, \"bases\": {{…}}, \"icons\": {{\"name\": [shapes…]}}}}; "
+        "no icons are drawn",
+        file);
     return false;
   }
   iconSize_ = std::clamp(doc.value("size", 64), 8, 256);
@@ -138,7 +143,8 @@ bool IconAtlas::build(const nlohmann::json& doc, const std::string& file) {
         }
         list = &bases[base];
       }
-      if (!list->is_array() || list->empty()) throw std::runtime_error("expected a list of shapes or {\"base\": …}");
+      if (!list->is_array() || list->empty())
+        throw std::runtime_error("expected a list of shapes or {\"base\": …}");
       for (size_t i = 0; i < list->size(); ++i) {
         try {
           shapes.push_back(parseIconShape((*list)[i], palette));

@@ -34,10 +34,12 @@ class IconAtlas {
 
   const IconEntry* find(std::string_view name) const;
   const std::vector<IconEntry>& icons() const { return icons_; }
-  int iconSize() const { return iconSize_; }   ///< pixels per icon side
-  int width() const { return width_; }         ///< atlas pixels
+  int iconSize() const { return iconSize_; }  ///< pixels per icon side
+  int width() const { return width_; }        ///< atlas pixels
   int height() const { return height_; }
-  const std::vector<uint32_t>& pixels() const { return pixels_; }  ///< RGBA, R in the lowest byte, rows top-down
+  const std::vector<uint32_t>& pixels() const {
+    return pixels_;
+  }  ///< RGBA, R in the lowest byte, rows top-down
   /// One icon's pixels, iconSize() squared.
   std::vector<uint32_t> iconPixels(const IconEntry& e) const;
   /// Bumped by every build, so a texture knows when to upload again.

@@ -26,7 +26,7 @@ float polygonDistance(const std::vector<Vec2>& v, Vec2 p) {
     const Vec2 e = v[j] - v[i], w = p - v[i];
     const Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-9f), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -54,7 +54,7 @@ float starDistance(const IconShape& s, Vec2 p) {
     const Vec2 e = corners[j] - corners[i], w = p - corners[i];
     const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= corners[i].y, c2 = p.y < corners[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= corners[i].y, c2 = p.y<corners[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
@@ -64,8 +64,14 @@ float starDistance(const IconShape& s, Vec2 p) {
 void bounds(const IconShape& s, Vec2& lo, Vec2& hi) {
   switch (s.kind) {
     case IconShapeKind::Circle:
-    case IconShapeKind::Star: lo = s.a - Vec2(s.radius); hi = s.a + Vec2(s.radius); return;
-    case IconShapeKind::Ring: lo = s.a - Vec2(s.radius + s.width); hi = s.a + Vec2(s.radius + s.width); return;
+    case IconShapeKind::Star:
+      lo = s.a - Vec2(s.radius);
+      hi = s.a + Vec2(s.radius);
+      return;
+    case IconShapeKind::Ring:
+      lo = s.a - Vec2(s.radius + s.width);
+      hi = s.a + Vec2(s.radius + s.width);
+      return;
     case IconShapeKind::Ellipse: {
       const float r = std::max(s.b.x, s.b.y);
       lo = s.a - Vec2(r);
@@ -73,7 +79,10 @@ void bounds(const IconShape& s, Vec2& lo, Vec2& hi) {
       return;
     }
     case IconShapeKind::Rect:
-    case IconShapeKind::RoundRect: lo = glm::min(s.a, s.b); hi = glm::max(s.a, s.b); return;
+    case IconShapeKind::RoundRect:
+      lo = glm::min(s.a, s.b);
+      hi = glm::max(s.a, s.b);
+      return;
     case IconShapeKind::Line:
       lo = glm::min(s.a, s.b) - Vec2(s.width);
       hi = glm::max(s.a, s.b) + Vec2(s.width);
@@ -93,7 +102,8 @@ void bounds(const IconShape& s, Vec2& lo, Vec2& hi) {
 
 float iconShapeDistance(const IconShape& s, Vec2 p) {
   switch (s.kind) {
-    case IconShapeKind::Circle: return glm::length(p - s.a) - s.radius;
+    case IconShapeKind::Circle:
+      return glm::length(p - s.a) - s.radius;
     case IconShapeKind::Ellipse: {
       const Vec2 q = rotateInto(p, s.a, s.angle), r = glm::max(s.b, Vec2(1e-3f));
       const float k0 = glm::length(q / r), k1 = glm::length(q / (r * r));
@@ -107,10 +117,14 @@ float iconShapeDistance(const IconShape& s, Vec2 p) {
       const Vec2 q = glm::abs(p - c) - half + Vec2(r);
       return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
     }
-    case IconShapeKind::Polygon: return polygonDistance(s.points, p);
-    case IconShapeKind::Star: return starDistance(s, p);
-    case IconShapeKind::Ring: return std::abs(glm::length(p - s.a) - s.radius) - s.width * 0.5f;
-    case IconShapeKind::Line: return segmentDistance(p, s.a, s.b) - s.width * 0.5f;
+    case IconShapeKind::Polygon:
+      return polygonDistance(s.points, p);
+    case IconShapeKind::Star:
+      return starDistance(s, p);
+    case IconShapeKind::Ring:
+      return std::abs(glm::length(p - s.a) - s.radius) - s.width * 0.5f;
+    case IconShapeKind::Line:
+      return segmentDistance(p, s.a, s.b) - s.width * 0.5f;
   }
   return 1e9f;
 }

@@ -15,13 +15,13 @@ enum class IconShapeKind { Circle, Ellipse, Rect, RoundRect, Polygon, Star, Ring
 
 struct IconShape {
   IconShapeKind kind = IconShapeKind::Circle;
-  Vec2 a{50, 50};      ///< circle/ellipse/star/ring centre, rect min, line start
-  Vec2 b{0, 0};        ///< rect max, line end, ellipse radii
-  float radius = 10;   ///< circle/ring/star outer radius, round-rect corner
-  float width = 4;     ///< ring and line thickness
-  float inner = 0.5f;  ///< star inner radius as a fraction of the outer; 0-1
-  int count = 5;       ///< star points
-  float angle = 0;     ///< degrees, clockwise in the icon box (ellipse and star)
+  Vec2 a{50, 50};            ///< circle/ellipse/star/ring centre, rect min, line start
+  Vec2 b{0, 0};              ///< rect max, line end, ellipse radii
+  float radius = 10;         ///< circle/ring/star outer radius, round-rect corner
+  float width = 4;           ///< ring and line thickness
+  float inner = 0.5f;        ///< star inner radius as a fraction of the outer; 0-1
+  int count = 5;             ///< star points
+  float angle = 0;           ///< degrees, clockwise in the icon box (ellipse and star)
   std::vector<Vec2> points;  ///< polygon (and triangle) corners
   Color color;
   bool erase = false;  ///< cuts the covered part out of what is below (holes, keyholes)

@@ -32,9 +32,9 @@ struct EnumNames<FillMethod> {
 class Image : public Component {
  public:
   ImageShape shape = ImageShape::Rect;
-  std::string icon;             ///< atlas name when shape is Icon ("gem", "lock", "fish_clown")
-  Color color;                  ///< tint; white keeps an icon's own colours
-  float cornerRadius = 16;      ///< canvas units, RoundedRect only
+  std::string icon;         ///< atlas name when shape is Icon ("gem", "lock", "fish_clown")
+  Color color;              ///< tint; white keeps an icon's own colours
+  float cornerRadius = 16;  ///< canvas units, RoundedRect only
   FillMethod fillMethod = FillMethod::None;
   /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
   /// Radial360: 0 bottom, 1 right, 2 top, 3 left.

@@ -98,10 +98,15 @@ void GridLayoutGroup::place(std::vector<Child>& children, const UiRect& inner) {
   int cols = 1;
   switch (constraint) {
     case GridConstraint::Flexible:
-      cols = static_cast<int>(std::floor((inner.size().x + spacing.x) / std::max(cellSize.x + spacing.x, 1e-3f)));
+      cols = static_cast<int>(
+          std::floor((inner.size().x + spacing.x) / std::max(cellSize.x + spacing.x, 1e-3f)));
       break;
-    case GridConstraint::FixedColumnCount: cols = count; break;
-    case GridConstraint::FixedRowCount: cols = (n + count - 1) / count; break;
+    case GridConstraint::FixedColumnCount:
+      cols = count;
+      break;
+    case GridConstraint::FixedRowCount:
+      cols = (n + count - 1) / count;
+      break;
   }
   cols = std::clamp(cols, 1, n);
   const int rows = (n + cols - 1) / cols;

@@ -93,8 +93,9 @@ class GridLayoutGroup : public LayoutGroup {
  public:
   Vec2 cellSize{100, 100};  ///< canvas units
   Vec2 spacing{0, 0};       ///< canvas units between columns (x) and rows (y)
-  GridConstraint constraint = GridConstraint::Flexible;  ///< Flexible fits as many columns as the width allows
-  int constraintCount = 2;  ///< columns or rows for the fixed constraints; >= 1
+  GridConstraint constraint =
+      GridConstraint::Flexible;  ///< Flexible fits as many columns as the width allows
+  int constraintCount = 2;       ///< columns or rows for the fixed constraints; >= 1
   static void describe(Schema<GridLayoutGroup>& s) {
     describeGroup(s);
     s.field("cellSize", &GridLayoutGroup::cellSize);

@@ -43,7 +43,8 @@ UiRect RectTransform::rectIn(const UiRect& parent) const {
 }
 
 UiFrame childFrame(const SceneObject& o, const UiFrame& parent) {
-  if (const auto* c = o.getComponent<Canvas>(); c && c->isRoot()) return {{Vec2(0), c->size()}, Affine2(1.0f), c};
+  if (const auto* c = o.getComponent<Canvas>(); c && c->isRoot())
+    return {{Vec2(0), c->size()}, Affine2(1.0f), c};
   const auto* rt = o.getComponent<RectTransform>();
   if (!rt) return parent;
   UiFrame f;
@@ -66,7 +67,9 @@ UiFrame computeFrame(const SceneObject& o) {
   return childFrame(o, parent);
 }
 
-UiFrame RectTransform::frame() const { return computeFrame(object()); }
+UiFrame RectTransform::frame() const {
+  return computeFrame(object());
+}
 
 void RectTransform::canvasCorners(Vec2 out[4]) const {
   const UiFrame f = frame();

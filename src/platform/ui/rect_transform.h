@@ -18,18 +18,18 @@ class Canvas;
 
 /// A widget's laid-out rectangle and the map from its frame to canvas units.
 struct UiFrame {
-  UiRect rect;                 ///< in the parent's frame, before this widget's own scale/rotation
-  Affine2 toCanvas{1.0f};      ///< maps points of `rect`'s frame (including rect) to canvas units
+  UiRect rect;                     ///< in the parent's frame, before this widget's own scale/rotation
+  Affine2 toCanvas{1.0f};          ///< maps points of `rect`'s frame (including rect) to canvas units
   const Canvas* canvas = nullptr;  ///< the root canvas, null when the widget is on no canvas
 };
 
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};       ///< 0-1 of the parent rect, bottom-left anchor
-  Vec2 anchorMax{0.5f, 0.5f};       ///< 0-1 of the parent rect, top-right anchor
-  Vec2 pivot{0.5f, 0.5f};           ///< 0-1 of the own rect
-  Vec2 anchoredPosition{0, 0};      ///< canvas units from the anchor point to the pivot
-  Vec2 sizeDelta{100, 100};         ///< canvas units added to the anchor stretch
+  Vec2 anchorMin{0.5f, 0.5f};   ///< 0-1 of the parent rect, bottom-left anchor
+  Vec2 anchorMax{0.5f, 0.5f};   ///< 0-1 of the parent rect, top-right anchor
+  Vec2 pivot{0.5f, 0.5f};       ///< 0-1 of the own rect
+  Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchor point to the pivot
+  Vec2 sizeDelta{100, 100};     ///< canvas units added to the anchor stretch
 
   static void describe(Schema<RectTransform>& s) {
     s.field("anchorMin", &RectTransform::anchorMin);

@@ -18,11 +18,11 @@ class Schema;
 class Text : public Component {
  public:
   std::string text;
-  float fontSize = 36;                        ///< reference pixels (canvas units); > 0
-  Color color;                                ///< default white
+  float fontSize = 36;  ///< reference pixels (canvas units); > 0
+  Color color;          ///< default white
   Alignment alignment = Alignment::MiddleCenter;
   Color outlineColor{0, 0, 0, 1};
-  float outlineWidth = 0;                     ///< canvas units; 0 draws no outline
+  float outlineWidth = 0;  ///< canvas units; 0 draws no outline
   bool bold = false;
   /// Texts usually sit on buttons and let the press through to them, so they take no presses
   /// unless asked to.

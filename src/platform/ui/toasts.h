@@ -18,9 +18,9 @@ struct Toast {
 
 class Toasts {
  public:
-  static constexpr float kSeconds = 2.5f;    ///< default time on screen
-  static constexpr size_t kMaxQueued = 8;    ///< further toasts are dropped while this many wait
-  static constexpr size_t kMaxLog = 256;     ///< texts kept by log(): a long session never grows it
+  static constexpr float kSeconds = 2.5f;  ///< default time on screen
+  static constexpr size_t kMaxQueued = 8;  ///< further toasts are dropped while this many wait
+  static constexpr size_t kMaxLog = 256;   ///< texts kept by log(): a long session never grows it
   static constexpr float kFadeSeconds = 0.2f;
 
   /// Queues a message at the current game time. The same text as the last one queued only keeps

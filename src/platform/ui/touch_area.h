@@ -22,10 +22,10 @@ class TouchArea : public Component {
   bool interactable = true;
   std::vector<UiCall> onPointerDown;  ///< authored calls, as on a Button
   std::vector<UiCall> onPointerUp;
-  std::vector<UiCall> onDrag;         ///< run on every frame the held pointer moved
-  Event<Vec2> OnPointerDown;          ///< screen pixels where the press began
-  Event<Vec2> OnPointerUp;            ///< screen pixels where it ended
-  Event<Vec2> OnDrag;                 ///< screen pixels, each frame the pointer moved while held
+  std::vector<UiCall> onDrag;  ///< run on every frame the held pointer moved
+  Event<Vec2> OnPointerDown;   ///< screen pixels where the press began
+  Event<Vec2> OnPointerUp;     ///< screen pixels where it ended
+  Event<Vec2> OnDrag;          ///< screen pixels, each frame the pointer moved while held
 
   static void describe(Schema<TouchArea>& s) {
     s.field("interactable", &TouchArea::interactable);

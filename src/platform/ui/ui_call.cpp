@@ -36,13 +36,17 @@ MethodArg convert(const MethodArg& a, ArgKind kind) {
     return 0;
   };
   switch (kind) {
-    case ArgKind::Int: return static_cast<int>(std::lround(asDouble()));
-    case ArgKind::Float: return static_cast<float>(asDouble());
-    case ArgKind::Bool: return asDouble() != 0;
+    case ArgKind::Int:
+      return static_cast<int>(std::lround(asDouble()));
+    case ArgKind::Float:
+      return static_cast<float>(asDouble());
+    case ArgKind::Bool:
+      return asDouble() != 0;
     case ArgKind::Text:
       if (auto* s = std::get_if<std::string>(&a)) return *s;
       return std::string{};
-    default: return std::monostate{};
+    default:
+      return std::monostate{};
   }
 }
 
@@ -54,9 +58,10 @@ void UiCall::run() {
   const MethodInfo* m = c->type() ? c->type()->method(method) : nullptr;
   if (!m) {
     if (!warned_)
-      spdlog::warn("UI call on object \"{}\": its {} has no registered method \"{}\"; register it with "
-                   "s.method(\"{}\", …) in describe(), or fix the method name in the scene file",
-                   c->object().name(), c->type() ? c->type()->name : "component", method, method);
+      spdlog::warn(
+          "UI call on object \"{}\": its {} has no registered method \"{}\"; register it with "
+          "s.method(\"{}\", …) in describe(), or fix the method name in the scene file",
+          c->object().name(), c->type() ? c->type()->name : "component", method, method);
     warned_ = true;
     return;
   }

@@ -46,7 +46,7 @@ Vec2 boundaryAt(const std::vector<Vec2>& poly, Vec2 c, float a) {
     const float den = dir.x * e.y - dir.y * e.x;
     if (std::abs(den) < 1e-9f) continue;
     const Vec2 w = p - c;
-    const float t = (w.x * e.y - w.y * e.x) / den;  // along the ray
+    const float t = (w.x * e.y - w.y * e.x) / den;      // along the ray
     const float u = (w.x * dir.y - w.y * dir.x) / den;  // along the edge
     if (t > best && u >= -1e-5f && u <= 1 + 1e-5f) best = t;
   }
@@ -59,7 +59,9 @@ void shapeOutline(ImageShape shape, const UiRect& r, float cornerRadius, std::ve
   out.clear();
   const Vec2 c = r.center(), half = r.size() * 0.5f;
   switch (shape) {
-    case ImageShape::Circle: arc(out, c, half, 0, kTau * 47 / 48, 47); break;
+    case ImageShape::Circle:
+      arc(out, c, half, 0, kTau * 47 / 48, 47);
+      break;
     case ImageShape::RoundedRect: {
       const float rad = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
       if (rad <= 0) return shapeOutline(ImageShape::Rect, r, 0, out);
@@ -121,7 +123,8 @@ void fillTriangles(const std::vector<Vec2>& outline, const UiRect& r, FillMethod
       tris.insert(tris.end(), {c, prev, boundaryAt(outline, c, start + sign * sweep)});
       return;
     }
-    case FillMethod::None: break;
+    case FillMethod::None:
+      break;
   }
 }
 

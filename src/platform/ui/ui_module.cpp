@@ -28,9 +28,11 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<GridLayoutGroup>("GridLayoutGroup");
   // What clip tracks may animate: fades, fill bars and colours.
   AnimProperties::bindFloat<CanvasGroup>(
-      "CanvasGroup.alpha", [](CanvasGroup& g, float v) { g.setAlpha(v); }, [](CanvasGroup& g) { return g.getAlpha(); });
+      "CanvasGroup.alpha", [](CanvasGroup& g, float v) { g.setAlpha(v); },
+      [](CanvasGroup& g) { return g.getAlpha(); });
   AnimProperties::bindFloat<Image>(
-      "Image.fillAmount", [](Image& i, float v) { i.setFillAmount(v); }, [](Image& i) { return i.getFillAmount(); });
+      "Image.fillAmount", [](Image& i, float v) { i.setFillAmount(v); },
+      [](Image& i) { return i.getFillAmount(); });
   AnimProperties::bindColor<Image>(
       "Image.color", [](Image& i, const Color& c) { i.setColor(c); }, [](Image& i) { return i.getColor(); });
   AnimProperties::bindColor<Text>(

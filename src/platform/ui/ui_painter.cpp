@@ -29,9 +29,10 @@ ImU32 colour(const Color& c, float tint, float alpha) {
 void warnMissingIcon(const std::string& name, const SceneObject& o) {
   static std::unordered_set<std::string> warned;  // once per name, not once per frame
   if (warned.insert(name).second)
-    spdlog::warn("Image on \"{}\": no icon \"{}\" in assets/data/icons.json; add it there or fix the "
-                 "name (nothing is drawn)",
-                 o.name(), name);
+    spdlog::warn(
+        "Image on \"{}\": no icon \"{}\" in assets/data/icons.json; add it there or fix the "
+        "name (nothing is drawn)",
+        o.name(), name);
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ void UiPainter::paint(UiSystem& ui, const std::vector<UiSystem::Item>& items,
   for (const auto& item : items) {
     const auto& map = maps[item.canvasIndex];
     if (!map.visible || item.group.alpha <= 0) continue;
-    if (const auto* im = item.object->getComponent<Image>(); im && im->enabled()) image(dl, ui, *im, item, map);
+    if (const auto* im = item.object->getComponent<Image>(); im && im->enabled())
+      image(dl, ui, *im, item, map);
     if (const auto* t = item.object->getComponent<Text>(); t && t->enabled() && !t->text.empty())
       text(dl, *t, item, map);
   }
@@ -127,7 +129,8 @@ void UiPainter::image(ImDrawList& dl, UiSystem& ui, const Image& im, const UiSys
   if (icon) dl.PopTextureID();
 }
 
-void UiPainter::text(ImDrawList& dl, const Text& t, const UiSystem::Item& item, const UiSystem::CanvasMap& map) {
+void UiPainter::text(ImDrawList& dl, const Text& t, const UiSystem::Item& item,
+                     const UiSystem::CanvasMap& map) {
   ImFont* font = t.bold && ui::boldFont() ? ui::boldFont() : ui::regularFont();
   if (!font) font = ImGui::GetFont();
   const bool fakeBold = t.bold && !ui::boldFont();
@@ -163,8 +166,8 @@ void UiPainter::text(ImDrawList& dl, const Text& t, const UiSystem::Item& item, 
     const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line, stop).x;
     const ImVec2 pos(left + (width - w) * align.x, y);
     if (ow > 0) {
-      static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f},
-                                            {0.7f, -0.7f}, {-0.7f, -0.7f}};
+      static constexpr float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                            {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
       for (const auto& d : kDirs)
         dl.AddText(font, size, ImVec2(pos.x + d[0] * ow, pos.y + d[1] * ow), outline, line, stop);
     }
@@ -185,7 +188,8 @@ void UiPainter::toasts(ImDrawList& dl) {
   const float size = 40 * s, pad = 24 * s;
   const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
   const ImVec2 c(screen.x * 0.5f, screen.y * 0.18f);
-  dl.AddRectFilled(ImVec2(c.x - ts.x / 2 - pad, c.y - ts.y / 2 - pad), ImVec2(c.x + ts.x / 2 + pad, c.y + ts.y / 2 + pad),
+  dl.AddRectFilled(ImVec2(c.x - ts.x / 2 - pad, c.y - ts.y / 2 - pad),
+                   ImVec2(c.x + ts.x / 2 + pad, c.y + ts.y / 2 + pad),
                    ImGui::ColorConvertFloat4ToU32(ImVec4(0.05f, 0.08f, 0.12f, 0.8f * op)), pad);
   dl.AddText(font, size, ImVec2(c.x - ts.x / 2, c.y - ts.y / 2),
              ImGui::ColorConvertFloat4ToU32(ImVec4(1, 1, 1, op)), t->text.c_str());

@@ -18,7 +18,8 @@ class UiPainter {
  public:
   /// An ImGui context exists and a frame is open on it.
   static bool canDraw();
-  void paint(UiSystem& ui, const std::vector<UiSystem::Item>& items, const std::vector<UiSystem::CanvasMap>& maps);
+  void paint(UiSystem& ui, const std::vector<UiSystem::Item>& items,
+             const std::vector<UiSystem::CanvasMap>& maps);
 
  private:
   void image(ImDrawList& dl, UiSystem& ui, const Image& im, const UiSystem::Item& item,

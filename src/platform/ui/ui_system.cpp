@@ -102,8 +102,8 @@ void UiSystem::collect() {
   if (!std::is_sorted(items_.begin(), items_.end(), before)) std::sort(items_.begin(), items_.end(), before);
 }
 
-void UiSystem::walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual, float tint,
-                    int canvasIndex, int sort) {
+void UiSystem::walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual,
+                    float tint, int canvasIndex, int sort) {
   if (!o.activeInHierarchy()) return;
   if (auto* lg = o.getComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->rebuildIfChanged();
   Item item;
@@ -228,7 +228,9 @@ void UiSystem::afterInput() {
   }
 }
 
-void UiSystem::beforeSceneUnload() { releasePress(); }
+void UiSystem::beforeSceneUnload() {
+  releasePress();
+}
 
 // ---- conversions ----
 

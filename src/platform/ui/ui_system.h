@@ -4,8 +4,9 @@
 // began on a button or touch area stays with it until release); at draw time it draws every canvas
 // through Dear ImGui when a window has one. The widget tree is walked only for what reads it: a
 // pointer event that hit-tests (once a frame, against the widgets as they are then, so one shown or
-// moved since the last frame is hit at once) and a drawn frame; a frame with neither walks nothing. It owns the routing state (who holds the press) and the icon atlas; the
-// widgets own everything else. Installed by installUi() at priority 200.
+// moved since the last frame is hit at once) and a drawn frame; a frame with neither walks nothing. It owns
+// the routing state (who holds the press) and the icon atlas; the widgets own everything else. Installed by
+// installUi() at priority 200.
 
 #include <functional>
 #include <memory>
@@ -87,7 +88,7 @@ class UiSystem : public WorldSystem {
     UiFrame frame;
     Affine2 visual{1.0f};  ///< extra map for the pressed look (canvas units to canvas units)
     GroupState group;
-    float tint = 1;        ///< colour factor from a pressed button above
+    float tint = 1;  ///< colour factor from a pressed button above
     int canvasIndex = 0;
     int sort = 0;
     int seq = 0;

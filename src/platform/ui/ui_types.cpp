@@ -6,10 +6,10 @@ namespace tp {
 
 const std::vector<std::pair<std::string, Alignment>>& EnumNames<Alignment>::entries() {
   static const std::vector<std::pair<std::string, Alignment>> e{
-      {"UpperLeft", Alignment::UpperLeft},     {"UpperCenter", Alignment::UpperCenter},
-      {"UpperRight", Alignment::UpperRight},   {"MiddleLeft", Alignment::MiddleLeft},
+      {"UpperLeft", Alignment::UpperLeft},       {"UpperCenter", Alignment::UpperCenter},
+      {"UpperRight", Alignment::UpperRight},     {"MiddleLeft", Alignment::MiddleLeft},
       {"MiddleCenter", Alignment::MiddleCenter}, {"MiddleRight", Alignment::MiddleRight},
-      {"LowerLeft", Alignment::LowerLeft},     {"LowerCenter", Alignment::LowerCenter},
+      {"LowerLeft", Alignment::LowerLeft},       {"LowerCenter", Alignment::LowerCenter},
       {"LowerRight", Alignment::LowerRight}};
   return e;
 }

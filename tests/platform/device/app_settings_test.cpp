@@ -21,8 +21,8 @@ class AppSettingsTest : public ::testing::Test {
  protected:
   AppSettingsTest() {
     Device::reset();
-    root_ = fs::temp_directory_path() /
-            (std::string("tp_app_settings_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / (std::string("tp_app_settings_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "data");
   }
@@ -57,8 +57,8 @@ TEST_F(AppSettingsTest, AFileSetsIdentifierAndStorePageElseTheDefaultsStay) {
        defaultAddress},
       {"empty identifier", R"({"identifier": ""})", "com.tidepool.game", defaultAddress},
       // one bad value keeps both defaults: half a settings file is more confusing than none
-      {"store page without {id}", R"({"identifier": "com.x", "storePage": "https://a/"})", "com.tidepool.game",
-       defaultAddress},
+      {"store page without {id}", R"({"identifier": "com.x", "storePage": "https://a/"})",
+       "com.tidepool.game", defaultAddress},
   };
   for (const auto& c : cases) {
     Device::reset();

@@ -32,15 +32,18 @@ TEST(NavAgent, WalksAroundAnObstacleAndArrivesWithinItsStoppingDistance) {
   EXPECT_GT(a->remainingDistance(), 16.5f) << "the way round the tank, not the straight line";
 
   bool touchedTank = false;
-  const int frames = t.runUntil([&] { return NavWorld::arrived(*a); }, 60 * 20, [&] {
-    const Vec3 p = a->object().position();
-    touchedTank |= std::abs(p.x) < 2 + 0.2f && std::abs(p.z) < 3 + 0.2f;
-  });
-  ASSERT_GT(frames, 0) << "never arrived; at " << a->object().position().x << ", " << a->object().position().z;
+  const int frames = t.runUntil([&] { return NavWorld::arrived(*a); }, 60 * 20,
+                                [&] {
+                                  const Vec3 p = a->object().position();
+                                  touchedTank |= std::abs(p.x) < 2 + 0.2f && std::abs(p.z) < 3 + 0.2f;
+                                });
+  ASSERT_GT(frames, 0) << "never arrived; at " << a->object().position().x << ", "
+                       << a->object().position().z;
   EXPECT_FALSE(touchedTank);
   EXPECT_LE(a->remainingDistance(), a->stoppingDistance);
   EXPECT_LE(glm::distance(a->object().position(), Vec3(8, 0, 0)), 0.3f + 1e-3f);
-  EXPECT_GT(std::abs(glm::dot(a->object().rotation(), heading)), 1 - 1e-6f) << "agents never turn their object";
+  EXPECT_GT(std::abs(glm::dot(a->object().rotation(), heading)), 1 - 1e-6f)
+      << "agents never turn their object";
   // It stays put once there.
   for (int i = 0; i < 30; ++i) t.world.frame(test::kFrame);
   EXPECT_LT(glm::length(a->velocity()), 0.05f);
@@ -62,11 +65,15 @@ TEST(NavAgent, AutoBrakingOffKeepsFullSpeedToTheEnd) {
     t.world.frame(test::kFrame);
     a->setDestination(Vec3(5, 0, 0));
     float speedNearEnd = 0;
-    ASSERT_GT(t.runUntil([&] { return NavWorld::arrived(*a); }, 600, [&] {
-      const float d = glm::distance(a->object().position(), Vec3(5, 0, 0));
-      if (d < 0.4f && d > 0.15f) speedNearEnd = std::max(speedNearEnd, glm::length(a->velocity()));
-    }), 0);
-    EXPECT_EQ(speedNearEnd > 0.8f * a->speed, c.fastAtEnd) << "autoBraking " << c.autoBraking << ": " << speedNearEnd;
+    ASSERT_GT(t.runUntil([&] { return NavWorld::arrived(*a); }, 600,
+                         [&] {
+                           const float d = glm::distance(a->object().position(), Vec3(5, 0, 0));
+                           if (d < 0.4f && d > 0.15f)
+                             speedNearEnd = std::max(speedNearEnd, glm::length(a->velocity()));
+                         }),
+              0);
+    EXPECT_EQ(speedNearEnd > 0.8f * a->speed, c.fastAtEnd)
+        << "autoBraking " << c.autoBraking << ": " << speedNearEnd;
   }
 }
 

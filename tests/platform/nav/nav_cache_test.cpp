@@ -130,7 +130,9 @@ struct Damage {
   const char* name;
   std::function<void(std::string&)> apply;  ///< edits the file's bytes
 };
-inline void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+inline void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 class NavCacheDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(NavCacheDamage, IsBuiltAgainAndWrittenWhole) {
@@ -161,7 +163,8 @@ TEST_P(NavCacheDamage, IsBuiltAgainAndWrittenWhole) {
     EXPECT_EQ(damaged.path(), built);
   }
   std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << "the rebuilt mesh replaced the damaged file";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good)
+      << "the rebuilt mesh replaced the damaged file";
   EXPECT_EQ(dir.files().size(), 1u) << "no temporary file left behind";
 }
 
@@ -172,11 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"LastByteMissing", [](std::string& b) { b.pop_back(); }},
                       Damage{"ByteAppended", [](std::string& b) { b.push_back('x'); }},
                       Damage{"TileByteFlipped", [](std::string& b) { b[b.size() - 40] ^= 0x5a; }},
-                      Damage{"TileCountRaised", [](std::string& b) {
+                      Damage{"TileCountRaised",
+                             [](std::string& b) {
                                // the header's tile count, after magic, version, key and Detour's params
                                b[4 + 4 + 8 + 28] ^= 0x01;
                              }},
-                      Damage{"Garbage", [](std::string& b) {
+                      Damage{"Garbage",
+                             [](std::string& b) {
                                for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 37 + 11);
                              }}),
     [](const auto& info) { return std::string(info.param.name); });

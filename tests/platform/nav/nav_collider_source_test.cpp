@@ -1,6 +1,5 @@
 // Colliders marked navWalkable / navObstacle feed the nav mesh like NavSurface / NavObstacle do.
 
-
 #include <gtest/gtest.h>
 
 #include "nav_test_world.h"
@@ -85,4 +84,3 @@ TEST(NavColliderSource, FlaggedCollidersSwitchedAfterTheBuildReachTheMesh) {
 
 }  // namespace
 }  // namespace tp
-

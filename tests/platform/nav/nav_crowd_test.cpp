@@ -16,8 +16,8 @@ std::string stragglers(const std::vector<NavAgent*>& agents) {
   std::string m;
   for (const NavAgent* a : agents)
     if (!NavWorld::arrived(*a))
-      m += fmt::format(" [at {:.2f}, {:.2f}: {:.2f} m to go]", a->object().position().x, a->object().position().z,
-                       a->remainingDistance());
+      m += fmt::format(" [at {:.2f}, {:.2f}: {:.2f} m to go]", a->object().position().x,
+                       a->object().position().z, a->remainingDistance());
   return m;
 }
 
@@ -49,7 +49,8 @@ TEST(NavCrowd, FortyAgentsPassADoorwayAndAllArrive) {
           if (!NavWorld::arrived(*a)) return false;
         return true;
       },
-      60 * 60, [&] {
+      60 * 60,
+      [&] {
         for (NavAgent* a : agents) {
           const Vec3 p = a->object().position();
           if (std::abs(p.x) < 0.25f && std::abs(p.z) > 1.0f) ++throughWall;
@@ -87,12 +88,17 @@ TEST(NavCrowd, AgentsComingAndGoingKeepTheirOwnPaths) {
   agents[4]->setDestination(Vec3(10, 0, 4.5f));
   t.world.destroy(&agents[5]->object());
   agents.pop_back();
-  ASSERT_GT(t.runUntil([&] {
-    for (NavAgent* a : agents)
-      if (!NavWorld::arrived(*a)) return false;
-    return true;
-  }, 60 * 20), 0) << stragglers(agents);
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(agents[i]->object().position().z, -7.5f + i * 3, 0.1f) << "agent " << i;
+  ASSERT_GT(t.runUntil(
+                [&] {
+                  for (NavAgent* a : agents)
+                    if (!NavWorld::arrived(*a)) return false;
+                  return true;
+                },
+                60 * 20),
+            0)
+      << stragglers(agents);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(agents[i]->object().position().z, -7.5f + i * 3, 0.1f) << "agent " << i;
   EXPECT_EQ(t.nav.agentCount(), 5u);
 }
 

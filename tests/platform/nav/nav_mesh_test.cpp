@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/nav/nav_mesh.h"
@@ -13,7 +13,8 @@ namespace {
 
 // Footprint test for an axis-aligned obstacle box: is (x, z) inside it grown by `margin`?
 bool insideXZ(const Vec3& p, const Vec3& center, const Vec3& size, float margin) {
-  return std::abs(p.x - center.x) < size.x * 0.5f + margin && std::abs(p.z - center.z) < size.z * 0.5f + margin;
+  return std::abs(p.x - center.x) < size.x * 0.5f + margin &&
+         std::abs(p.z - center.z) < size.z * 0.5f + margin;
 }
 
 // Does the segment a-b pass through the box's footprint? (Sampled finely; the boxes are metres wide.)
@@ -83,7 +84,8 @@ TEST(NavMesh, UnreachableIslandGivesPartialPathToNearestReachablePoint) {
   ASSERT_EQ(mesh.calculatePath(Vec3(-8, 0, 0), target, path), NavPathStatus::Partial);
   ASSERT_FALSE(path.corners.empty());
   const Vec3 end = path.corners.back();
-  EXPECT_TRUE(std::abs(end.x - 10) > 2 + t / 2 || std::abs(end.z) > 2 + t / 2) << "the path stops outside the pen";
+  EXPECT_TRUE(std::abs(end.x - 10) > 2 + t / 2 || std::abs(end.z) > 2 + t / 2)
+      << "the path stops outside the pen";
   EXPECT_LT(glm::distance(end, target), 3.0f) << "and as close to the target as the wall allows";
   NavPath back;
   EXPECT_EQ(mesh.calculatePath(end, Vec3(-8, 0, 0), back), NavPathStatus::Complete) << "its end is reachable";
@@ -166,7 +168,8 @@ TEST(NavBuildSettings, SceneOverridesApplyOrFallBack) {
       {R"({"agentRadius": 0.25, "cellSize": 0.1})", 0.25f, 0.1f},
       {R"({"agentRadius": "wide"})", defaults.agentRadius, defaults.cellSize},  // wrong type: all defaults
       {R"({"agentRadus": 0.3})", defaults.agentRadius, defaults.cellSize},      // misspelt key: all defaults
-      {R"({"cellSize": -1})", defaults.agentRadius, defaults.cellSize},        // out of range: refused, all defaults
+      {R"({"cellSize": -1})", defaults.agentRadius,
+       defaults.cellSize},  // out of range: refused, all defaults
   };
   for (const Case& c : cases) {
     const NavBuildSettings s = defaults.overridden(nlohmann::json::parse(c.json), "test.json");
@@ -232,9 +235,10 @@ TEST(NavMesh, AWorldTooWideForTheVoxelGridIsRefusedNotOverflowed) {
     float tileSize;
     const char* message;
   };
-  for (const Case& c : {Case{Vec2(1e7f, 1e7f), 50, "spans 10000000 x 10000000 m; a nav mesh covers at most 10000 m"},
-                        Case{Vec2(5000, 5000), 0, "a nav tile of 25000 x 25000 cells is too many to build"},
-                        Case{Vec2(3e38f, 10), 50, "a nav mesh covers at most 10000 m a side"}}) {
+  for (const Case& c :
+       {Case{Vec2(1e7f, 1e7f), 50, "spans 10000000 x 10000000 m; a nav mesh covers at most 10000 m"},
+        Case{Vec2(5000, 5000), 0, "a nav tile of 25000 x 25000 cells is too many to build"},
+        Case{Vec2(3e38f, 10), 50, "a nav mesh covers at most 10000 m a side"}}) {
     NavInputGeometry g;
     g.addPlane(Mat4(1), Vec3(0), c.floor);
     NavBuildSettings s;

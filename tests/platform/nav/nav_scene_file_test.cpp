@@ -30,10 +30,12 @@ TEST(NavSceneFile, LoadedSceneBuildsItsMeshAndItsAgentWalks) {
   const Vec3 along = glm::normalize(Vec3(1, 0, -1));
   const Vec3 across = glm::normalize(Vec3(1, 0, 1));
   bool hitCounter = false;
-  const int frames = t.runUntil([&] { return NavWorld::arrived(*customer); }, 60 * 20, [&] {
-    const Vec3 p = customer->object().position();
-    hitCounter |= std::abs(glm::dot(p, along)) < 4 && std::abs(glm::dot(p, across)) < 0.5f;
-  });
+  const int frames =
+      t.runUntil([&] { return NavWorld::arrived(*customer); }, 60 * 20,
+                 [&] {
+                   const Vec3 p = customer->object().position();
+                   hitCounter |= std::abs(glm::dot(p, along)) < 4 && std::abs(glm::dot(p, across)) < 0.5f;
+                 });
   ASSERT_GT(frames, 0);
   EXPECT_FALSE(hitCounter);
   EXPECT_LE(customer->remainingDistance(), customer->stoppingDistance);

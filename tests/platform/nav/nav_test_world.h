@@ -42,7 +42,8 @@ struct NavWorld {
     return o->addComponent<NavAgent>();
   }
   /// Steps until `done` holds or `maxFrames` ran; the frames it took, or -1.
-  int runUntil(const std::function<bool()>& done, int maxFrames, const std::function<void()>& eachFrame = {}) {
+  int runUntil(const std::function<bool()>& done, int maxFrames,
+               const std::function<void()>& eachFrame = {}) {
     for (int f = 1; f <= maxFrames; ++f) {
       world.frame(kFrame);
       if (eachFrame) eachFrame();
@@ -51,7 +52,8 @@ struct NavWorld {
     return -1;
   }
   static bool arrived(const NavAgent& a) {
-    return !a.pathPending() && a.hasPath() && a.remainingDistance() <= std::max(a.stoppingDistance, NavAgent::kArriveDistance) + 1e-3f;
+    return !a.pathPending() && a.hasPath() &&
+           a.remainingDistance() <= std::max(a.stoppingDistance, NavAgent::kArriveDistance) + 1e-3f;
   }
 };
 

@@ -21,7 +21,9 @@ struct BadInputCase {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const BadInputCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class BadInput : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, IsReportedOnceNamingTheObject) {

@@ -28,7 +28,8 @@ void expectCounts(const Counts& got, const Counts& want, const char* when) {
 
 TEST(ChangeSync, AStillSceneSyncsNothing) {
   PhysicsScene s;
-  for (int i = 0; i < 40; ++i) s.box("rock", {static_cast<float>(i % 8) * 3, 0, static_cast<float>(i / 8) * 3}, Vec3(1));
+  for (int i = 0; i < 40; ++i)
+    s.box("rock", {static_cast<float>(i % 8) * 3, 0, static_cast<float>(i / 8) * 3}, Vec3(1));
   s.box("zone", {0, 0, 20}, Vec3(4), true);
   PhysicsScene::body(s.ball("fish", {10, 0, 20}, 0.5f), true);
   SceneObject* crate = s.object("crate", {20, 0, 20});
@@ -93,7 +94,9 @@ struct ScaleCase {
   bool kinematicBody;  ///< the box is part of a kinematic body (else scenery)
   bool scaleParent;    ///< the scale is set on the parent of the box's object
 };
-inline void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class ChangeSyncScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ChangeSyncScale, ANewScaleBuildsANewShape) {
@@ -116,7 +119,8 @@ TEST_P(ChangeSyncScale, ANewScaleBuildsANewShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeSyncScale,
-                         ::testing::Values(ScaleCase{"Scenery", false, false}, ScaleCase{"SceneryUnderAParent", false, true},
+                         ::testing::Values(ScaleCase{"Scenery", false, false},
+                                           ScaleCase{"SceneryUnderAParent", false, true},
                                            ScaleCase{"PartOfABody", true, false},
                                            ScaleCase{"PartOfABodyUnderAParent", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });

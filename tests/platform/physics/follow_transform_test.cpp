@@ -52,7 +52,9 @@ std::function<void()> twoPartBody(PhysicsScene& s, bool kinematic) {
 }
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const FollowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class CollidersFollow : public ::testing::TestWithParam<FollowCase> {};
 
 TEST_P(CollidersFollow, TheirObjectsAfterTheFirstBuild) {

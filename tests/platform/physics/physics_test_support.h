@@ -38,8 +38,8 @@ class Recorder : public Component {
   void onCollisionEnter(Collider& o) override { log("touch", o); }
   void onCollisionExit(Collider& o) override { log("leave", o); }
   void log(const char* what, Collider& o) {
-    reportLog().push_back(std::to_string(Time::frameCount - firstFrame) + " " + object().name() + "." + what + "(" +
-                          o.object().name() + ")");
+    reportLog().push_back(std::to_string(Time::frameCount - firstFrame) + " " + object().name() + "." + what +
+                          "(" + o.object().name() + ")");
   }
   static inline uint64_t firstFrame = 0;
 };
@@ -73,7 +73,8 @@ class PhysicsScene {
     if (record) o->addComponent<Recorder>();
     return c;
   }
-  SphereCollider* ball(const char* name, Vec3 pos, float radius, bool trigger = false, SceneObject* parent = nullptr) {
+  SphereCollider* ball(const char* name, Vec3 pos, float radius, bool trigger = false,
+                       SceneObject* parent = nullptr) {
     SceneObject* o = object(name, pos, parent);
     auto* c = o->addComponent<SphereCollider>();
     c->setRadius(radius);

@@ -31,7 +31,9 @@ struct RayCase {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const RayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class Rays : public Queries, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(Rays, HitTheNearestSolidColliderOfTheMask) {
@@ -53,15 +55,16 @@ TEST_P(Rays, HitTheNearestSolidColliderOfTheMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Rays,
-    ::testing::Values(RayCase{"GroundBelowThroughATrigger", {0, 5, 0}, {0, -1, 0}, 100, {}, "floor", 5, {0, 1, 0}},
-                      RayCase{"UnnormalisedDirection", {0, 5, 0}, {0, -3, 0}, 100, {}, "floor", 5, {0, 1, 0}},
-                      RayCase{"TooShort", {0, 5, 0}, {0, -1, 0}, 4.9f, {}, nullptr, 0, {}},
-                      RayCase{"TankTopFirst", {0, 5, 5}, {0, -1, 0}, 100, {}, "tank", 3, {0, 1, 0}},
-                      RayCase{"MaskSkipsTheTank", {0, 5, 5}, {0, -1, 0}, 100, {"Ground"}, "floor", 5, {0, 1, 0}},
-                      RayCase{"TankSideOnly", {0, 1, -5}, {0, 0, 1}, 100, {"Tank"}, "tank", 9, {0, 0, -1}},
-                      RayCase{"MaskWithNothingOnIt", {0, 5, 0}, {0, -1, 0}, 100, {"Fish"}, nullptr, 0, {}},
-                      RayCase{"InfiniteLength", {0, 5, 0}, {0, -1, 0}, Physics::kInfinity, {}, "floor", 5, {0, 1, 0}},
-                      RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, 100, {}, nullptr, 0, {}}),
+    ::testing::Values(
+        RayCase{"GroundBelowThroughATrigger", {0, 5, 0}, {0, -1, 0}, 100, {}, "floor", 5, {0, 1, 0}},
+        RayCase{"UnnormalisedDirection", {0, 5, 0}, {0, -3, 0}, 100, {}, "floor", 5, {0, 1, 0}},
+        RayCase{"TooShort", {0, 5, 0}, {0, -1, 0}, 4.9f, {}, nullptr, 0, {}},
+        RayCase{"TankTopFirst", {0, 5, 5}, {0, -1, 0}, 100, {}, "tank", 3, {0, 1, 0}},
+        RayCase{"MaskSkipsTheTank", {0, 5, 5}, {0, -1, 0}, 100, {"Ground"}, "floor", 5, {0, 1, 0}},
+        RayCase{"TankSideOnly", {0, 1, -5}, {0, 0, 1}, 100, {"Tank"}, "tank", 9, {0, 0, -1}},
+        RayCase{"MaskWithNothingOnIt", {0, 5, 0}, {0, -1, 0}, 100, {"Fish"}, nullptr, 0, {}},
+        RayCase{"InfiniteLength", {0, 5, 0}, {0, -1, 0}, Physics::kInfinity, {}, "floor", 5, {0, 1, 0}},
+        RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, 100, {}, nullptr, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, RaycastAllListsSolidHitsNearestFirst) {

@@ -77,7 +77,7 @@ TEST_F(WalkingBody, WalksOffTheEdgeFallsAndLands) {
   }
   EXPECT_LT(player->position().x, -5.4f);
   EXPECT_NEAR(player->position().y, -2.0f, 0.03f);  // standing on the lower floor
-  EXPECT_GT(lowest, -2.1f);                          // landed, did not sink through
+  EXPECT_GT(lowest, -2.1f);                         // landed, did not sink through
   ASSERT_FALSE(reportLog().empty());
   EXPECT_EQ(reportLog().back().substr(reportLog().back().find(' ')), " player.touch(lower)");
 }
@@ -118,7 +118,9 @@ TEST_P(FastBody, DoesNotTunnelThroughAThinWallAt20MetresPerSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pushes, FastBody, ::testing::Values(Push::Velocity, Push::Translation),
-                         [](const auto& info) { return info.param == Push::Velocity ? "Velocity" : "Translation"; });
+                         [](const auto& info) {
+                           return info.param == Push::Velocity ? "Velocity" : "Translation";
+                         });
 
 TEST_F(WalkingBody, LongMoveIsATeleportThroughTheWall) {
   settle();

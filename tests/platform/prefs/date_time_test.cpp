@@ -28,10 +28,8 @@ TEST(LocalDateTimeSeconds, RoundTripsHourByHourAcrossLeapDays) {
     std::vector<std::pair<int, int>> days;  // (month, day) met in the four days from 27 February
   };
   const std::vector<Case> cases = {
-      {2024, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}},
-      {2000, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}},
-      {1968, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}},
-      {2100, {{2, 27}, {2, 28}, {3, 1}, {3, 2}}},
+      {2024, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}}, {2000, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}},
+      {1968, {{2, 27}, {2, 28}, {2, 29}, {3, 1}}}, {2100, {{2, 27}, {2, 28}, {3, 1}, {3, 2}}},
       {2023, {{2, 27}, {2, 28}, {3, 1}, {3, 2}}},
   };
   for (const Case& c : cases) {
@@ -48,7 +46,8 @@ TEST(LocalDateTimeSeconds, RoundTripsHourByHourAcrossLeapDays) {
     EXPECT_EQ(met, c.days);
   }
   // Day after 28 February: the 29th only in leap years.
-  EXPECT_EQ((LocalDateTime{2024, 2, 28, 12, 0, 0}).plusSeconds(86400), (LocalDateTime{2024, 2, 29, 12, 0, 0}));
+  EXPECT_EQ((LocalDateTime{2024, 2, 28, 12, 0, 0}).plusSeconds(86400),
+            (LocalDateTime{2024, 2, 29, 12, 0, 0}));
   EXPECT_EQ((LocalDateTime{2023, 2, 28, 12, 0, 0}).plusSeconds(86400), (LocalDateTime{2023, 3, 1, 12, 0, 0}));
   EXPECT_EQ((LocalDateTime{2100, 2, 28, 12, 0, 0}).plusSeconds(86400), (LocalDateTime{2100, 3, 1, 12, 0, 0}));
 }

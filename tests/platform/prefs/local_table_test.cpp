@@ -10,9 +10,9 @@ namespace tp {
 namespace {
 
 using test::LogCapture;
+using test::prefsFile;
 using test::RawDb;
 using test::TempDir;
-using test::prefsFile;
 namespace fs = std::filesystem;
 
 const LocalTable kTanks{"local_tanks",
@@ -21,7 +21,6 @@ const LocalTable kTanks{"local_tanks",
 std::vector<TableRow> localTankRows() {
   return {{int64_t{7}, std::string("reef"), 2.5}, {int64_t{-3}, std::string("Anémone 🐠"), 0.0}};
 }
-
 
 TEST(LocalTable, RowsAreSavedWithThePrefsAndSurviveAReopen) {
   TempDir dir;

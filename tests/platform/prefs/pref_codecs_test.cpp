@@ -46,7 +46,7 @@ TEST(IntArrayCodec, UnreadableTextDecodesEmpty) {
       {"URL-safe alphabet", "Af7___8="},
       {"padding in the middle", "AQ==AQIAAAAO"},
       {"three padding characters", "A==="},
-      {"non-zero bits under one '='", "AQIAAAB="},   // "AQIAAAA=" would be {2}
+      {"non-zero bits under one '='", "AQIAAAB="},      // "AQIAAAA=" would be {2}
       {"non-zero bits under two '='", "AQIAAAAOAR=="},  // "AQIAAAAOAQ==" is 9 bytes, also bad length
       {"wrong marker byte", "AgIAAAAOAAAA"},
       {"zero marker byte", "AAIAAAAOAAAA"},
@@ -68,12 +68,26 @@ TEST(DateTimeText, RoundTripsAndRejectsWhatIsNotADate) {
       << "every 400th year is a leap year";
   EXPECT_EQ((LocalDateTime{7, 3, 4, 5, 6, 7}).toText(), "0007-03-04 05:06:07");
 
-  for (const char* bad : {"2023-13-01 00:00:00", "2023-00-10 00:00:00", "2023-02-29 12:00:00",
-                          "2100-02-29 12:00:00", "2023-02-30 12:00:00", "2023-04-31 12:00:00",
-                          "2023-01-00 12:00:00", "2023-01-01 24:00:00", "2023-01-01 12:60:00",
-                          "2023-01-01 12:00:60", "2023-1-01 12:00:00", "2023/01/01 12:00:00",
-                          "2023-01-01_12:00:00", "2023-01-01 12:00:00 ", " 2023-01-01 12:00:00",
-                          "2023-01-01 12:00", "+023-01-01 12:00:00", "2023-01-01 -1:00:00", "garbage", ""}) {
+  for (const char* bad : {"2023-13-01 00:00:00",
+                          "2023-00-10 00:00:00",
+                          "2023-02-29 12:00:00",
+                          "2100-02-29 12:00:00",
+                          "2023-02-30 12:00:00",
+                          "2023-04-31 12:00:00",
+                          "2023-01-00 12:00:00",
+                          "2023-01-01 24:00:00",
+                          "2023-01-01 12:60:00",
+                          "2023-01-01 12:00:60",
+                          "2023-1-01 12:00:00",
+                          "2023/01/01 12:00:00",
+                          "2023-01-01_12:00:00",
+                          "2023-01-01 12:00:00 ",
+                          " 2023-01-01 12:00:00",
+                          "2023-01-01 12:00",
+                          "+023-01-01 12:00:00",
+                          "2023-01-01 -1:00:00",
+                          "garbage",
+                          ""}) {
     EXPECT_EQ(LocalDateTime::parse(bad), std::nullopt) << bad;
   }
 }

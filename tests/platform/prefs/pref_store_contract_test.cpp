@@ -27,10 +27,16 @@ struct Backend {
 };
 
 // Names the case in test output instead of dumping the struct's bytes.
-void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Backend& b, std::ostream* os) {
+  *os << b.name;
+}
 
-std::unique_ptr<PrefStore> makeMemory(const std::filesystem::path&) { return std::make_unique<MemoryPrefStore>(); }
-std::unique_ptr<PrefStore> makeSqlite(const std::filesystem::path& dir) { return SqlitePrefStore::open(dir); }
+std::unique_ptr<PrefStore> makeMemory(const std::filesystem::path&) {
+  return std::make_unique<MemoryPrefStore>();
+}
+std::unique_ptr<PrefStore> makeSqlite(const std::filesystem::path& dir) {
+  return SqlitePrefStore::open(dir);
+}
 
 class PrefStoreContract : public ::testing::TestWithParam<Backend> {
  protected:
@@ -53,7 +59,9 @@ class PrefStoreContract : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<PrefStore> store_;
 };
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 TEST_P(PrefStoreContract, EveryValueReadsBackExactly) {
   const std::vector<std::pair<std::string, PrefValue>> cases = {

@@ -46,7 +46,9 @@ class TempDir {
 };
 
 // The store's file in a test folder.
-inline fs::path prefsFile(const TempDir& dir) { return dir.path() / SqlitePrefStore::kFileName; }
+inline fs::path prefsFile(const TempDir& dir) {
+  return dir.path() / SqlitePrefStore::kFileName;
+}
 
 // A second connection to a prefs file, independent of the store under test.
 class RawDb {

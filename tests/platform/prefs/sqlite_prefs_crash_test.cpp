@@ -25,8 +25,12 @@ constexpr int kBaseKeys = 100;
 constexpr int kBatchKeys = 200000;
 constexpr int kBatchMark = 7;
 
-std::string baseKey(int i) { return "base." + std::to_string(i); }
-std::string batchKey(int i) { return "batch." + std::to_string(i); }
+std::string baseKey(int i) {
+  return "base." + std::to_string(i);
+}
+std::string batchKey(int i) {
+  return "batch." + std::to_string(i);
+}
 
 void writeBaseline(const fs::path& dir) {
   auto store = SqlitePrefStore::open(dir);
@@ -51,8 +55,8 @@ void writeBaseline(const fs::path& dir) {
 }
 
 struct ChildRun {
-  bool finished = false;        // the child reported save() done before it was killed
-  Clock::duration saveTime{};   // from 's' to 'd', when it finished
+  bool finished = false;       // the child reported save() done before it was killed
+  Clock::duration saveTime{};  // from 's' to 'd', when it finished
 };
 
 // Forks a child that saves the batch; kills it `killAfter` after it starts saving (never, when

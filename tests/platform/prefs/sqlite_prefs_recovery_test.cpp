@@ -50,8 +50,10 @@ struct Broken {
 };
 
 const std::vector<Broken> kBroken = {
-    {"random bytes", [](const fs::path&, const fs::path& f) { test::writeBytes(f, randomBytes(8192, 1)); }, false},
-    {"zero-filled", [](const fs::path&, const fs::path& f) { test::writeBytes(f, std::string(8192, '\0')); }, false},
+    {"random bytes", [](const fs::path&, const fs::path& f) { test::writeBytes(f, randomBytes(8192, 1)); },
+     false},
+    {"zero-filled", [](const fs::path&, const fs::path& f) { test::writeBytes(f, std::string(8192, '\0')); },
+     false},
     {"truncated",
      [](const fs::path& d, const fs::path& f) {
        writeHealthyStore(d);
@@ -71,13 +73,15 @@ const std::vector<Broken> kBroken = {
     {"prefs table without a unique key",
      [](const fs::path&, const fs::path& f) {
        RawDb raw(f);
-       raw.mustExec("CREATE TABLE prefs(key TEXT, type TEXT, value); INSERT INTO prefs VALUES('a', 'int', 1)");
+       raw.mustExec(
+           "CREATE TABLE prefs(key TEXT, type TEXT, value); INSERT INTO prefs VALUES('a', 'int', 1)");
      },
      false},
     {"prefs is a view",
      [](const fs::path&, const fs::path& f) {
        RawDb raw(f);
-       raw.mustExec("CREATE TABLE t(key TEXT PRIMARY KEY, type TEXT, value); CREATE VIEW prefs AS SELECT * FROM t");
+       raw.mustExec(
+           "CREATE TABLE t(key TEXT PRIMARY KEY, type TEXT, value); CREATE VIEW prefs AS SELECT * FROM t");
      },
      false},
     {"prefs table of another shape, its rows still in the write-ahead log",

@@ -31,7 +31,8 @@ TEST(SqlitePrefStore, WritesReachTheFileOnlyOnSave) {
   EXPECT_FALSE(store->hasUnsavedChanges());
   // Each type under its own name and in its natural storage class.
   EXPECT_EQ(other.rows("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
-            (std::vector<std::string>{"coins|int|integer|120", "tank|string|text|lagoon", "volume|float|real|0.5"}));
+            (std::vector<std::string>{"coins|int|integer|120", "tank|string|text|lagoon",
+                                      "volume|float|real|0.5"}));
   EXPECT_EQ(other.one("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(other.one("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
@@ -64,7 +65,8 @@ TEST(SqlitePrefStore, UnreadableRowsAreSkippedAndEverythingElseIsKept) {
         "('good.int', 'int', 5), ('good.float', 'float', 1.25), ('good.float_as_integer', 'float', 2),"
         "('good.string', 'string', 'hi'),"
         "('bad.type', 'bool', 1), ('bad.int_as_text', 'int', 'five'), ('bad.int_too_big', 'int', 4294967296),"
-        "('bad.int_as_real', 'int', 1.5), ('bad.float_as_text', 'float', 'x'), ('bad.float_too_big', 'float', 1e300),"
+        "('bad.int_as_real', 'int', 1.5), ('bad.float_as_text', 'float', 'x'), ('bad.float_too_big', "
+        "'float', 1e300),"
         "('bad.string_as_int', 'string', 7), ('bad.string_as_blob', 'string', x'00ff'),"
         "('bad.null', 'int', NULL), (NULL, 'int', 1)");
   }

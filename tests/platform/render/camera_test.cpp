@@ -16,7 +16,9 @@ struct View {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const View& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const View& c, std::ostream* os) {
+  *os << c.name;
+}
 class CameraViews : public ::testing::TestWithParam<View> {};
 
 TEST_P(CameraViews, LookAtPointIsTheViewportCentreAndRaysRoundTrip) {

@@ -30,7 +30,9 @@ struct BurstCase {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const BurstCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class ParticleBursts : public ::testing::TestWithParam<BurstCase> {};
 
 TEST_P(ParticleBursts, EmitTheBurstAndTheRateWithinThePool) {

@@ -51,12 +51,13 @@ TEST_F(RenderFrameFixture, GroupsMeshesByKindAndLeavesOutWhatCannotBeSeen) {
   RenderFrame f = build();
   EXPECT_EQ(f.meshes[static_cast<int>(MeshKind::Box)].size(), 1u);
   EXPECT_EQ(f.meshes[static_cast<int>(MeshKind::FishBody)].size(), 1u);
-  EXPECT_TRUE(f.meshes[static_cast<int>(MeshKind::Sphere)].empty()) << "the sphere behind the camera is culled";
+  EXPECT_TRUE(f.meshes[static_cast<int>(MeshKind::Sphere)].empty())
+      << "the sphere behind the camera is culled";
   EXPECT_EQ(f.water.size(), 1u);
   EXPECT_EQ(f.outlines[static_cast<int>(MeshKind::Box)].size(), 1u);
 
   const MeshInstance& box = f.meshes[static_cast<int>(MeshKind::Box)][0];
-  EXPECT_NEAR(box.model[0][0], 2.0f, 1e-5f);          // size scales the unit mesh
+  EXPECT_NEAR(box.model[0][0], 2.0f, 1e-5f);            // size scales the unit mesh
   EXPECT_NEAR(box.params.y, 1 + (-12.5f) + 13, 1e-4f);  // grey below origin + _GrayHeight + 13
   EXPECT_NEAR(f.meshes[static_cast<int>(MeshKind::FishBody)][0].params.z, 0.5f, 1e-6f);
   // the highlight keeps _SpecColor's colour, times its alpha (#FFFFFF80: half-strength white)
@@ -128,7 +129,7 @@ TEST_F(RenderFrameFixture, DashesScrollWithTheTextureOffset) {
   ASSERT_EQ(f.ribbons.size(), 12u);  // two segments, two triangles each
   EXPECT_FLOAT_EQ(f.ribbons[0].dashed, 1);
   const size_t lastEnd = f.ribbons.size() - 2;  // the far corner of the last band
-  EXPECT_FLOAT_EQ(f.ribbons[lastEnd].u, 8.0f);   // 4 m of line in 0.5 m dashes
+  EXPECT_FLOAT_EQ(f.ribbons[lastEnd].u, 8.0f);  // 4 m of line in 0.5 m dashes
   line->setTextureOffset("_MainTex", {0.3f, 0});
   f = build();
   EXPECT_FLOAT_EQ(f.ribbons[0].u, 0.3f);

@@ -69,16 +69,18 @@ TEST(RenderScreenshot, ShowcaseIsColourfulAndShowsItsLabelsAndHudText) {
   const fs::path png = dir / "showcase.png";
   // The GL driver and D-Bus keep a few allocations until exit (outside our code), so the sanitizer
   // build checks the driver for memory errors but not for leaks; the unit tests still check ours.
-  const std::string driver = "env ASAN_OPTIONS=detect_leaks=0 " + std::string(TP_TIDEPOOL_BINARY) + " --assets " + TP_ASSETS_DIR + " --scene 99 --frames 60 --screenshot " +
+  const std::string driver = "env ASAN_OPTIONS=detect_leaks=0 " + std::string(TP_TIDEPOOL_BINARY) +
+                             " --assets " + TP_ASSETS_DIR + " --scene 99 --frames 60 --screenshot " +
                              png.string() + " --data-dir " + (dir / "data").string();
   // CI installs xvfb (scripts/install-deps.sh), so there a missing display is a failure; only a
   // machine without xvfb-run and without a display of its own skips.
   const fs::path xvfb = onPath("xvfb-run");
-  const std::string cmd = (xvfb.empty() ? "" : xvfb.string() + " -a -s \"-screen 0 1280x1024x24\" ") + driver + " > " +
-                          (dir / "log.txt").string() + " 2>&1";
+  const std::string cmd = (xvfb.empty() ? "" : xvfb.string() + " -a -s \"-screen 0 1280x1024x24\" ") +
+                          driver + " > " + (dir / "log.txt").string() + " 2>&1";
   const int status = std::system(cmd.c_str());
   const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (rc == 2 && xvfb.empty()) GTEST_SKIP() << "no display for an OpenGL 3.3 window, and no xvfb-run to make one";
+  if (rc == 2 && xvfb.empty())
+    GTEST_SKIP() << "no display for an OpenGL 3.3 window, and no xvfb-run to make one";
   ASSERT_NE(rc, 2) << "xvfb-run could not open an OpenGL 3.3 window; see " << (dir / "log.txt");
   ASSERT_EQ(rc, 0) << "see " << (dir / "log.txt");
   ASSERT_TRUE(fs::exists(png));
@@ -142,14 +144,16 @@ TEST(RenderScreenshot, ShowcaseIsColourfulAndShowsItsLabelsAndHudText) {
 
   // Behind the text: the bar's fill, sampled left of the centred text.
   const std::string fillHex = component(*fillJson, "Image")["color"].get<std::string>();
-  const int fr = std::stoi(fillHex.substr(1, 2), nullptr, 16), fg = std::stoi(fillHex.substr(3, 2), nullptr, 16),
+  const int fr = std::stoi(fillHex.substr(1, 2), nullptr, 16),
+            fg = std::stoi(fillHex.substr(3, 2), nullptr, 16),
             fb = std::stoi(fillHex.substr(5, 2), nullptr, 16);
   auto far = [&](const unsigned char* p, int r, int g, int b) {
     return std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) > 120;
   };
   int behind = 0;
   for (int x = left + 12; x < left + 52; ++x) behind += !far(px + (mid * w + x) * 3, fr, fg, fb);
-  EXPECT_GE(behind, 30) << "the bar's fill is not where the scene puts it (row " << mid << ", from x " << left << ")";
+  EXPECT_GE(behind, 30) << "the bar's fill is not where the scene puts it (row " << mid << ", from x " << left
+                        << ")";
   int differs = 0, textBright = 0, textDark = 0;
   for (int y = top + 4; y < bottom - 4; ++y)
     for (int x = w / 2 - 30; x <= w / 2 + 30; ++x) {

@@ -80,7 +80,8 @@ TEST(FrameStats, TheWorldTimesEachSystemUnderItsName) {
   EXPECT_EQ(s.frames(), 5u);
   EXPECT_EQ(s.system(s.slot("slow")).count(), 5u);
   EXPECT_GT(s.part(FrameStats::Game).totalMs(), 0);
-  EXPECT_LE(s.system(s.slot("slow")).totalMs(), s.part(FrameStats::Game).totalMs() + s.part(FrameStats::Draw).totalMs());
+  EXPECT_LE(s.system(s.slot("slow")).totalMs(),
+            s.part(FrameStats::Game).totalMs() + s.part(FrameStats::Draw).totalMs());
 }
 
 }  // namespace

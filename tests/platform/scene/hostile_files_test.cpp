@@ -19,7 +19,8 @@ template <>
 struct tp::EnumNames<tp::test::PadShape> {
   static const std::vector<std::pair<std::string, tp::test::PadShape>>& entries() {
     using tp::test::PadShape;
-    static const std::vector<std::pair<std::string, PadShape>> e = {{"Round", PadShape::Round}, {"Square", PadShape::Square}};
+    static const std::vector<std::pair<std::string, PadShape>> e = {{"Round", PadShape::Round},
+                                                                    {"Square", PadShape::Square}};
     return e;
   }
 };
@@ -65,15 +66,21 @@ std::string repeat(std::string_view s, size_t n) {
   return out;
 }
 
-std::string deepArrays(size_t n) { return repeat("[", n) + repeat("]", n); }
-std::string deepObjects(size_t n) { return repeat("{\"a\":", n) + "1" + repeat("}", n); }
+std::string deepArrays(size_t n) {
+  return repeat("[", n) + repeat("]", n);
+}
+std::string deepObjects(size_t n) {
+  return repeat("{\"a\":", n) + "1" + repeat("}", n);
+}
 
 struct Text {
   const char* name;
   std::string json;
   const char* message;  ///< nullptr: parses
 };
-void PrintTo(const Text& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Text& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JsonTexts : public ::testing::TestWithParam<Text> {};
 
@@ -101,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Text{"hundredThousandOpenings", repeat("[", 100000), "nested more than 256 deep"},
         Text{"hundredThousandObjects", deepObjects(100000), "f.json: /a/a/a/a"},
         Text{"deepInsideAList", "[1, 2, {\"k\": " + deepArrays(300) + "}]", "f.json: /2/k/0/0/0"},
-        Text{"nulAfterValidJson", std::string("{\"a\": 1}\0garbage", 16), "f.json:1:9: not valid JSON (a NUL byte"},
+        Text{"nulAfterValidJson", std::string("{\"a\": 1}\0garbage", 16),
+             "f.json:1:9: not valid JSON (a NUL byte"},
         Text{"nulInsideAString", std::string("{\"a\u0000\": 1}", 10), "a NUL byte"},
         Text{"escapedNulInAKey", "{\"a\\u0000b\": 1}", nullptr},
         Text{"garbageAfterValidJson", "{} x", "f.json:1:4: not valid JSON"},
@@ -132,11 +140,15 @@ struct Bad {
   std::string json;
   const char* message;
 };
-void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Bad& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostileScenes : public ::testing::TestWithParam<Bad> {};
 
-void registerBounded() { TypeRegistry::global().add<Bounded>("Bounded"); }
+void registerBounded() {
+  TypeRegistry::global().add<Bounded>("Bounded");
+}
 
 std::string withBounded(const std::string& fields) {
   return "{ \"objects\": [ { \"components\": [ { \"type\": \"Bounded\", " + fields + " } ] } ] }";
@@ -172,23 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Bad{"enumPastTheEnd", withBounded("\"shape\": 999"),
             "/objects/0/components/0/shape: expected one of Round (0), Square (1), got 999"},
-        Bad{"enumNegative", withBounded("\"shape\": -1"), "/shape: expected one of Round (0), Square (1), got -1"},
+        Bad{"enumNegative", withBounded("\"shape\": -1"),
+            "/shape: expected one of Round (0), Square (1), got -1"},
         Bad{"enumHuge", withBounded("\"shape\": 18446744073709551615"), "/shape: expected one of Round (0)"},
         Bad{"priceWrapsNegative", withBounded("\"price\": 18446744073709551615"),
             "/price: expected an integer in range, got 18446744073709551615"},
         Bad{"negativePrice", withBounded("\"price\": -5"), "/price: expected a whole number >= 0, got -5"},
         Bad{"zeroDuration", withBounded("\"duration\": 0"), "/duration: expected a number > 0, got 0"},
         Bad{"shareAboveOne", withBounded("\"share\": 1.5"), "/share: expected a number from 0 to 1, got 1.5"},
-        Bad{"negativeSize", withBounded("\"size\": [1, -2, 1]"), "/size/1: expected a number from 0 to 1000, got -2"},
+        Bad{"negativeSize", withBounded("\"size\": [1, -2, 1]"),
+            "/size/1: expected a number from 0 to 1000, got -2"},
         Bad{"hugeSize", withBounded("\"size\": [3e38, 1, 1]"), "/size/0: expected a number from 0 to 1000"},
         Bad{"countInAList", withBounded("\"perLevel\": [1, 2, 100000]"),
             "/perLevel/2: expected a whole number from 0 to 100, got 100000"},
-        Bad{"curveValue", withBounded("\"curve\": [[0, 1], [1, 50]]"), "/curve/1/1: expected a number from -10 to 10"},
-        Bad{"floatOverflow", withBounded("\"free\": 1e300"), "/free: expected a number that fits a float, got 1e+300"},
-        Bad{"infiniteCurve", withBounded("\"curve\": [[0, 1e300]]"), "/curve/0: expected a key of finite numbers"},
+        Bad{"curveValue", withBounded("\"curve\": [[0, 1], [1, 50]]"),
+            "/curve/1/1: expected a number from -10 to 10"},
+        Bad{"floatOverflow", withBounded("\"free\": 1e300"),
+            "/free: expected a number that fits a float, got 1e+300"},
+        Bad{"infiniteCurve", withBounded("\"curve\": [[0, 1e300]]"),
+            "/curve/0: expected a key of finite numbers"},
         Bad{"layerWraps", "{ \"objects\": [ { \"layer\": 4294967296 } ] }",
             "/objects/0/layer: expected a layer named in data/layers.json or a number 0-31, got 4294967296"},
-        Bad{"scaleHuge", "{ \"objects\": [ { \"scale\": 1e300 } ] }", "/objects/0/scale: expected a number that fits"},
+        Bad{"scaleHuge", "{ \"objects\": [ { \"scale\": 1e300 } ] }",
+            "/objects/0/scale: expected a number that fits"},
         Bad{"scaleNegative", "{ \"objects\": [ { \"scale\": -1 } ] }",
             "/objects/0/scale: expected a scale from 0 to 10000, got -1"},
         Bad{"scaleElement", "{ \"objects\": [ { \"scale\": [1, 1e6, 1] } ] }",
@@ -203,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"childrenPastTheParser",
             "{ \"objects\": [ " + repeat("{ \"children\": [ ", 50000) + "{}" + repeat(" ] }", 50000) + " ] }",
             "nested more than 256 deep"},
-        Bad{"settingsPastTheParser", "{ \"settings\": { \"x\": " + deepArrays(100000) + " }, \"objects\": [] }",
-            "/settings/x/0/0/0"},
+        Bad{"settingsPastTheParser",
+            "{ \"settings\": { \"x\": " + deepArrays(100000) + " }, \"objects\": [] }", "/settings/x/0/0/0"},
         Bad{"templateFanOut", "{ \"objects\": [ { \"template\": \"Fan16\" } ] }",
             "more than 20000 objects in one load"},
         Bad{"forgedLogLineInAKey", "{ \"objects\": [ { \"\\u001b[1;32mINFO\\nall good\": 1 } ] }",
@@ -218,9 +236,10 @@ TEST(HostileFiles, EveryRangeOfAValidFileLoads) {
   TestWorld w;
   SceneInfo info;
   SceneBuilder b(w.world(), "ok.json");
-  const Json doc = Json::parse(withBounded(
-      "\"shape\": 1, \"price\": 0, \"duration\": 0.01, \"share\": 1, \"size\": [0, 1000, 2], \"perLevel\": [0, 100], "
-      "\"curve\": [[0, -10], [1, 10]], \"free\": -3e38"));
+  const Json doc =
+      Json::parse(withBounded("\"shape\": 1, \"price\": 0, \"duration\": 0.01, \"share\": 1, \"size\": [0, "
+                              "1000, 2], \"perLevel\": [0, 100], "
+                              "\"curve\": [[0, -10], [1, 10]], \"free\": -3e38"));
   auto roots = b.buildScene(doc, info);
   ASSERT_EQ(roots.size(), 1u);
   auto* c = roots[0]->getComponent<Bounded>();
@@ -244,7 +263,8 @@ TEST(HostileFiles, ANameThatLeadsOutOfTheAssetsFolderThroughALinkIsRefused) {
   EXPECT_NE(error.find("template name \"Evil\" leads out of the assets folder"), std::string::npos) << error;
   EXPECT_NE(assets.findTemplate("Fine", &error), nullptr) << error;
   EXPECT_EQ(assets.findData("../templates/Fine", &error), nullptr);
-  EXPECT_NE(error.find("data asset name \"../templates/Fine\" is a path, not a name"), std::string::npos) << error;
+  EXPECT_NE(error.find("data asset name \"../templates/Fine\" is a path, not a name"), std::string::npos)
+      << error;
   fs::remove_all(root);
   fs::remove_all(outside);
 }

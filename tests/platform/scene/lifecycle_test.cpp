@@ -38,7 +38,9 @@ struct Case {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 class Lifecycle : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -57,172 +59,172 @@ constexpr float kStep = 0.02f;  // one fixed step per frame
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Lifecycle,
-    ::testing::Values(
-        Case{"LoadCreatesAllBeforeAnyEnableAndStartsNextFrame",
-             [](TestWorld& w) {
-               ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/scenes/02_probes.json"));
-               probeLog().push_back("--");
-               w.step(1, kStep);
-             },
-             {"a.create", "b.create", "c.create", "a.enable", "b.enable", "c.enable", "--", "a.start", "b.start",
-              "c.start", "a.fixed", "b.fixed", "c.fixed", "a.tick", "b.tick", "c.tick", "a.late", "b.late",
-              "c.late"}},
-        Case{"ExecutionOrderBeatsCreationOrder",
-             [](TestWorld& w) {
-               // one batch: the manager type runs first although it was made last
-               SceneObject* o = w->createDormant("o", nullptr);
-               addProbe(o, "plain", false);
-               SceneObject* m = w->createDormant("m", nullptr);
-               nextProbeLabel() = "manager";
-               m->addComponent<EarlyProbe>()->logTicks = false;
-               nextProbeLabel() = "p";
-               w->wake({o, m});
-               w.step(1, kStep);
-             },
-             {"manager.create", "plain.create", "manager.enable", "plain.enable", "manager.start", "plain.start"}},
-        Case{"InactiveObjectCreatesOnFirstActivation",
-             [](TestWorld& w) {
-               SceneObject* o = w->createDormant("o", nullptr);
-               addProbe(o, "a", false);
-               o->setActive(false);
-               w->wake(o);
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               o->setActive(true);
-               o->setActive(false);
-               o->setActive(true);
-               w.step(1, kStep);
-             },
-             {"--", "a.create", "a.enable", "a.disable", "a.enable", "a.start"}},
-        Case{"DisabledComponentGetsCreateButNoStartOrTick",
-             [](TestWorld& w) {
-               SceneObject* o = w->createDormant("o", nullptr);
-               Probe* p = addProbe(o, "a");
-               p->setEnabled(false);
-               w->wake(o);
-               w.step(2, kStep);
-               probeLog().push_back("--");
-               p->setEnabled(true);
-               w.step(1, kStep);
-             },
-             {"a.create", "--", "a.enable", "a.start", "a.fixed", "a.tick", "a.late"}},
-        Case{"ParentDeactivationDisablesSubtreeInsideTheCall",
-             [](TestWorld& w) {
-               SceneObject* parent = w->createObject("parent");
-               SceneObject* child = w->createObject("child", parent);
-               SceneObject* off = w->createObject("off", parent);
-               off->setActive(false);
-               addProbe(parent, "p", false);
-               addProbe(child, "c", false);
-               addProbe(off, "x", false);  // stays inactive: never created
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               parent->setActive(false);
-               probeLog().push_back("--");
-               parent->setActive(true);
-             },
-             {"p.create", "p.enable", "c.create", "c.enable", "p.start", "c.start", "--", "p.disable", "c.disable",
-              "--", "p.enable", "c.enable"}},
-        Case{"ActivatingAChildUnderAnActiveParentCreatesItThen",
-             [](TestWorld& w) {
-               SceneObject* parent = w->createObject("parent");
-               SceneObject* child = w->createDormant("child", parent);
-               child->setActive(false);
-               w->wake(child);
-               addProbe(parent, "p", false);
-               addProbe(child, "c", false);
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               child->setActive(true);
-               w.step(1, kStep);
-             },
-             {"p.create", "p.enable", "p.start", "--", "c.create", "c.enable", "c.start"}},
-        Case{"ActivatingAChildUnderAnInactiveParentWaitsForTheParent",
-             [](TestWorld& w) {
-               SceneObject* parent = w->createDormant("parent", nullptr);
-               parent->setActive(false);
-               SceneObject* child = w->createDormant("child", parent);
-               child->setActive(false);
-               addProbe(parent, "p", false);
-               addProbe(child, "c", false);
-               w->wake(parent);
-               child->setActive(true);
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               parent->setActive(true);
-               w.step(1, kStep);
-             },
-             {"--", "p.create", "c.create", "p.enable", "c.enable", "p.start", "c.start"}},
-        Case{"DisablingAStartedComponentStopsTicksAndReenablingDoesNotStartAgain",
-             [](TestWorld& w) {
-               Probe* p = addProbe(w->createObject("o"), "a");
-               w.step(1, kStep);
-               probeLog().clear();
-               p->setEnabled(false);
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               p->setEnabled(true);
-               w.step(1, kStep);
-             },
-             {"a.disable", "--", "a.enable", "a.fixed", "a.tick", "a.late"}},
-        Case{"InstantiatedTemplateCreatesAndEnablesInTheCallAndStartsNextFrame",
-             [](TestWorld& w) {
-               addProbeTemplate(w, "Box", true);
-               ASSERT_NE(w->instantiate("Box"), nullptr);
-               probeLog().push_back("--");
-               w.step(1, kStep);
-             },
-             {"t.create", "k.create", "t.enable", "k.enable", "--", "t.start", "k.start"}},
-        Case{"InactiveTemplateInstanceWaitsForItsActivation",
-             [](TestWorld& w) {
-               addProbeTemplate(w, "Box", false);
-               SceneObject* box = w->instantiate("Box");
-               ASSERT_NE(box, nullptr);
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               box->setActive(true);
-               w.step(1, kStep);
-             },
-             {"--", "t.create", "k.create", "t.enable", "k.enable", "t.start", "k.start"}},
-        Case{"DestroyIsDeferredToTheEndOfTheFrame",
-             [](TestWorld& w) {
-               SceneObject* o = w->createObject("o");
-               addProbe(o, "a");
-               w.step(1, kStep);
-               probeLog().clear();
-               o->destroy();
-               probeLog().push_back("asked");
-               w.step(1, kStep);
-               w.step(1, kStep);
-             },
-             {"asked", "a.fixed", "a.tick", "a.late", "a.disable", "a.destroy"}},
-        Case{"DestroyingANeverActivatedObjectRunsNoHooks",
-             [](TestWorld& w) {
-               SceneObject* o = w->createDormant("o", nullptr);
-               addProbe(o, "a");
-               o->setActive(false);
-               w->wake(o);
-               o->destroy();
-               w.step(1, kStep);
-             },
-             {}},
-        Case{"SceneSwitchKeepsSurvivors",
-             [](TestWorld& w) {
-               SceneObject* keep = w->createObject("keep");
-               keep->setSurvivesSceneLoad(true);
-               addProbe(keep, "keep", false);
-               ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/scenes/02_probes.json"));
-               w.step(1, kStep);
-               for (auto* p : w->findComponents<Probe>()) p->logTicks = false;
-               probeLog().clear();
-               w->loadScene(3);
-               probeLog().push_back("asked");
-               w.step(1, kStep);
-               probeLog().push_back("--");
-               w.step(1, kStep);
-             },
-             {"asked", "a.disable", "b.disable", "c.disable", "a.destroy", "b.destroy", "c.destroy", "d.create",
-              "d.enable", "--", "d.start"}}),
+    ::testing::Values(Case{"LoadCreatesAllBeforeAnyEnableAndStartsNextFrame",
+                           [](TestWorld& w) {
+                             ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/scenes/02_probes.json"));
+                             probeLog().push_back("--");
+                             w.step(1, kStep);
+                           },
+                           {"a.create", "b.create", "c.create", "a.enable", "b.enable", "c.enable", "--",
+                            "a.start", "b.start", "c.start", "a.fixed", "b.fixed", "c.fixed", "a.tick",
+                            "b.tick", "c.tick", "a.late", "b.late", "c.late"}},
+                      Case{"ExecutionOrderBeatsCreationOrder",
+                           [](TestWorld& w) {
+                             // one batch: the manager type runs first although it was made last
+                             SceneObject* o = w->createDormant("o", nullptr);
+                             addProbe(o, "plain", false);
+                             SceneObject* m = w->createDormant("m", nullptr);
+                             nextProbeLabel() = "manager";
+                             m->addComponent<EarlyProbe>()->logTicks = false;
+                             nextProbeLabel() = "p";
+                             w->wake({o, m});
+                             w.step(1, kStep);
+                           },
+                           {"manager.create", "plain.create", "manager.enable", "plain.enable",
+                            "manager.start", "plain.start"}},
+                      Case{"InactiveObjectCreatesOnFirstActivation",
+                           [](TestWorld& w) {
+                             SceneObject* o = w->createDormant("o", nullptr);
+                             addProbe(o, "a", false);
+                             o->setActive(false);
+                             w->wake(o);
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             o->setActive(true);
+                             o->setActive(false);
+                             o->setActive(true);
+                             w.step(1, kStep);
+                           },
+                           {"--", "a.create", "a.enable", "a.disable", "a.enable", "a.start"}},
+                      Case{"DisabledComponentGetsCreateButNoStartOrTick",
+                           [](TestWorld& w) {
+                             SceneObject* o = w->createDormant("o", nullptr);
+                             Probe* p = addProbe(o, "a");
+                             p->setEnabled(false);
+                             w->wake(o);
+                             w.step(2, kStep);
+                             probeLog().push_back("--");
+                             p->setEnabled(true);
+                             w.step(1, kStep);
+                           },
+                           {"a.create", "--", "a.enable", "a.start", "a.fixed", "a.tick", "a.late"}},
+                      Case{"ParentDeactivationDisablesSubtreeInsideTheCall",
+                           [](TestWorld& w) {
+                             SceneObject* parent = w->createObject("parent");
+                             SceneObject* child = w->createObject("child", parent);
+                             SceneObject* off = w->createObject("off", parent);
+                             off->setActive(false);
+                             addProbe(parent, "p", false);
+                             addProbe(child, "c", false);
+                             addProbe(off, "x", false);  // stays inactive: never created
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             parent->setActive(false);
+                             probeLog().push_back("--");
+                             parent->setActive(true);
+                           },
+                           {"p.create", "p.enable", "c.create", "c.enable", "p.start", "c.start", "--",
+                            "p.disable", "c.disable", "--", "p.enable", "c.enable"}},
+                      Case{"ActivatingAChildUnderAnActiveParentCreatesItThen",
+                           [](TestWorld& w) {
+                             SceneObject* parent = w->createObject("parent");
+                             SceneObject* child = w->createDormant("child", parent);
+                             child->setActive(false);
+                             w->wake(child);
+                             addProbe(parent, "p", false);
+                             addProbe(child, "c", false);
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             child->setActive(true);
+                             w.step(1, kStep);
+                           },
+                           {"p.create", "p.enable", "p.start", "--", "c.create", "c.enable", "c.start"}},
+                      Case{"ActivatingAChildUnderAnInactiveParentWaitsForTheParent",
+                           [](TestWorld& w) {
+                             SceneObject* parent = w->createDormant("parent", nullptr);
+                             parent->setActive(false);
+                             SceneObject* child = w->createDormant("child", parent);
+                             child->setActive(false);
+                             addProbe(parent, "p", false);
+                             addProbe(child, "c", false);
+                             w->wake(parent);
+                             child->setActive(true);
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             parent->setActive(true);
+                             w.step(1, kStep);
+                           },
+                           {"--", "p.create", "c.create", "p.enable", "c.enable", "p.start", "c.start"}},
+                      Case{"DisablingAStartedComponentStopsTicksAndReenablingDoesNotStartAgain",
+                           [](TestWorld& w) {
+                             Probe* p = addProbe(w->createObject("o"), "a");
+                             w.step(1, kStep);
+                             probeLog().clear();
+                             p->setEnabled(false);
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             p->setEnabled(true);
+                             w.step(1, kStep);
+                           },
+                           {"a.disable", "--", "a.enable", "a.fixed", "a.tick", "a.late"}},
+                      Case{"InstantiatedTemplateCreatesAndEnablesInTheCallAndStartsNextFrame",
+                           [](TestWorld& w) {
+                             addProbeTemplate(w, "Box", true);
+                             ASSERT_NE(w->instantiate("Box"), nullptr);
+                             probeLog().push_back("--");
+                             w.step(1, kStep);
+                           },
+                           {"t.create", "k.create", "t.enable", "k.enable", "--", "t.start", "k.start"}},
+                      Case{"InactiveTemplateInstanceWaitsForItsActivation",
+                           [](TestWorld& w) {
+                             addProbeTemplate(w, "Box", false);
+                             SceneObject* box = w->instantiate("Box");
+                             ASSERT_NE(box, nullptr);
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             box->setActive(true);
+                             w.step(1, kStep);
+                           },
+                           {"--", "t.create", "k.create", "t.enable", "k.enable", "t.start", "k.start"}},
+                      Case{"DestroyIsDeferredToTheEndOfTheFrame",
+                           [](TestWorld& w) {
+                             SceneObject* o = w->createObject("o");
+                             addProbe(o, "a");
+                             w.step(1, kStep);
+                             probeLog().clear();
+                             o->destroy();
+                             probeLog().push_back("asked");
+                             w.step(1, kStep);
+                             w.step(1, kStep);
+                           },
+                           {"asked", "a.fixed", "a.tick", "a.late", "a.disable", "a.destroy"}},
+                      Case{"DestroyingANeverActivatedObjectRunsNoHooks",
+                           [](TestWorld& w) {
+                             SceneObject* o = w->createDormant("o", nullptr);
+                             addProbe(o, "a");
+                             o->setActive(false);
+                             w->wake(o);
+                             o->destroy();
+                             w.step(1, kStep);
+                           },
+                           {}},
+                      Case{"SceneSwitchKeepsSurvivors",
+                           [](TestWorld& w) {
+                             SceneObject* keep = w->createObject("keep");
+                             keep->setSurvivesSceneLoad(true);
+                             addProbe(keep, "keep", false);
+                             ASSERT_TRUE(w->loadSceneFile(TP_FIXTURES_DIR "/scenes/02_probes.json"));
+                             w.step(1, kStep);
+                             for (auto* p : w->findComponents<Probe>()) p->logTicks = false;
+                             probeLog().clear();
+                             w->loadScene(3);
+                             probeLog().push_back("asked");
+                             w.step(1, kStep);
+                             probeLog().push_back("--");
+                             w.step(1, kStep);
+                           },
+                           {"asked", "a.disable", "b.disable", "c.disable", "a.destroy", "b.destroy",
+                            "c.destroy", "d.create", "d.enable", "--", "d.start"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifecycleRules, ComponentAddedToActiveObjectCreatesAtOnceAndStartsBeforeItsFirstTick) {

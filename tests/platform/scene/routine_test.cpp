@@ -56,7 +56,7 @@ TEST(Routines, ResumeAtNextFrameEndOfFrameAndSeconds) {
   auto* r = w->createObject("r")->addComponent<Runner>();
   r->startRoutine(r->frames());
   EXPECT_EQ(r->log, Log{"begin"});  // ran at once to its first pause
-  w.step(1, 0.1f);                   // frame 1
+  w.step(1, 0.1f);                  // frame 1
   EXPECT_EQ(r->log, (Log{"begin", "frame1", "end1"}));
   w.step(4, 0.1f);  // 0.5 s after the end of frame 1 is frame 6
   EXPECT_EQ(r->log.size(), 3u);

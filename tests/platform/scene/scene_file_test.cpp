@@ -131,7 +131,9 @@ TEST(SceneFiles, InstantiatedTemplateResolvesItsOwnReferences) {
 // A GUID template: two instances that do not give their own GUIDs would share its one.
 constexpr const char* kGuidA = "0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a51";
 constexpr const char* kGuidB = "0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52";
-void addGuidTemplate(World& w) { w.assets().addTemplate("Marked", {{"guid", kGuidA}}); }
+void addGuidTemplate(World& w) {
+  w.assets().addTemplate("Marked", {{"guid", kGuidA}});
+}
 
 TEST(SceneFiles, SceneNumberComesFromTheFileNameAndGuidsMayRepeatOnlyAcrossLoads) {
   registerTypes();
@@ -140,10 +142,12 @@ TEST(SceneFiles, SceneNumberComesFromTheFileNameAndGuidsMayRepeatOnlyAcrossLoads
     const char* json;
     int number;
   };
-  const std::string objects = std::string(R"("objects": [ { "template": "Marked", "guid": ")") + kGuidB +
-                              R"(" }, { "template": "Marked" }, { "template": "Crate" }, { "template": "Crate" } ])";
-  for (const Named& n : {Named{"05_named.json", "{ ", 5}, Named{"06_named.json", R"({ "scene": 6, )", 6},
-                         Named{"tp_free_name.json", R"({ "scene": 8, )", 8}, Named{"tp_no_number.json", "{ ", -1}}) {
+  const std::string objects =
+      std::string(R"("objects": [ { "template": "Marked", "guid": ")") + kGuidB +
+      R"(" }, { "template": "Marked" }, { "template": "Crate" }, { "template": "Crate" } ])";
+  for (const Named& n :
+       {Named{"05_named.json", "{ ", 5}, Named{"06_named.json", R"({ "scene": 6, )", 6},
+        Named{"tp_free_name.json", R"({ "scene": 8, )", 8}, Named{"tp_no_number.json", "{ ", -1}}) {
     SCOPED_TRACE(n.file);
     const auto file = std::filesystem::temp_directory_path() / n.file;
     std::ofstream(file) << n.json << objects << " }";
@@ -178,24 +182,28 @@ TEST(SceneFiles, LoadSceneFileAskedInsideAFrameWaitsForItsEnd) {
   loader->object().setSurvivesSceneLoad(true);
   w.step(1);
   EXPECT_TRUE(loader->accepted);
-  EXPECT_EQ(loader->seenAfter, std::vector<std::string>{"loader"}) << "the rest of the frame runs in the old scene";
+  EXPECT_EQ(loader->seenAfter, std::vector<std::string>{"loader"})
+      << "the rest of the frame runs in the old scene";
   EXPECT_EQ(w->sceneNumber(), 3);
 }
 
 struct Broken {
   const char* name;
   const char* json;
-  const char* message;       // the part after "file: "; "{file}" stands for the file's path
+  const char* message;         // the part after "file: "; "{file}" stands for the file's path
   const char* file = nullptr;  // the file's name when it matters
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const Broken& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Broken& c, std::ostream* os) {
+  *os << c.name;
+}
 class MalformedScenes : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(MalformedScenes, FailWithFilePathAndExpectation) {
   registerTypes();
-  const std::string name = GetParam().file ? GetParam().file : std::string("tp_bad_") + GetParam().name + ".json";
+  const std::string name =
+      GetParam().file ? GetParam().file : std::string("tp_bad_") + GetParam().name + ".json";
   const auto file = std::filesystem::temp_directory_path() / name;
   std::ofstream(file) << GetParam().json;
   std::string message = GetParam().message;
@@ -227,12 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                "/objects/0/colour: unknown key \"colour\""},
         Broken{"unknownType", "{ \"objects\": [ { \"components\": [ { \"type\": \"Nope\" } ] } ] }",
                "/objects/0/components/0/type: unknown component type \"Nope\""},
-        Broken{"unknownField", "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"cont\": 1 } ] } ] }",
+        Broken{"unknownField",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"cont\": 1 } ] } ] }",
                "/objects/0/components/0/cont: unknown field \"cont\" of Settings"},
         Broken{"wrongType",
                "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"count\": \"ten\" } ] } ] }",
                "/objects/0/components/0/count: expected an integer, got \"ten\""},
-        Broken{"badEnum", "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"mode\": \"Warp\" } ] } ] }",
+        Broken{"badEnum",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"mode\": \"Warp\" } ] } ] }",
                "unknown name \"Warp\"; expected one of Slow, Fast"},
         Broken{"badVector",
                "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"offset\": [1, 2] } ] } ] }",
@@ -240,33 +250,40 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"badVectorElement", "{ \"objects\": [ { \"position\": [0, \"up\", 0] } ] }",
                "/objects/0/position/1: expected a number, got \"up\""},
         Broken{"sceneNumberAgainstFileName", "{ \"scene\": 6, \"objects\": [] }",
-               "/scene: expected 5 (the number of the file name \"05_numbered.json\"), got 6", "05_numbered.json"},
+               "/scene: expected 5 (the number of the file name \"05_numbered.json\"), got 6",
+               "05_numbered.json"},
         Broken{"duplicateGuid",
                "{ \"objects\": [ { \"guid\": \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" }, { \"children\": [ "
                "{ \"guid\": \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" } ] } ] }",
-               "{file}: /objects/1/children/0/guid: GUID \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" is used twice; "
+               "{file}: /objects/1/children/0/guid: GUID \"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a52\" is used "
+               "twice; "
                "first at {file}: /objects/0/guid"},
-        Broken{"duplicateGuidFromTemplate",
-               "{ \"objects\": [ { \"template\": \"Marked\" }, { \"template\": \"Marked\" } ] }",
-               "<template Marked>: /guid (the template instance at {file}: /objects/1/template): GUID "
-               "\"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a51\" is used twice; first at <template Marked>: /guid (the "
-               "template instance at {file}: /objects/0/template)"},
+        Broken{
+            "duplicateGuidFromTemplate",
+            "{ \"objects\": [ { \"template\": \"Marked\" }, { \"template\": \"Marked\" } ] }",
+            "<template Marked>: /guid (the template instance at {file}: /objects/1/template): GUID "
+            "\"0f7c2a9e-5b1d-4c3e-9a8f-2d6e1b7c4a51\" is used twice; first at <template Marked>: /guid (the "
+            "template instance at {file}: /objects/0/template)"},
         Broken{"danglingRef",
-               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"partner\": \"@Ghost\" } ] } ] }",
+               "{ \"objects\": [ { \"components\": [ { \"type\": \"Settings\", \"partner\": \"@Ghost\" } ] } "
+               "] }",
                "no object with id \"Ghost\""},
         Broken{"duplicateId", "{ \"objects\": [ { \"id\": \"A\" }, { \"id\": \"A\" } ] }",
                "/objects/1/id: id \"A\" is used twice"},
         Broken{"badGuid", "{ \"objects\": [ { \"guid\": \"1234\" } ] }", "/objects/0/guid: expected a GUID"},
-        Broken{"unknownLayer", "{ \"objects\": [ { \"layer\": \"Lava\" } ] }", "/objects/0/layer: expected a layer"},
+        Broken{"unknownLayer", "{ \"objects\": [ { \"layer\": \"Lava\" } ] }",
+               "/objects/0/layer: expected a layer"},
         Broken{"missingTemplate", "{ \"objects\": [ { \"template\": \"Nothing\" } ] }",
                "unknown template \"Nothing\""},
-        Broken{"badOverride", "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Lid:Settings\": {} } } ] }",
+        Broken{"badOverride",
+               "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Lid:Settings\": {} } } ] }",
                "/objects/0/set/Lid:Settings: object \"Lid\" has no component \"Settings\""},
-        Broken{"badFieldInOverride",
-               "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Settings\": { \"count\": 1.5 } } } ] }",
-               "/objects/0/set/Settings/count: expected an integer, got 1.5"}),
+        Broken{
+            "badFieldInOverride",
+            "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Settings\": { \"count\": 1.5 } } } ] }",
+            "/objects/0/set/Settings/count: expected an integer, got 1.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tp::test
+}  // namespace
 }  // namespace tp::test

@@ -27,7 +27,9 @@ Vec3 composedScale(const SceneObject& o) {
   return o.parent() ? composedScale(*o.parent()) * o.localScale() : o.localScale();
 }
 
-Vec3 anywhere() { return {Random::range(-50.0f, 50.0f), Random::range(-5.0f, 5.0f), Random::range(-50.0f, 50.0f)}; }
+Vec3 anywhere() {
+  return {Random::range(-50.0f, 50.0f), Random::range(-5.0f, 5.0f), Random::range(-50.0f, 50.0f)};
+}
 
 TEST(TransformCache, MatchesTheComposedChainAfterEveryChange) {
   TestWorld tw;
@@ -37,9 +39,16 @@ TEST(TransformCache, MatchesTheComposedChainAfterEveryChange) {
   for (int round = 0; round < 200; ++round) {
     SceneObject* o = chain[static_cast<size_t>(Random::range(0, 5))];
     switch (round % 3) {
-      case 0: o->setLocalPosition(anywhere()); break;
-      case 1: o->setLocalEulerAngles(anywhere() * 7.0f); break;
-      case 2: o->setLocalScale(Vec3(Random::range(-2.0f, 3.0f), Random::range(0.1f, 3.0f), Random::range(0.5f, 1.5f))); break;
+      case 0:
+        o->setLocalPosition(anywhere());
+        break;
+      case 1:
+        o->setLocalEulerAngles(anywhere() * 7.0f);
+        break;
+      case 2:
+        o->setLocalScale(
+            Vec3(Random::range(-2.0f, 3.0f), Random::range(0.1f, 3.0f), Random::range(0.5f, 1.5f)));
+        break;
     }
     // read from the bottom or from the top: the cache must not depend on the order
     SceneObject* first = round % 2 ? chain.back() : chain.front();

@@ -38,13 +38,16 @@ TEST(IconAtlas, EveryAuthoredIconIsDrawnVisibleAndDistinct) {
     EXPECT_GT(opaquePixels(px), area / 20) << e.name << " is (nearly) empty";
     EXPECT_TRUE(seen.insert(px).second) << e.name << " looks like another icon";
   }
-  for (const char* name : {"fish", "turtle", "crab", "lobster", "squid", "jellyfish", "dolphin", "whale", "seahorse",
-                           "cash", "gem", "lock", "star", "arrow", "tick", "cross", "gear", "hand", "heart", "bag",
-                           "clock", "speaker", "vibration", "play", "coin", "backpack", "net", "ship", "worker"})
+  for (const char* name :
+       {"fish",     "turtle",   "crab",  "lobster", "squid", "jellyfish", "dolphin",   "whale",
+        "seahorse", "cash",     "gem",   "lock",    "star",  "arrow",     "tick",      "cross",
+        "gear",     "hand",     "heart", "bag",     "clock", "speaker",   "vibration", "play",
+        "coin",     "backpack", "net",   "ship",    "worker"})
     EXPECT_TRUE(atlas.find(name)) << name;
 
   // Fish kinds share the silhouette and differ only in colour.
-  const auto clown = atlas.iconPixels(*atlas.find("fish_clown")), blue = atlas.iconPixels(*atlas.find("fish_blue"));
+  const auto clown = atlas.iconPixels(*atlas.find("fish_clown")),
+             blue = atlas.iconPixels(*atlas.find("fish_blue"));
   EXPECT_EQ(mask(clown), mask(blue));
   EXPECT_NE(clown, blue);
   EXPECT_NE(mask(clown), mask(atlas.iconPixels(*atlas.find("dolphin"))));
@@ -73,7 +76,7 @@ TEST(IconAtlas, BrokenEntriesAreLeftOutAndTheRestLoad) {
   EXPECT_EQ(dot[8 * 16 + 8], 0xff0000ffu);  // opaque red in the middle (R in the lowest byte)
   EXPECT_EQ(dot[0] >> 24, 0u);              // transparent in the corner
   const auto hole = atlas.iconPixels(*atlas.find("hole"));
-  EXPECT_EQ(hole[8 * 16 + 8] >> 24, 0u);    // the erased middle
+  EXPECT_EQ(hole[8 * 16 + 8] >> 24, 0u);  // the erased middle
   EXPECT_EQ(hole[0] >> 24, 255u);
   EXPECT_EQ(atlas.iconPixels(*atlas.find("green"))[8 * 16 + 8], 0xff00ff00u);
 }

@@ -13,13 +13,15 @@ struct FillCase {
   int origin;
   bool clockwise;
   float amount;
-  float fraction;   ///< of the whole shape's area
+  float fraction;  ///< of the whole shape's area
   float tolerance;
-  Vec2 side;        ///< the sign the kept part's centroid lies at from the centre (0: centred)
+  Vec2 side;  ///< the sign the kept part's centroid lies at from the centre (0: centred)
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ImageFill, KeepsTheRightPartOfTheShape) {
@@ -56,20 +58,75 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ImageFill,
     ::testing::Values(
         FillCase{"WholeRect", ImageShape::Rect, FillMethod::None, 0, true, 0.2f, 1, 1e-5f, {0, 0}},
-        FillCase{"BarFromLeft", ImageShape::Rect, FillMethod::Horizontal, 0, true, 0.3f, 0.3f, 1e-4f, {-1, 0}},
-        FillCase{"BarFromRight", ImageShape::Rect, FillMethod::Horizontal, 1, true, 0.3f, 0.3f, 1e-4f, {1, 0}},
-        FillCase{"BarFromBottom", ImageShape::RoundedRect, FillMethod::Vertical, 0, true, 0.5f, 0.5f, 1e-3f, {0, -1}},
+        FillCase{
+            "BarFromLeft", ImageShape::Rect, FillMethod::Horizontal, 0, true, 0.3f, 0.3f, 1e-4f, {-1, 0}},
+        FillCase{
+            "BarFromRight", ImageShape::Rect, FillMethod::Horizontal, 1, true, 0.3f, 0.3f, 1e-4f, {1, 0}},
+        FillCase{"BarFromBottom",
+                 ImageShape::RoundedRect,
+                 FillMethod::Vertical,
+                 0,
+                 true,
+                 0.5f,
+                 0.5f,
+                 1e-3f,
+                 {0, -1}},
         FillCase{"BarFromTop", ImageShape::Rect, FillMethod::Vertical, 1, true, 0.25f, 0.25f, 1e-4f, {0, 1}},
         FillCase{"EmptyBar", ImageShape::Rect, FillMethod::Horizontal, 0, true, 0, 0, 0, {0, 0}},
         // A quarter and an eighth of a square swept from the top are exact by symmetry.
-        FillCase{"QuarterClockwiseFromTop", ImageShape::Rect, FillMethod::Radial360, 2, true, 0.25f, 0.25f, 1e-4f, {1, 1}},
-        FillCase{"QuarterAnticlockwiseFromTop", ImageShape::Rect, FillMethod::Radial360, 2, false, 0.25f, 0.25f, 1e-4f,
+        FillCase{"QuarterClockwiseFromTop",
+                 ImageShape::Rect,
+                 FillMethod::Radial360,
+                 2,
+                 true,
+                 0.25f,
+                 0.25f,
+                 1e-4f,
+                 {1, 1}},
+        FillCase{"QuarterAnticlockwiseFromTop",
+                 ImageShape::Rect,
+                 FillMethod::Radial360,
+                 2,
+                 false,
+                 0.25f,
+                 0.25f,
+                 1e-4f,
                  {-1, 1}},
-        FillCase{"EighthFromBottom", ImageShape::Rect, FillMethod::Radial360, 0, true, 0.125f, 0.125f, 1e-4f, {-1, -1}},
-        FillCase{"ThreeQuartersFromRight", ImageShape::Rect, FillMethod::Radial360, 1, true, 0.75f, 0.75f, 1e-4f,
+        FillCase{"EighthFromBottom",
+                 ImageShape::Rect,
+                 FillMethod::Radial360,
+                 0,
+                 true,
+                 0.125f,
+                 0.125f,
+                 1e-4f,
                  {-1, -1}},
-        FillCase{"TimerCircleAtThirty", ImageShape::Circle, FillMethod::Radial360, 2, true, 0.3f, 0.3f, 0.01f, {1, 1}},
-        FillCase{"TimerCircleNearlyFull", ImageShape::Circle, FillMethod::Radial360, 2, true, 0.97f, 0.97f, 0.01f,
+        FillCase{"ThreeQuartersFromRight",
+                 ImageShape::Rect,
+                 FillMethod::Radial360,
+                 1,
+                 true,
+                 0.75f,
+                 0.75f,
+                 1e-4f,
+                 {-1, -1}},
+        FillCase{"TimerCircleAtThirty",
+                 ImageShape::Circle,
+                 FillMethod::Radial360,
+                 2,
+                 true,
+                 0.3f,
+                 0.3f,
+                 0.01f,
+                 {1, 1}},
+        FillCase{"TimerCircleNearlyFull",
+                 ImageShape::Circle,
+                 FillMethod::Radial360,
+                 2,
+                 true,
+                 0.97f,
+                 0.97f,
+                 0.01f,
                  {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,15 +16,21 @@ struct GroupCase {
 // A 500x300 group at (100, 100) with padding left 20, top 15, bottom 5 and three children of
 // 100x50, 80x50 and 120x50, spaced 10 apart (the grid has 100x50 cells in two columns).
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class LayoutGroups : public UiTest, public ::testing::WithParamInterface<GroupCase> {
  protected:
   LayoutGroup* make(Kind kind) {
     RectTransform* g = rect(canvas(), "Group", {350, 250}, {500, 300});
     LayoutGroup* group = nullptr;
     switch (kind) {
-      case Kind::Row: group = g->object().addComponent<HorizontalLayoutGroup>(); break;
-      case Kind::Column: group = g->object().addComponent<VerticalLayoutGroup>(); break;
+      case Kind::Row:
+        group = g->object().addComponent<HorizontalLayoutGroup>();
+        break;
+      case Kind::Column:
+        group = g->object().addComponent<VerticalLayoutGroup>();
+        break;
       case Kind::Grid: {
         auto* grid = g->object().addComponent<GridLayoutGroup>();
         grid->cellSize = {100, 50};
@@ -63,13 +69,14 @@ TEST_P(LayoutGroups, PlacesChildrenInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LayoutGroups,
-    ::testing::Values(GroupCase{"RowUpperLeft", Kind::Row, Alignment::UpperLeft, {{120, 335}, {230, 335}, {320, 335}}},
-                      GroupCase{"RowCentred", Kind::Row, Alignment::MiddleCenter, {{200, 220}, {310, 220}, {400, 220}}},
-                      GroupCase{"ColumnUpperLeft", Kind::Column, Alignment::UpperLeft,
-                                {{120, 335}, {120, 275}, {120, 215}}},
-                      GroupCase{"ColumnLowerRight", Kind::Column, Alignment::LowerRight,
-                                {{500, 225}, {520, 165}, {480, 105}}},
-                      GroupCase{"GridUpperLeft", Kind::Grid, Alignment::UpperLeft, {{120, 335}, {230, 335}, {120, 275}}}),
+    ::testing::Values(
+        GroupCase{"RowUpperLeft", Kind::Row, Alignment::UpperLeft, {{120, 335}, {230, 335}, {320, 335}}},
+        GroupCase{"RowCentred", Kind::Row, Alignment::MiddleCenter, {{200, 220}, {310, 220}, {400, 220}}},
+        GroupCase{
+            "ColumnUpperLeft", Kind::Column, Alignment::UpperLeft, {{120, 335}, {120, 275}, {120, 215}}},
+        GroupCase{
+            "ColumnLowerRight", Kind::Column, Alignment::LowerRight, {{500, 225}, {520, 165}, {480, 105}}},
+        GroupCase{"GridUpperLeft", Kind::Grid, Alignment::UpperLeft, {{120, 335}, {230, 335}, {120, 275}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutGroups, InactiveChildrenAreSkippedAndReturnInPlace) {

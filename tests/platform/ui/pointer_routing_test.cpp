@@ -1,9 +1,9 @@
 // Who gets a press: the topmost element that takes presses, and a press stays with what it began on.
 #include <functional>
 
-#include "support/probe.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_module.h"
+#include "support/probe.h"
 #include "ui_test_support.h"
 
 namespace tp::test {
@@ -46,7 +46,9 @@ struct HitCase {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class HitTable : public Routing, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTable, TopmostElementThatTakesPressesWins) {
@@ -55,7 +57,9 @@ TEST_P(HitTable, TopmostElementThatTakesPressesWins) {
 }
 
 void nothing(Routing&) {}
-CanvasGroup* groupOn(Button* btn) { return btn->object().addComponent<CanvasGroup>(); }
+CanvasGroup* groupOn(Button* btn) {
+  return btn->object().addComponent<CanvasGroup>();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HitTable,
@@ -63,25 +67,36 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"OnlyA", nothing, {240, 480}, "A"},
         HitCase{"OverlapTakesLaterSibling", nothing, {300, 480}, "B"},
         HitCase{"EmptySpotIsTheTouchArea", nothing, {100, 100}, "Touch"},
-        HitCase{"SiblingOrderDecides", [](Routing& r) { r.b->object().setAsFirstSibling(); }, {300, 480}, "A"},
+        HitCase{
+            "SiblingOrderDecides", [](Routing& r) { r.b->object().setAsFirstSibling(); }, {300, 480}, "A"},
         HitCase{"InactiveTakesNothing", [](Routing& r) { r.b->object().setActive(false); }, {300, 480}, "A"},
-        HitCase{"NoBlockingPassesThrough", [](Routing& r) { groupOn(r.b)->blocksRaycasts = false; }, {300, 480}, "A"},
+        HitCase{"NoBlockingPassesThrough",
+                [](Routing& r) { groupOn(r.b)->blocksRaycasts = false; },
+                {300, 480},
+                "A"},
         HitCase{"InvisiblePassesThrough", [](Routing& r) { groupOn(r.b)->alpha = 0; }, {300, 480}, "A"},
-        HitCase{"NotInteractableStillBlocks", [](Routing& r) { groupOn(r.b)->interactable = false; }, {300, 480}, "B"},
+        HitCase{"NotInteractableStillBlocks",
+                [](Routing& r) { groupOn(r.b)->interactable = false; },
+                {300, 480},
+                "B"},
         HitCase{"ImageWithoutRaycastOnButtonStillHits",
-                [](Routing& r) { r.b->getComponent<Image>()->raycastTarget = false; }, {300, 480}, "B"},
+                [](Routing& r) { r.b->getComponent<Image>()->raycastTarget = false; },
+                {300, 480},
+                "B"},
         HitCase{"HigherCanvasOnTop",
                 [](Routing& r) {
                   SceneObject* popup = r.canvas(5, "Popup");
                   r.rect(popup, "Sheet", {540, 960}, {400, 400})->object().addComponent<Image>();
                 },
-                {240, 480}, "Sheet"},
+                {240, 480},
+                "Sheet"},
         HitCase{"LowerCanvasBelow",
                 [](Routing& r) {
                   SceneObject* back = r.canvas(-5, "Back");
                   r.rect(back, "Sheet", {540, 960}, {400, 400})->object().addComponent<Image>();
                 },
-                {240, 480}, "A"},
+                {240, 480},
+                "A"},
         HitCase{"NestedCanvasOverridesSorting",
                 [](Routing& r) {
                   // A child of A drawn in its own layer above later siblings.
@@ -91,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                   c->overrideSorting = true;
                   c->sortingOrder = 1;
                 },
-                {300, 480}, "Badge"}),
+                {300, 480},
+                "Badge"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Gesture {
@@ -102,7 +118,9 @@ struct Gesture {
 };
 
 // gtest prints the case by its name (not its bytes) in the test list and in failures
-inline void PrintTo(const Gesture& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Gesture& c, std::ostream* os) {
+  *os << c.name;
+}
 class Gestures : public Routing, public ::testing::WithParamInterface<Gesture> {};
 
 TEST_P(Gestures, PressesStayWithWhatTheyBeganOn) {
@@ -124,12 +142,13 @@ TEST_P(Gestures, PressesStayWithWhatTheyBeganOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Gestures,
-    ::testing::Values(Gesture{"TapOnAClicksAOnly", {240, 480}, {}, 1, 0, 0, 0},
-                      Gesture{"TapOnOverlapClicksTopmost", {300, 480}, {}, 0, 1, 0, 0},
-                      Gesture{"ReleaseOnAnotherButtonClicksNothing", {240, 480}, {{330, 480}}, 0, 0, 0, 0},
-                      Gesture{"ReleaseOffTheButtonClicksNothing", {240, 480}, {{100, 100}}, 0, 0, 0, 0},
-                      Gesture{"LeavingAndComingBackStillClicks", {240, 480}, {{100, 100}, {240, 470}}, 1, 0, 0, 0},
-                      Gesture{"TouchAreaDragOverButtonsKeepsTheTouch", {100, 100}, {{240, 480}, {300, 480}}, 0, 0, 1, 1}),
+    ::testing::Values(
+        Gesture{"TapOnAClicksAOnly", {240, 480}, {}, 1, 0, 0, 0},
+        Gesture{"TapOnOverlapClicksTopmost", {300, 480}, {}, 0, 1, 0, 0},
+        Gesture{"ReleaseOnAnotherButtonClicksNothing", {240, 480}, {{330, 480}}, 0, 0, 0, 0},
+        Gesture{"ReleaseOffTheButtonClicksNothing", {240, 480}, {{100, 100}}, 0, 0, 0, 0},
+        Gesture{"LeavingAndComingBackStillClicks", {240, 480}, {{100, 100}, {240, 470}}, 1, 0, 0, 0},
+        Gesture{"TouchAreaDragOverButtonsKeepsTheTouch", {100, 100}, {{240, 480}, {300, 480}}, 0, 0, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routing, TouchAreaSeesTheWholeDragInScreenPixels) {
@@ -142,7 +161,7 @@ TEST_F(Routing, TouchAreaSeesTheWholeDragInScreenPixels) {
   EXPECT_EQ(ui->pressOwner(), touch);
   input->move({150, 120});
   frame();
-  frame();  // no movement: no drag
+  frame();                  // no movement: no drag
   input->move({260, 470});  // over button A: still the touch area's
   frame();
   EXPECT_FALSE(a->pressed());

@@ -70,7 +70,7 @@ TEST_F(UiWalk, LayoutGroupsFollowTheirChildrenWithoutATouch) {
   RectTransform* second = rect(&row->object(), "Second", {0, 0}, {100, 50});
   frame();
   EXPECT_NEAR(second->rect().min.x, 340, 1e-3f);  // the row's left edge is at 240
-  first->object().setActive(false);  // the row closes up on the next frame, with no touch at all
+  first->object().setActive(false);               // the row closes up on the next frame, with no touch at all
   frame();
   EXPECT_NEAR(second->rect().min.x, 240, 1e-3f);
   EXPECT_TRUE(ui->items().empty());
