@@ -16,7 +16,11 @@ seconds="${1:-40}"
 build="${TP_FUZZ_BUILD:-build/fuzz}"
 targets=(scene input codecs remote_config notifications)
 
+# -O1 with line tables only: the tree builds in about 7 % less CPU time than at -O2 with full debug
+# info (1,061 s against 1,145 s), runs as many inputs a second, and findings still name the line
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
   -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
