@@ -11,16 +11,10 @@
 //   Counters: the mean per frame and the worst single frame, in microseconds, and the saves made.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "app/app_session.h"
+#include "autoplay_session.h"
 #include "core/autosave.h"
 #include "core/level_load.h"
 #include "platform/prefs/prefs_store.h"
@@ -29,31 +23,9 @@
 namespace tp {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct PlayedGame {
-  fs::path data;
-  std::unique_ptr<AppSession> session;
-
-  PlayedGame() {
-    data = fs::temp_directory_path() / ("tp_bench_autosave_" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    RunOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.seed = 7;
-    o.dataDir = data;
-    o.assetsDir = TP_ASSETS_DIR;
-    o.logLevel = "warn";
-    session = std::make_unique<AppSession>(o);
-    std::string error;
-    if (!session->start(&error)) std::abort();
+struct PlayedGame : bench::AutoplaySession {
+  PlayedGame() : AutoplaySession(7, "warn") {
     for (int i = 0; i < 60 * 20; ++i) session->frame(1.0f / 60);  // into Sunny Bay, the first tank bought
-  }
-  ~PlayedGame() {
-    session->quit();
-    session.reset();
-    fs::remove_all(data);
   }
   void play(int frames) {
     for (int i = 0; i < frames; ++i) session->world().frame(1.0f / 60);

@@ -4,57 +4,27 @@
 // allocation of the last nine minutes is counted (the first minute warms pools and lists). Each
 // iteration is then one more frame of that busy world, the busiest Sunny Bay gets headless.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "app/app_session.h"
+#include "autoplay_session.h"
 #include "support/alloc_counter.h"
 #include "support/shared_fixture.h"
 
 namespace tp {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float kDt = 1.0f / 60;
 constexpr long kWarmFrames = 3600;      // one simulated minute
 constexpr long kCountedFrames = 32400;  // the other nine
 
-struct AutoplayRun {
+struct AutoplayRun : bench::AutoplaySession {
   bool warm = false;  // the first run has played the ten minutes
-  fs::path dir;
-  std::unique_ptr<AppSession> session;
   double allocsPerFrame = 0;
   uint64_t countedAllocs = 0;
 
-  AutoplayRun() {
-    std::string pattern = (fs::temp_directory_path() / "tidepool-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    RunOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.seed = 1;
-    o.dataDir = dir;
-    o.assetsDir = TP_ASSETS_DIR;
-    session = std::make_unique<AppSession>(o);
-    std::string error;
-    if (!session->start(&error)) {
-      std::fprintf(stderr, "autoplay bench: %s\n", error.c_str());
-      std::abort();
-    }
-  }
-  ~AutoplayRun() {
-    session->quit();
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  AutoplayRun() : AutoplaySession(1) {}
 };
 
 void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
