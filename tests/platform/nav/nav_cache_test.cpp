@@ -20,36 +20,23 @@
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace tp::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CacheFolder {
+class CacheFolder : public TempDir {
  public:
-  CacheFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tp-navcache-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~CacheFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  CacheFolder(const CacheFolder&) = delete;
-  CacheFolder& operator=(const CacheFolder&) = delete;
-  const fs::path& path() const { return path_; }
+  CacheFolder() : TempDir("tp-navcache") {}
   /// The files in the folder, by name.
   std::vector<std::string> files() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(path())) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
-
- private:
-  fs::path path_;
 };
 
 /// A 20 m floor with a wall across it at `wallX`, loaded as scene `file` with its cache in `dir`.
