@@ -26,6 +26,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
+#include "ui/number_format.h"
 
 namespace tp::test {
 namespace {
@@ -295,7 +296,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   EXPECT_EQ(area(clown).GetCalculateAmount(), clownPrice);
   EXPECT_EQ(area(lobster).GetCalculateAmount(), lobsterPrice);
   EXPECT_EQ(area(door).GetCalculateAmount(), 4321);
-  EXPECT_EQ(label(area(lobster)), std::to_string(lobsterPrice));
+  EXPECT_EQ(label(area(lobster)), formatAmount(lobsterPrice));
 
   // Two notes into the clown area, the door partly paid; reload with the service ready.
   EXPECT_EQ(stand(area(clown), 0.3f), (Notes{10, 20}));
@@ -304,7 +305,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   reload("ab.json");
   EXPECT_TRUE(area(clown).IsTouched());
   EXPECT_EQ(area(clown).GetCurrentAmount(), clownPrice - 30);
-  EXPECT_EQ(label(area(clown)), std::to_string(clownPrice - 30));
+  EXPECT_EQ(label(area(clown)), formatAmount(clownPrice - 30));
   EXPECT_EQ(area(door).GetCurrentAmount(), 200) << "a partly paid door keeps what is left";
   EXPECT_EQ(area(lobster).GetCurrentAmount(), lobsterPrice);
 }
