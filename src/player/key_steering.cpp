@@ -16,7 +16,8 @@ Vec2 keyStick(bool up, bool down, bool left, bool right, Vec2 stick) {
 }
 
 Vec2 keyStickFromInput() {
-  return keyStick(Input::keyHeld(Key::W) || Input::keyHeld(Key::Up), Input::keyHeld(Key::S) || Input::keyHeld(Key::Down),
+  return keyStick(Input::keyHeld(Key::W) || Input::keyHeld(Key::Up),
+                  Input::keyHeld(Key::S) || Input::keyHeld(Key::Down),
                   Input::keyHeld(Key::A) || Input::keyHeld(Key::Left),
                   Input::keyHeld(Key::D) || Input::keyHeld(Key::Right), Input::stick());
 }

@@ -21,17 +21,17 @@ TEST(KeyStick, KeysAndStickTable) {
   };
   const float h = std::sqrt(0.5f);
   const Case cases[] = {
-      {false, false, false, false, {0, 0}, {0, 0}},        // nothing pushed
-      {true, false, false, false, {0, 0}, {0, 1}},         // W / up
-      {false, true, false, false, {0, 0}, {0, -1}},        // S / down
-      {false, false, true, false, {0, 0}, {-1, 0}},        // A / left
-      {false, false, false, true, {0, 0}, {1, 0}},         // D / right
-      {true, false, false, true, {0, 0}, {h, h}},          // a diagonal is no faster
-      {true, true, false, false, {0, 0}, {0, 0}},          // opposite keys cancel
-      {true, true, true, false, {0, 0}, {-1, 0}},          //   and leave the third
+      {false, false, false, false, {0, 0}, {0, 0}},                // nothing pushed
+      {true, false, false, false, {0, 0}, {0, 1}},                 // W / up
+      {false, true, false, false, {0, 0}, {0, -1}},                // S / down
+      {false, false, true, false, {0, 0}, {-1, 0}},                // A / left
+      {false, false, false, true, {0, 0}, {1, 0}},                 // D / right
+      {true, false, false, true, {0, 0}, {h, h}},                  // a diagonal is no faster
+      {true, true, false, false, {0, 0}, {0, 0}},                  // opposite keys cancel
+      {true, true, true, false, {0, 0}, {-1, 0}},                  //   and leave the third
       {false, false, false, false, {0.3f, -0.4f}, {0.3f, -0.4f}},  // the stick as tilted
-      {false, false, false, false, {1, 1}, {h, h}},        // a square stick's corner is one push
-      {true, false, false, false, {1, 0}, {0, 1}},         // keys win over the stick
+      {false, false, false, false, {1, 1}, {h, h}},                // a square stick's corner is one push
+      {true, false, false, false, {1, 0}, {0, 1}},                 // keys win over the stick
       {false, false, false, false, {std::nanf(""), 0}, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -61,8 +61,10 @@ class KeySteeringTest : public PlayerTest {
     step();
   }
   /// The camera looks down at 50 degrees, turned `yaw` degrees about the vertical.
-  void turnCamera(float yaw) { camera->setRotation(glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)) *
-                                                   glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0))); }
+  void turnCamera(float yaw) {
+    camera->setRotation(glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)) *
+                        glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)));
+  }
   /// Where a finger dragged from the screen's middle by `screen` pixels steers.
   Vec3 fingerDrag(Vec2 screen) {
     const Vec2 from(270, 480);
@@ -92,8 +94,9 @@ TEST_F(KeySteeringTest, EveryKeySteersAsAFingerDraggedThatWayUnderEveryCameraYaw
     Key key;
     Vec2 screen;  // the finger drag that means the same
   };
-  const Dir dirs[] = {{Key::W, {0, 100}},   {Key::Up, {0, 100}},   {Key::S, {0, -100}},    {Key::Down, {0, -100}},
-                      {Key::A, {-100, 0}},  {Key::Left, {-100, 0}}, {Key::D, {100, 0}},   {Key::Right, {100, 0}}};
+  const Dir dirs[] = {{Key::W, {0, 100}},     {Key::Up, {0, 100}},   {Key::S, {0, -100}},
+                      {Key::Down, {0, -100}}, {Key::A, {-100, 0}},   {Key::Left, {-100, 0}},
+                      {Key::D, {100, 0}},     {Key::Right, {100, 0}}};
   for (const float yaw : {0.0f, 90.0f, 180.0f, -45.0f}) {
     turnCamera(yaw);
     for (const Dir& d : dirs) {
@@ -102,14 +105,16 @@ TEST_F(KeySteeringTest, EveryKeySteersAsAFingerDraggedThatWayUnderEveryCameraYaw
       log.clear();
       input->key(d.key, true);
       step(3);
-      EXPECT_EQ(log, (std::vector<std::string>{"touch", "drag", "drag", "drag"})) << keyName(d.key) << " " << yaw;
+      EXPECT_EQ(log, (std::vector<std::string>{"touch", "drag", "drag", "drag"}))
+          << keyName(d.key) << " " << yaw;
       EXPECT_NEAR(glm::distance(last, finger), 0, 1e-4f) << keyName(d.key) << " " << yaw;
       EXPECT_FLOAT_EQ(strength, 1);
       // the character walks the camera's way: W is the camera's forward on the ground
       EXPECT_NEAR(glm::distance(ch->MoveDirection, fingerWalk), 0, 1e-4f) << keyName(d.key) << " " << yaw;
       Vec3 forward = camera->rotation() * Vec3(d.screen.x, 0, d.screen.y);
       forward.y = 0;
-      EXPECT_NEAR(glm::distance(ch->MoveDirection, glm::normalize(forward)), 0, 1e-4f) << keyName(d.key) << " " << yaw;
+      EXPECT_NEAR(glm::distance(ch->MoveDirection, glm::normalize(forward)), 0, 1e-4f)
+          << keyName(d.key) << " " << yaw;
       input->key(d.key, false);
       step();
       EXPECT_EQ(log.back(), "release") << keyName(d.key);
