@@ -89,8 +89,10 @@ nlohmann::json exportSave(const PrefStore& store) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
         entry["bytes"] = encodeBase64({bytes, s.size()});
       } else {
-        if (isIntArray(s)) entry["form"] = kIntArray;
-        else if (isDateTime(s)) entry["form"] = kDateTime;
+        if (isIntArray(s))
+          entry["form"] = kIntArray;
+        else if (isDateTime(s))
+          entry["form"] = kDateTime;
         entry["value"] = s;
       }
     }
@@ -106,7 +108,9 @@ nlohmann::json exportSave(const PrefStore& store) {
     }
     tables[t->name] = std::move(rows);
   }
-  return {{"format", SaveFile::kFormat}, {"version", SaveFile::kVersion}, {"prefs", std::move(prefs)},
+  return {{"format", SaveFile::kFormat},
+          {"version", SaveFile::kVersion},
+          {"prefs", std::move(prefs)},
           {"tables", std::move(tables)}};
 }
 
@@ -125,12 +129,14 @@ std::optional<SaveFile> readSave(const nlohmann::json& doc, const std::string& l
   if (!doc.contains("version") || !doc["version"].is_number_integer())
     return fail("/version", "expected the format version, a whole number");
   if (doc["version"] != SaveFile::kVersion)
-    return fail("/version", fmt::format("version {} is not one this game reads (it reads version {}); a newer "
-                                        "game wrote it",
-                                        printable(doc["version"].dump(), 40), SaveFile::kVersion));
+    return fail("/version",
+                fmt::format("version {} is not one this game reads (it reads version {}); a newer "
+                            "game wrote it",
+                            printable(doc["version"].dump(), 40), SaveFile::kVersion));
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "format" && it.key() != "version" && it.key() != "prefs" && it.key() != "tables")
-      return fail("/" + printable(it.key(), 100), "unknown key; a save has format, version, prefs and tables");
+      return fail("/" + printable(it.key(), 100),
+                  "unknown key; a save has format, version, prefs and tables");
   if (!doc.contains("prefs") || !doc["prefs"].is_object())
     return fail("/prefs", "expected an object of key -> {\"type\", \"value\"}");
   if (!doc.contains("tables") || !doc["tables"].is_object())
@@ -147,26 +153,32 @@ std::optional<SaveFile> readSave(const nlohmann::json& doc, const std::string& l
     if (!type) return fail(where + "/type", "expected \"int\", \"float\" or \"string\"");
     for (auto f = e.begin(); f != e.end(); ++f)
       if (f.key() != "type" && f.key() != "value" && f.key() != "form" && f.key() != "bytes")
-        return fail(where + "/" + printable(f.key(), 100), "unknown key; an entry has type, value, form or bytes");
+        return fail(where + "/" + printable(f.key(), 100),
+                    "unknown key; an entry has type, value, form or bytes");
     const bool hasBytes = e.contains("bytes");
-    if (hasBytes == e.contains("value")) return fail(where, "expected a \"value\" (or, for a string, \"bytes\")");
+    if (hasBytes == e.contains("value"))
+      return fail(where, "expected a \"value\" (or, for a string, \"bytes\")");
     const nlohmann::json& v = hasBytes ? e["bytes"] : e["value"];
     PrefValue value;
     switch (*type) {
       case PrefType::Int:
         if (hasBytes || e.contains("form") || !v.is_number_integer())
-          return fail(where + "/value", fmt::format("expected a whole number for an int, got {}", typeWord(v)));
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+          return fail(where + "/value",
+                      fmt::format("expected a whole number for an int, got {}", typeWord(v)));
+        if (v.is_number_unsigned() &&
+            v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
           return fail(where + "/value", "expected a whole number of at most 64 bits");
         value = v.get<int64_t>();
         break;
       case PrefType::Float: {
         if (hasBytes || e.contains("form")) return fail(where, "a float has only type and value");
         if (v == "inf" || v == "-inf") {
-          value = v == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+          value =
+              v == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
           break;
         }
-        if (!v.is_number()) return fail(where + "/value", "expected a number, \"inf\" or \"-inf\" for a float");
+        if (!v.is_number())
+          return fail(where + "/value", "expected a number, \"inf\" or \"-inf\" for a float");
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
           return fail(where + "/value", "expected a number within the range of a float");
@@ -175,7 +187,8 @@ std::optional<SaveFile> readSave(const nlohmann::json& doc, const std::string& l
       }
       case PrefType::String: {
         if (!v.is_string())
-          return fail(where + (hasBytes ? "/bytes" : "/value"), fmt::format("expected a text, got {}", typeWord(v)));
+          return fail(where + (hasBytes ? "/bytes" : "/value"),
+                      fmt::format("expected a text, got {}", typeWord(v)));
         std::string s = v.get<std::string>();
         if (hasBytes) {
           const auto bytes = decodeBase64(s);
@@ -225,8 +238,9 @@ std::optional<SaveFile> readSave(const nlohmann::json& doc, const std::string& l
         const nlohmann::json& cell = row[c];
         const std::string cw = fmt::format("{}/{}", rw, c);
         if (col.type == CellType::Int) {
-          if (!cell.is_number_integer() || (cell.is_number_unsigned() && cell.get<uint64_t>() > static_cast<uint64_t>(
-                                                                               std::numeric_limits<int64_t>::max())))
+          if (!cell.is_number_integer() ||
+              (cell.is_number_unsigned() &&
+               cell.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
             return fail(cw, fmt::format("expected a whole number for column {}", col.name));
           cells.emplace_back(cell.get<int64_t>());
         } else if (col.type == CellType::Float) {
@@ -322,14 +336,16 @@ int saveImport(const fs::path& dataDir, const fs::path& file) {
   auto store = SqlitePrefStore::open(dir, &message);
   if (!message.empty()) spdlog::warn("{}", message);
   if (!store->isPersistent()) {
-    std::cerr << fmt::format("save import: the store in {} cannot be written; nothing was changed\n", dir.string());
+    std::cerr << fmt::format("save import: the store in {} cannot be written; nothing was changed\n",
+                             dir.string());
     return 1;
   }
   if (hadStore) {
     std::string why;
     const auto backup = freeAsideName(db, "before-import", why);
     if (!backup) {
-      std::cerr << "save import: no name for the copy of the store as it was: " << why << "; nothing was changed\n";
+      std::cerr << "save import: no name for the copy of the store as it was: " << why
+                << "; nothing was changed\n";
       return 1;
     }
     fs::copy_file(db, *backup, ec);
@@ -338,7 +354,8 @@ int saveImport(const fs::path& dataDir, const fs::path& file) {
       if (!ec && fs::exists(companion)) fs::copy_file(companion, fs::path(backup->string() + suffix), ec);
     }
     if (ec) {
-      std::cerr << fmt::format("save import: cannot copy the store aside ({}); nothing was changed\n", ec.message());
+      std::cerr << fmt::format("save import: cannot copy the store aside ({}); nothing was changed\n",
+                               ec.message());
       return 1;
     }
     std::cout << "save import: the store as it was is kept as " << backup->string() << "\n";
@@ -348,8 +365,8 @@ int saveImport(const fs::path& dataDir, const fs::path& file) {
     std::cerr << "save import: the store could not be written; it is as it was\n";
     return 1;
   }
-  std::cout << fmt::format("save import: {} keys and {} tables from {}\n", save->prefs.size(), save->tables.size(),
-                           file.string());
+  std::cout << fmt::format("save import: {} keys and {} tables from {}\n", save->prefs.size(),
+                           save->tables.size(), file.string());
   return 0;
 }
 

@@ -34,7 +34,7 @@ struct SaveFile {
   static constexpr const char* kFormat = "tidepool-save";
   static constexpr int kVersion = 1;
 
-  std::vector<std::pair<std::string, PrefValue>> prefs;               ///< in key order
+  std::vector<std::pair<std::string, PrefValue>> prefs;                     ///< in key order
   std::vector<std::pair<const LocalTable*, std::vector<TableRow>>> tables;  ///< every known table
 };
 

@@ -10,6 +10,7 @@
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
 #include "economy/money_pop_up.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
@@ -29,6 +30,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerGameUiTypes(r);  // the HUD widgets the money displays are made of
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
+  r.add<PaceLabel>("PaceLabel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");

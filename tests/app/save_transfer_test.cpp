@@ -38,7 +38,8 @@ void fill(PrefStore& s) {
   setIntArray(s, "Empty", {});
   s.setString("QuitTime_", "2026-12-26 07:00:00");
   s.setString("raw", std::string("\xff\xfe bytes", 8));  // not UTF-8: travels as Base64
-  s.replaceTable(StoredNotificationService::kChannelTable, {{std::string("idle"), std::string("Idle"), std::string("High")}});
+  s.replaceTable(StoredNotificationService::kChannelTable,
+                 {{std::string("idle"), std::string("Idle"), std::string("High")}});
   s.replaceTable(StoredNotificationService::kScheduleTable,
                  {{int64_t{1}, std::string("Back!"), std::string("Fish wait"), std::string("fish"),
                    std::string("2026-12-27 09:00:00"), std::string("idle")}});
@@ -80,26 +81,32 @@ TEST(SaveTransfer, RefusesEveryFaultNamingWhereAndWhat) {
       {"another format", R"({"format": "x", "version": 1, "prefs": {}, "tables": {}})", "/format"},
       {"unknown version", R"({"format": "tidepool-save", "version": 7, "prefs": {}, "tables": {}})",
        "/version: version 7 is not one this game reads"},
-      {"no prefs", R"({"format": "tidepool-save", "version": 1, "tables": {}})", "/prefs: expected an object"},
+      {"no prefs", R"({"format": "tidepool-save", "version": 1, "tables": {}})",
+       "/prefs: expected an object"},
       {"unknown top key", R"({"format": "tidepool-save", "version": 1, "prefs": {}, "tables": {}, "x": 1})",
        "/x: unknown key"},
       {"no type", R"({"Level_": {"value": 1}})", "/prefs/Level_: expected {\"type\""},
       {"unknown type", R"({"Level_": {"type": "bool", "value": 1}})", "/prefs/Level_/type"},
-      {"text for an int", R"({"Level_": {"type": "int", "value": "3"}})", "/prefs/Level_/value: expected a whole number"},
+      {"text for an int", R"({"Level_": {"type": "int", "value": "3"}})",
+       "/prefs/Level_/value: expected a whole number"},
       {"fraction for an int", R"({"Level_": {"type": "int", "value": 3.5}})", "/prefs/Level_/value"},
-      {"int past 64 bits", R"({"Level_": {"type": "int", "value": 18446744073709551615}})", "at most 64 bits"},
+      {"int past 64 bits", R"({"Level_": {"type": "int", "value": 18446744073709551615}})",
+       "at most 64 bits"},
       {"nan float", R"({"T": {"type": "float", "value": "nan"}})", "/prefs/T/value"},
       {"float out of range", R"({"T": {"type": "float", "value": 1e300}})", "within the range of a float"},
       {"number for a string", R"({"S": {"type": "string", "value": 5}})", "/prefs/S/value: expected a text"},
       {"broken int array", R"({"Collection": {"type": "string", "form": "int-array", "value": "AQIAAA"}})",
        "/prefs/Collection/value: expected an int array"},
-      {"array without marker", R"({"Collection": {"type": "string", "form": "int-array", "value": "AgIAAAA="}})",
+      {"array without marker",
+       R"({"Collection": {"type": "string", "form": "int-array", "value": "AgIAAAA="}})",
        "expected an int array"},
-      {"bad date", R"({"QuitTime_": {"type": "string", "form": "date-time", "value": "2026-02-30 10:00:00"}})",
+      {"bad date",
+       R"({"QuitTime_": {"type": "string", "form": "date-time", "value": "2026-02-30 10:00:00"}})",
        "/prefs/QuitTime_/value: expected a date-time"},
       {"unknown form", R"({"S": {"type": "string", "form": "list", "value": ""}})", "/prefs/S/form"},
       {"bad bytes", R"({"S": {"type": "string", "bytes": "!!"}})", "/prefs/S/bytes: expected Base64"},
-      {"value and bytes", R"({"S": {"type": "string", "bytes": "", "value": ""}})", "/prefs/S: expected a \"value\""},
+      {"value and bytes", R"({"S": {"type": "string", "bytes": "", "value": ""}})",
+       "/prefs/S: expected a \"value\""},
       {"empty key", R"({"": {"type": "int", "value": 1}})", "a key must not be empty"},
   };
   for (const Case& c : cases) {
@@ -112,16 +119,20 @@ TEST(SaveTransfer, RefusesEveryFaultNamingWhereAndWhat) {
     EXPECT_EQ(error.rfind("a.json: ", 0), 0u) << c.name << ": " << error;
   }
   const Case tables[] = {
-      {"unknown table", R"({"local_other": []})", "/tables/local_other: unknown table; a save has local_notification_channels"},
+      {"unknown table", R"({"local_other": []})",
+       "/tables/local_other: unknown table; a save has local_notification_channels"},
       {"rows not a list", R"({"local_notifications": {}})", "expected a list of rows"},
-      {"short row", R"({"local_notification_channels": [["a", "b"]]})", "/tables/local_notification_channels/0: expected a row of 3"},
+      {"short row", R"({"local_notification_channels": [["a", "b"]]})",
+       "/tables/local_notification_channels/0: expected a row of 3"},
       {"text for an id", R"({"local_notifications": [["1", "t", "x", "i", "2026-12-27 09:00:00", "c"]]})",
        "/tables/local_notifications/0/0: expected a whole number for column id"},
-      {"a key twice", R"({"local_notification_channels": [["a", "b", "c"], ["a", "d", "e"]]})", "/tables/local_notification_channels"},
+      {"a key twice", R"({"local_notification_channels": [["a", "b", "c"], ["a", "d", "e"]]})",
+       "/tables/local_notification_channels"},
   };
   for (const Case& c : tables) {
     std::string error;
-    const std::string text = std::string(R"({"format": "tidepool-save", "version": 1, "prefs": {}, "tables": )") + c.doc + "}";
+    const std::string text =
+        std::string(R"({"format": "tidepool-save", "version": 1, "prefs": {}, "tables": )") + c.doc + "}";
     EXPECT_FALSE(readSave(nlohmann::json::parse(text), "a.json", &error)) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
   }
@@ -157,9 +168,11 @@ TEST(SaveTransfer, TheToolsCarryASaveAndRefuseDamagedFilesChangingNothing) {
   const fs::path junkFile = fs::current_path() / ("tp_save_junk_" + std::to_string(::getpid()) + ".json");
   const Bad bad[] = {
       {"truncated", good.substr(0, good.size() / 2), "bad.json"},
-      {"wrong type", R"({"format": "tidepool-save", "version": 1, "tables": {}, "prefs": {"Currency_Cash": {"type": "int", "value": "lots"}}})",
+      {"wrong type",
+       R"({"format": "tidepool-save", "version": 1, "tables": {}, "prefs": {"Currency_Cash": {"type": "int", "value": "lots"}}})",
        "/prefs/Currency_Cash/value: expected a whole number"},
-      {"unknown version", R"({"format": "tidepool-save", "version": 2, "tables": {}, "prefs": {}})", "/version"},
+      {"unknown version", R"({"format": "tidepool-save", "version": 2, "tables": {}, "prefs": {}})",
+       "/version"},
   };
   for (const Bad& c : bad) {
     const fs::path f = tmp.path() / "bad.json";
@@ -180,7 +193,8 @@ TEST(SaveTransfer, TheToolsCarryASaveAndRefuseDamagedFilesChangingNothing) {
   EXPECT_NE(r.out.find(junkFile.string()), std::string::npos) << r.out;
   EXPECT_EQ(tool("prefs dump" + toDir).out, before.out);
   for (const auto& e : fs::directory_iterator(to))
-    EXPECT_EQ(e.path().filename().string().find("before-import"), std::string::npos) << "no backup for a refusal";
+    EXPECT_EQ(e.path().filename().string().find("before-import"), std::string::npos)
+        << "no backup for a refusal";
 
   // refused while a game runs on the folder
   {
@@ -200,7 +214,9 @@ TEST(SaveTransfer, TheToolsCarryASaveAndRefuseDamagedFilesChangingNothing) {
   fs::path backup;
   for (const auto& e : fs::directory_iterator(to)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind("prefs.sqlite3.before-import-", 0) != 0 || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+    if (name.rfind("prefs.sqlite3.before-import-", 0) != 0 || name.ends_with("-wal") ||
+        name.ends_with("-shm"))
+      continue;
     ++backups;
     backup = e.path();
   }
@@ -209,7 +225,8 @@ TEST(SaveTransfer, TheToolsCarryASaveAndRefuseDamagedFilesChangingNothing) {
   const fs::path old = tmp.path() / "old";
   fs::create_directories(old);
   fs::copy_file(backup, old / "prefs.sqlite3");
-  if (fs::exists(backup.string() + "-wal")) fs::copy_file(backup.string() + "-wal", old / "prefs.sqlite3-wal");
+  if (fs::exists(backup.string() + "-wal"))
+    fs::copy_file(backup.string() + "-wal", old / "prefs.sqlite3-wal");
   EXPECT_NE(tool("prefs dump --data-dir " + old.string()).out.find("\"value\": 99"), std::string::npos);
   ASSERT_EQ(tool("save export " + b.string() + toDir).code, 0);
   EXPECT_EQ(readAll(a), readAll(b));
