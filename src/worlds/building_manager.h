@@ -27,20 +27,20 @@ class WorldSwitch;
 class BuildingManager : public Component {
  public:
   // ---- authored ----
-  float ColorDuration = 1;            ///< seconds of the grey-to-colour sweep, > 0
-  std::string AnimPrefix;             ///< door clips: AnimPrefix + "_Open", AnimPrefix + "_Close"
-  Ref<SceneObject> Graphics;          ///< the building model: its ClipPlayer plays the door clips
-  Ref<Animator> DoorLock;             ///< the padlock (trigger "Open"); may be unset
-  Ref<SceneObject> FocusPoint;        ///< where the camera looks during the opening
-  Ref<SceneObject> EntrancePoint;     ///< where the player stands at the door; its forward faces -z
-  Ref<ParticleSystem> StandPS;        ///< entrance highlight; may be unset
+  float ColorDuration = 1;         ///< seconds of the grey-to-colour sweep, > 0
+  std::string AnimPrefix;          ///< door clips: AnimPrefix + "_Open", AnimPrefix + "_Close"
+  Ref<SceneObject> Graphics;       ///< the building model: its ClipPlayer plays the door clips
+  Ref<Animator> DoorLock;          ///< the padlock (trigger "Open"); may be unset
+  Ref<SceneObject> FocusPoint;     ///< where the camera looks during the opening
+  Ref<SceneObject> EntrancePoint;  ///< where the player stands at the door; its forward faces -z
+  Ref<ParticleSystem> StandPS;     ///< entrance highlight; may be unset
 
   // ---- found at onCreate ----
   std::vector<Ref<MeshRenderer>> BuildingMeshes;  ///< every mesh under Graphics
   Ref<ClipPlayer> Anim;                           ///< the clip player of Graphics
   Ref<WorldSwitch> Switch;                        ///< the first gate among the children
 
-  static constexpr float kGreyScale = -13;        ///< "_GrayHeight" at full colour
+  static constexpr float kGreyScale = -13;  ///< "_GrayHeight" at full colour
   static constexpr float kFocusSeconds = 3;
   static constexpr float kFocusAfterPanels = 0.2f;
   static constexpr float kPadlockSeconds = 1.5f;  ///< from the padlock opening to the colour sweep

@@ -25,18 +25,22 @@ int OverWorldManager::ArrivalFor(int preLevel, int count) {
 void OverWorldManager::checkBuildings(const OverWorldManager& m, LoadContext& ctx) {
   for (size_t i = 0; i < m.Buildings.size(); ++i) {
     const Building& b = m.Buildings[i];
-    if (!b.Manager) ctx.fail(fmt::format("Buildings[{}].Manager is not set; every building needs its BuildingManager", i));
-    if (!b.worldSwitch) ctx.fail(fmt::format("Buildings[{}].worldSwitch is not set; every building needs its gate", i));
+    if (!b.Manager)
+      ctx.fail(fmt::format("Buildings[{}].Manager is not set; every building needs its BuildingManager", i));
+    if (!b.worldSwitch)
+      ctx.fail(fmt::format("Buildings[{}].worldSwitch is not set; every building needs its gate", i));
   }
   const Assets* a = ctx.assets();
   if (!a) return;
   // Every world scene of the build from 1 to 6 needs its building: an arrival from a world with
   // none would land at another world's door.
   for (const auto& [number, path] : a->scenes())
-    if (number >= 1 && number < LevelLoad::OverWorldIndex() && static_cast<size_t>(number) > m.Buildings.size())
-      ctx.fail(fmt::format("Buildings has {} entries but the build has world scene {} ({}); add one building per "
-                           "world scene 1-6, in order",
-                           m.Buildings.size(), number, path.filename().string()));
+    if (number >= 1 && number < LevelLoad::OverWorldIndex() &&
+        static_cast<size_t>(number) > m.Buildings.size())
+      ctx.fail(
+          fmt::format("Buildings has {} entries but the build has world scene {} ({}); add one building per "
+                      "world scene 1-6, in order",
+                      m.Buildings.size(), number, path.filename().string()));
 }
 
 void OverWorldManager::onStart() {
@@ -114,7 +118,8 @@ void OverWorldManager::tick() {
   if (PlayerController* p = PlayerController::Instance()) p->Plug(true, false);
   if (Character* c = PlayerController::Char) c->SetMove(false);
   inMove_ = false;
-  if (WorldSwitch* gate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get()) gate->TriggerActive(true);
+  if (WorldSwitch* gate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get())
+    gate->TriggerActive(true);
 }
 
 void OverWorldManager::onDestroy() {

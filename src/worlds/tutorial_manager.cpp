@@ -1,8 +1,8 @@
 #include "worlds/tutorial_manager.h"
 
 #include <fmt/format.h>
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 #include "core/level_load.h"
 #include "core/player_link.h"
@@ -27,13 +27,15 @@ void TutorialManager::checkTargets(const TutorialManager& m, LoadContext& ctx) {
   for (size_t i = 0; i < m.TutorialTargets.size(); ++i) {
     Component* c = m.TutorialTargets[i].get();
     if (!c)
-      ctx.fail(fmt::format("TutorialTargets[{}] is not set; name the step's component (\"@id:Type\") or remove the "
-                           "entry",
-                           i));
+      ctx.fail(fmt::format(
+          "TutorialTargets[{}] is not set; name the step's component (\"@id:Type\") or remove the "
+          "entry",
+          i));
     if (!asStep(c))
-      ctx.fail(fmt::format("TutorialTargets[{}] (a component of \"{}\") is not a tutorial step; name a component "
-                           "that is one (an _Tutorial variant, a BeachTutorial, …)",
-                           i, c->object().name()));
+      ctx.fail(
+          fmt::format("TutorialTargets[{}] (a component of \"{}\") is not a tutorial step; name a component "
+                      "that is one (an _Tutorial variant, a BeachTutorial, …)",
+                      i, c->object().name()));
   }
 }
 
@@ -128,8 +130,9 @@ void TutorialManager::onStepComplete() {
   ITutorialTarget* step = current_;
   if (!step) return;
   if (SendEvents)
-    PublisherLink::designEvent(fmt::format("TutorialStep:{}_{}", EventIndexOffset + currentStepIndex_ + 1, step->EventName()),
-                               std::nullopt);
+    PublisherLink::designEvent(
+        fmt::format("TutorialStep:{}_{}", EventIndexOffset + currentStepIndex_ + 1, step->EventName()),
+        std::nullopt);
   step->OnTutorialComplete().remove(this, &TutorialManager::onStepComplete);
   current_ = nullptr;
   if (currentStepIndex_ >= AdActivationStep) {

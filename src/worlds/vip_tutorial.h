@@ -11,7 +11,7 @@ namespace tp {
 class VipTutorial : public Component {
  public:
   static constexpr const char* Key = "VIPTutorial";  ///< global int 1/0: the demonstration was shown
-  static constexpr float kDelay = 2;                  ///< seconds from start to the demonstration
+  static constexpr float kDelay = 2;                 ///< seconds from start to the demonstration
 
   static void describe(Schema<VipTutorial>& s) { s.method("StartTutorial", &VipTutorial::StartTutorial); }
 

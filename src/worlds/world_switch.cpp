@@ -1,11 +1,14 @@
 #include "worlds/world_switch.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <string>
 
 #include "core/level_load.h"
 #include "core/player_link.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/load_context.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -17,6 +20,19 @@ bool WorldSwitch::IsPlayerBody(const Collider& other) {
   for (const SceneObject* o = &other.object(); o; o = o->parent())
     if (o == player) return true;
   return false;
+}
+
+void WorldSwitch::checkTarget(const WorldSwitch& g, LoadContext& ctx) {
+  if (g.ToOverworld) return;
+  if (g.TargetScene == LevelLoad::LoadingSceneIndex())
+    ctx.fail(
+        "TargetScene is 0, the loading scene; a gate leads to a world or (\"ToOverworld\") the overworld");
+  const Assets* a = ctx.assets();
+  if (a && !a->sceneFile(g.TargetScene))
+    ctx.fail(
+        fmt::format("TargetScene is {}, but the build has no scene {} under scenes/; point the gate at a "
+                    "scene that exists (or set \"ToOverworld\")",
+                    g.TargetScene, g.TargetScene));
 }
 
 bool WorldSwitch::ReachedLevel() const {

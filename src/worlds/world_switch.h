@@ -27,14 +27,14 @@ namespace tp {
 class WorldSwitch : public Component, public ISpendable {
  public:
   // ---- authored ----
-  int RequiredLevel = 0;         ///< minimum fishing level to pass, >= 0
-  Ref<AnimationPlayer> Lock;     ///< the lock sign shown while the level is too low; may be unset
-  Ref<Collider> Col;             ///< the gate's trigger; enabled once the gate is paid
-  Ref<WorldLabel> Locktext;      ///< shows RequiredLevel; may be unset
-  HyperAudioEvent Lock_sfx;      ///< the gate refuses the player
-  HyperAudioEvent Use_sfx;       ///< the gate is used
-  bool ToOverworld = false;      ///< leads to the overworld (scene 7) instead of TargetScene
-  int TargetScene = 1;           ///< the scene loaded when ToOverworld is false
+  int RequiredLevel = 0;      ///< minimum fishing level to pass, >= 0
+  Ref<AnimationPlayer> Lock;  ///< the lock sign shown while the level is too low; may be unset
+  Ref<Collider> Col;          ///< the gate's trigger; enabled once the gate is paid
+  Ref<WorldLabel> Locktext;   ///< shows RequiredLevel; may be unset
+  HyperAudioEvent Lock_sfx;   ///< the gate refuses the player
+  HyperAudioEvent Use_sfx;    ///< the gate is used
+  bool ToOverworld = false;   ///< leads to the overworld (scene 7) instead of TargetScene
+  int TargetScene = 1;        ///< the scene loaded when ToOverworld is false
 
   // ---- run-time ----
   Event<> OnBuy;           ///< the gate has just been bought (the overworld building plays its opening)
@@ -55,6 +55,7 @@ class WorldSwitch : public Component, public ISpendable {
     s.method("CheckTriggerEnter", &WorldSwitch::CheckTriggerEnter)
         .method("CheckTriggerExit", &WorldSwitch::CheckTriggerExit)
         .method("TriggerActive", &WorldSwitch::TriggerActive);
+    s.check(&WorldSwitch::checkTarget);
   }
 
   // ---- reads ----
@@ -93,6 +94,7 @@ class WorldSwitch : public Component, public ISpendable {
   virtual void OnSwitch() {}
 
  private:
+  static void checkTarget(const WorldSwitch& g, LoadContext& ctx);
   bool triggerActivation_ = true;
 };
 

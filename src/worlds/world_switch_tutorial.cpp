@@ -64,7 +64,8 @@ void WorldSwitch_Tutorial::CheckMoney() {
 void WorldSwitch_Tutorial::onDestroy() {
   level_.reset();
   if (checking_)
-    if (CurrencyManager* m = CurrencyManager::Instance()) m->RemoveFromUpdate(ItemType::Cash, this, &WorldSwitch_Tutorial::CheckMoney);
+    if (CurrencyManager* m = CurrencyManager::Instance())
+      m->RemoveFromUpdate(ItemType::Cash, this, &WorldSwitch_Tutorial::CheckMoney);
 }
 
 }  // namespace tp
