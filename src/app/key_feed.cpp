@@ -36,32 +36,52 @@ Key KeyFeed::keyOf(const SDL_Event& e, bool* down) {
     if (e.key.repeat) return Key::Count;
     *down = e.type == SDL_KEYDOWN;
     switch (e.key.keysym.sym) {
-      case SDLK_w: return Key::W;
-      case SDLK_a: return Key::A;
-      case SDLK_s: return Key::S;
-      case SDLK_d: return Key::D;
-      case SDLK_UP: return Key::Up;
-      case SDLK_DOWN: return Key::Down;
-      case SDLK_LEFT: return Key::Left;
-      case SDLK_RIGHT: return Key::Right;
+      case SDLK_w:
+        return Key::W;
+      case SDLK_a:
+        return Key::A;
+      case SDLK_s:
+        return Key::S;
+      case SDLK_d:
+        return Key::D;
+      case SDLK_UP:
+        return Key::Up;
+      case SDLK_DOWN:
+        return Key::Down;
+      case SDLK_LEFT:
+        return Key::Left;
+      case SDLK_RIGHT:
+        return Key::Right;
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: return Key::Enter;
-      case SDLK_ESCAPE: return Key::Escape;
-      case SDLK_p: return Key::P;
-      default: return Key::Count;
+      case SDLK_KP_ENTER:
+        return Key::Enter;
+      case SDLK_ESCAPE:
+        return Key::Escape;
+      case SDLK_p:
+        return Key::P;
+      default:
+        return Key::Count;
     }
   }
   if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
     *down = e.type == SDL_CONTROLLERBUTTONDOWN;
     switch (e.cbutton.button) {
-      case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-      case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-      case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-      case SDL_CONTROLLER_BUTTON_START: return Key::P;
-      default: return Key::Count;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::Up;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::Down;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::Left;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::Right;
+      case SDL_CONTROLLER_BUTTON_A:
+        return Key::Enter;
+      case SDL_CONTROLLER_BUTTON_B:
+        return Key::Escape;
+      case SDL_CONTROLLER_BUTTON_START:
+        return Key::P;
+      default:
+        return Key::Count;
     }
   }
   return Key::Count;
@@ -80,7 +100,8 @@ bool KeyFeed::handle(const SDL_Event& e) {
       if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
         if (std::find(pads_.begin(), pads_.end(), p) == pads_.end()) {
           pads_.push_back(p);
-          spdlog::info("window: controller \"{}\" ready", SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?");
+          spdlog::info("window: controller \"{}\" ready",
+                       SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?");
         } else {
           SDL_GameControllerClose(p);  // announced twice (at start and by the event): keep one
         }
@@ -97,10 +118,13 @@ bool KeyFeed::handle(const SDL_Event& e) {
       return false;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        return false;
       Vec2 s = stick_;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.x = stickAxis(e.caxis.value);
-      else s.y = -stickAxis(e.caxis.value);  // SDL's y points down
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        s.x = stickAxis(e.caxis.value);
+      else
+        s.y = -stickAxis(e.caxis.value);  // SDL's y points down
       if (s == stick_) return false;
       stick_ = s;
       if (!blocked_) queue_->stick(s);

@@ -108,8 +108,8 @@ PauseAction PauseMenu::draw(Vec2 screen, PauseState& state, const PauseSettings&
   const char* title = settingsPage ? "Settings" : "Paused";
   const float titleSize = 90 * unit;
   const ImVec2 te = font->CalcTextSizeA(titleSize, 1e6f, 0, title);
-  dl.AddText(font, titleSize, ImVec2((screen.x - te.x) / 2, cardMin.y + 45 * unit), IM_COL32(24, 90, 150, 255),
-             title);
+  dl.AddText(font, titleSize, ImVec2((screen.x - te.x) / 2, cardMin.y + 45 * unit),
+             IM_COL32(24, 90, 150, 255), title);
 
   PauseAction action = PauseAction::None;
   for (int i = 0; i < n; ++i) {
@@ -122,10 +122,12 @@ PauseAction PauseMenu::draw(Vec2 screen, PauseState& state, const PauseSettings&
     if (ImGui::IsItemHovered()) focus_ = i;
     const bool focused = focus_ == i;
     // the focused line is marked by a frame and an arrow as well as its colour
-    dl.AddRectFilled(min, max, focused ? IM_COL32(40, 130, 200, 255) : IM_COL32(120, 150, 180, 255), lineH / 2);
+    dl.AddRectFilled(min, max, focused ? IM_COL32(40, 130, 200, 255) : IM_COL32(120, 150, 180, 255),
+                     lineH / 2);
     if (focused) {
       dl.AddRect(min, max, IM_COL32(255, 200, 40, 255), lineH / 2, 0, 8 * unit);
-      dl.AddText(font, 64 * unit, ImVec2(min.x + 40 * unit, min.y + (lineH - 64 * unit) / 2), IM_COL32_WHITE, ">");
+      dl.AddText(font, 64 * unit, ImVec2(min.x + 40 * unit, min.y + (lineH - 64 * unit) / 2), IM_COL32_WHITE,
+                 ">");
     }
     const float size = 60 * unit;
     const ImVec2 e = font->CalcTextSizeA(size, 1e6f, 0, lines[i].c_str());

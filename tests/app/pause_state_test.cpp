@@ -51,8 +51,8 @@ TEST(PauseState, GameTimeStandsStillWhilePausedAndKeepsItsScale) {
   p.pause();
   const double real = Time::realtime;
   tw.step(120);
-  EXPECT_EQ(Time::time, before);        // game time stopped
-  EXPECT_EQ(Time::delta, 0.0f);          // ticks see no time pass
+  EXPECT_EQ(Time::time, before);                // game time stopped
+  EXPECT_EQ(Time::delta, 0.0f);                 // ticks see no time pass
   EXPECT_NEAR(Time::realtime - real, 2, 1e-6);  // the real clock went on
   p.resume();
   EXPECT_EQ(Time::timeScale, 0.5f);
