@@ -77,7 +77,7 @@ int lockDataDir(const fs::path& dir, std::string* error) {
 bool AppSession::start(std::string* error) {
   Random::seed(options_.seed);
   Purchase::Reset();
-  autosave_.setBackground(!options_.headless);
+  autosave_.setBackground(true);  // the disk's fsync never lands on a frame, headless or not
 
   // The clock: a chosen start, or the real time; headless runs then follow game time.
   if (!options_.clock.empty()) {

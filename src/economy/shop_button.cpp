@@ -104,7 +104,7 @@ void ShopButton::UpdateUI() {
   if (isMaxed_) return;
   if (Button* b = BuyBtn.get()) b->setInteractable(CanBuy());
   if (Button* ad = ADBtn.get()) {
-    const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialManager::AdActivation &&
+    const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialLink::AdActivation() &&
                       ShopStation::TotalOpenNum > 1;
     ad->object().setActive(show);
   }

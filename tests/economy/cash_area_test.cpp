@@ -62,12 +62,12 @@ class CashAreaTest : public EconomyTest {
     r.add<SpendProbe>("SpendProbe");
     r.add<AreaProbePlayer>("AreaProbePlayer");
     installPhysics(tw.world());
-    TutorialManager::Reset();
+    TutorialLink::Reset();
     LevelLoad::CurrentLevel = 1;
     LevelLoad::WorldKey = "World_1";
     Prefs::setInt("World_1CashCheck", 0);  // no first-visit top-up: the tests give the cash
   }
-  ~CashAreaTest() override { TutorialManager::Reset(); }
+  ~CashAreaTest() override { TutorialLink::Reset(); }
 
   /// Loads a fixture of tests/fixtures/economy/area and lets the physics see who stands where.
   void load(const std::string& file) {
@@ -355,9 +355,9 @@ TEST_F(CashAreaTest, TutorialAreaShowsWhenAffordablePointsAndCompletes) {
   CurrencyManager::Instance()->Add(ItemType::Cash, 40);
   EXPECT_TRUE(step.object().activeSelf());
   EXPECT_EQ(started, 1);
-  EXPECT_TRUE(TutorialManager::IsPointerActive);
+  EXPECT_TRUE(TutorialLink::IsPointerActive);
   CurrencyManager::Instance()->Spend(ItemType::Cash, 1, "");
-  EXPECT_FALSE(TutorialManager::IsPointerActive) << "99 cannot pay the rest";
+  EXPECT_FALSE(TutorialLink::IsPointerActive) << "99 cannot pay the rest";
   CurrencyManager::Instance()->Add(ItemType::Cash, 1);
 
   tw.step(5);

@@ -58,6 +58,10 @@ class PrefStore {
   // another thread, off the game's frame. A failure is logged and its changes stay pending for the
   // next save. The next save() waits for it. By default the same as save().
   virtual void saveSoon() { save(); }
+  // Returns once everything handed to saveSoon() has been committed, or has failed and is pending
+  // again (then false). What is on disk afterwards is exactly what the last save held: the point
+  // a test that kills the game waits for. By default nothing is ever in flight.
+  virtual bool waitForSaves() { return true; }
   // Every key in ascending byte order with its value.
   virtual void forEach(const Visitor& visit) const = 0;
 
@@ -136,6 +140,7 @@ class Prefs {
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
   static void saveSoon() { current().saveSoon(); }
+  static bool waitForSaves() { return current().waitForSaves(); }
   static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
   static bool replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
     return current().replaceTable(table, std::move(rows));
