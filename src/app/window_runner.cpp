@@ -381,17 +381,18 @@ int runWindow(AppSession& session, const RunOptions& options) {
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (isPlayerInput(e)) lastInput = seconds(SDL_GetPerformanceCounter());
       pointer.handle(e, window.sdl());
+      // while paused the keys drive the menu and never reach the game (the Esc that resumes
+      // must not pause again on the next frame)
       bool down = false;
       const Key key = KeyFeed::keyOf(e, &down);
-      if (pause.paused() && down && key != Key::Count) {
-        if (key != Key::P && !runPause(pauseMenu.key(key, pause))) running = false;
-        if (key == Key::P) pause.resume();
-      } else if (!adverts.covering() && down && (key == Key::Escape || key == Key::P)) {
-        pause.pause();
-      }
+      const bool forMenu = pause.paused() && down && key != Key::Count;
+      if (forMenu && key == Key::P)
+        pause.resume();
+      else if (forMenu && !runPause(pauseMenu.key(key, pause)))
+        running = false;
       keys.setBlocked(adverts.covering() || pause.paused());
       pointer.setBlocked(adverts.covering() || pause.paused());
-      keys.handle(e);
+      if (!forMenu) keys.handle(e);
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
@@ -436,6 +437,10 @@ int runWindow(AppSession& session, const RunOptions& options) {
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
     const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
+    // Esc or P (the person's, or a script's) pause the game from the next frame on
+    if (!pause.paused() && !adverts.covering() &&
+        (Input::keyPressed(Key::Escape) || Input::keyPressed(Key::P)))
+      pause.pause();
     const Uint64 drawBegan = SDL_GetPerformanceCounter();
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
     if (!runPause(pauseMenu.draw({static_cast<float>(dw), static_cast<float>(dh)}, pause,
