@@ -330,6 +330,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
   int frameRate = FrameGovernor::settingFps(Prefs::getInt(FrameGovernor::FrameRateKey, options.targetFps));
   bool focused = true;
   double lastInput = 0;  // seconds of the performance counter
+  long capFrames[4] = {};
+  double capSeconds[4] = {};
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -432,7 +434,15 @@ int runWindow(AppSession& session, const RunOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
-    pacer.frameStarted(seconds(now), frameCap(seconds(now)));
+    const int cap = frameCap(seconds(now));
+    pacer.frameStarted(seconds(now), cap);
+    // frames and seconds spent under each cap, for the log at quit (how much the battery was spared)
+    const int capped = cap == 0                               ? 0
+                       : cap <= FrameGovernor::kBackgroundFps ? 1
+                       : cap <= FrameGovernor::kIdleFps       ? 2
+                                                              : 3;
+    ++capFrames[capped];
+    capSeconds[capped] += realDt;
 
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
     const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
@@ -479,6 +489,11 @@ int runWindow(AppSession& session, const RunOptions& options) {
   window.windowedSize(&memory.width, &memory.height);
   memory.fullscreen = window.fullscreen();
   memory.store();
+  static constexpr const char* kCapNames[] = {"uncapped", "unseen (10/s)", "idle or 30/s", "60/s"};
+  for (int i = 0; i < 4; ++i)
+    if (capFrames[i] > 0)
+      spdlog::info("window: {} frames drawn in {:.1f} s {} ({:.1f} a second)", capFrames[i], capSeconds[i],
+                   kCapNames[i], capSeconds[i] > 0 ? capFrames[i] / capSeconds[i] : 0.0);
   const bool saved = session.quit();
   adverts.detach();
   if (render) render->detach();  // GL objects go while the context still exists

@@ -11,6 +11,8 @@
 #include "core/item_type.h"
 #include "core/level_load.h"
 #include "core/purchase.h"
+#include "economy/earning_rate.h"
+#include "economy/pace_label.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
@@ -145,6 +147,32 @@ TEST_F(ShopTest, TheLastLevelShowsTheTickAndTakesNoMoney) {
   EXPECT_EQ(money.GetAmount(ItemType::Cash), 1000 - (10 + 20 + 30 + 40));
   EXPECT_TRUE(maxedLook());
   EXPECT_EQ(b->NextLevelCost(), 0);
+}
+
+TEST_F(ShopTest, TheWaitBesideAButtonsPriceGoesWithItsNextLevel) {
+  EarningRate::reset();
+  Prefs::setInt("ShipCatch_", 0);
+  CurrencyManager& money = open(15);
+  ShopButton_ShipCatch* b = catchButton();
+  SceneObject* o = tw->createObject("Pace", &b->object());
+  Text* text = o->addComponent<Text>();
+  PaceLabel* pace = o->addComponent<PaceLabel>();
+  tw.step();
+  EXPECT_EQ(pace->Price(), b->NextLevelCost());
+  pace->Refresh();
+  EXPECT_EQ(text->text, "now");  // 15 held, 10 asked
+  b->Buybtn_Click();
+  pace->Refresh();
+  EXPECT_EQ(text->text, "") << "5 held, 20 asked, no rate yet";
+  EarningRate::record(60);  // a minute's worth: 1 a second
+  pace->Refresh();
+  EXPECT_EQ(text->text, "in 15 s");
+  money.Add(ItemType::Cash, 1000);
+  for (int i = 0; i < 6; ++i) b->Buybtn_Click();
+  EXPECT_FALSE(pace->Price()) << "maxed: no price, no wait";
+  pace->Refresh();
+  EXPECT_EQ(text->text, "");
+  EarningRate::reset();
 }
 
 TEST_F(ShopTest, LevelsAndTheirValuesComeBackOnTheNextLoad) {
