@@ -17,6 +17,7 @@
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
 #include "economy_fixture.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/prefs_store.h"
@@ -173,6 +174,23 @@ TEST_F(ShopTest, TheWaitBesideAButtonsPriceGoesWithItsNextLevel) {
   pace->Refresh();
   EXPECT_EQ(text->text, "");
   EarningRate::reset();
+}
+
+TEST_F(ShopTest, EscClosesTheOpenShopAndIsUsedUpByIt) {
+  auto keys = std::make_shared<QueuedInputSource>();
+  tw->setInputSource(keys);
+  open(1000);
+  SceneObject* panel = at("HUD/PlayerShop");
+  ASSERT_TRUE(panel->activeSelf());
+  keys->key(Key::Escape, true);
+  tw.step();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(Input::keyPressed(Key::Escape)) << "used by the panel: the window does not also pause";
+  keys->key(Key::Escape, false);
+  keys->key(Key::Escape, true);
+  tw.step();
+  EXPECT_TRUE(Input::keyPressed(Key::Escape)) << "no panel open: the press is left for the pause";
+  tw->setInputSource(nullptr);
 }
 
 TEST_F(ShopTest, LevelsAndTheirValuesComeBackOnTheNextLoad) {
