@@ -24,6 +24,7 @@
 #include "player/player_module.h"
 #include "services/services.h"
 #include "services/services_module.h"
+#include "staff/staff_module.h"
 #include "ui/game_ui_module.h"
 
 namespace tp {
@@ -46,6 +47,7 @@ void registerAllTypes() {
   registerCustomersTypes(r);
   registerPlayerTypes(r);
   registerPlayerControllerTypes(r);
+  registerStaffTypes(r);
 }
 
 void installAllSystems(World& w, const RunOptions& options, const std::filesystem::path& dataDir) {

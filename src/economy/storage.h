@@ -3,7 +3,9 @@
 // filled by hired workers pouring their catch in (CollectWorker); a net storage by its
 // fish-gathering net (FishGatherer) with golden fish. The player walking into its zone is handed the
 // fish one every DepleteRate seconds, as many as the bag has room for (golden fish need no room:
-// they turn into cash when taken).
+// they turn into cash when taken). A worker standing in the zone with fish pours them in as soon as
+// there is room and nobody else is pouring (one who came in while another poured, or napped there
+// while the storage was full), not only when it steps in.
 //
 // The storage owns its content (oldest first) and its saved record; its capacity StorageMax is the
 // class-wide Capacity of the matching upgrade (ShopButton_WSCapacity for Worker,
@@ -68,15 +70,15 @@ struct StorageRecord {
 class Storage : public Component {
  public:
   // ---- authored ----
-  Ref<TankCalculator> Tank;       ///< where the fish swim; default the first one in the children
+  Ref<TankCalculator> Tank;  ///< where the fish swim; default the first one in the children
   StorageType Type = StorageType::Worker;
-  float DepleteRate = 0.15f;      ///< seconds between two fish handed over or taken in, >= 0
-  Ref<FishSpawner> Spawner;       ///< makes the fish inside Tank; default the one on this object
-  AssetRef Data;                  ///< the item table ("asset:items"); the game's table when absent
-  Ref<TextPanel> textPanel;       ///< shows "held/StorageMax"; may be absent
-  std::vector<Vec3> StandPos;     ///< offsets from the storage where workers stand; none: the storage itself
-  bool CollectWorker = false;     ///< carriers other than the player may pour fish in
-  Ref<TriggerZone> Zone;          ///< the give/collect zone; default the first TriggerZone in the children
+  float DepleteRate = 0.15f;   ///< seconds between two fish handed over or taken in, >= 0
+  Ref<FishSpawner> Spawner;    ///< makes the fish inside Tank; default the one on this object
+  AssetRef Data;               ///< the item table ("asset:items"); the game's table when absent
+  Ref<TextPanel> textPanel;    ///< shows "held/StorageMax"; may be absent
+  std::vector<Vec3> StandPos;  ///< offsets from the storage where workers stand; none: the storage itself
+  bool CollectWorker = false;  ///< carriers other than the player may pour fish in
+  Ref<TriggerZone> Zone;       ///< the give/collect zone; default the first TriggerZone in the children
 
   // ---- run-time ----
   std::vector<Ref<Fish>> CurrentFishs;  ///< the fish in the tank, oldest first
@@ -84,7 +86,7 @@ class Storage : public Component {
   RoutineHandle CurrentGive;            ///< handing to the player; invalid when none
   Ref<Carrier> CurrentContainer;        ///< the worker being emptied
 
-  static constexpr int kMaxShown = 500;         ///< fish made in one tank at most; the rest wait in the record
+  static constexpr int kMaxShown = 500;  ///< fish made in one tank at most; the rest wait in the record
   static constexpr int kCollectVibrationMs = 12;
   static constexpr float kFlightSizeIncrease = 0.3f;
   static constexpr float kFlightArcHeight = 9;  ///< metres, apex of a poured fish's flight
@@ -148,6 +150,7 @@ class Storage : public Component {
 
  private:
   void zoneEnter(Collider& other);
+  void zoneStay(Collider& other);
   TimedRoutine give(Carrier& player);
   TimedRoutine collect();
   void sendFlying(Fish& fish);
@@ -163,6 +166,7 @@ class Storage : public Component {
   std::vector<std::pair<int, int>> parked_;  // (ItemType number, count) held but not in the tank
   std::vector<std::pair<int, int>> handed_;  // consumable fish given whose value has not arrived
   Subscription zone_;
+  Subscription stay_;
   Subscription capacity_;
   Subscription save_;
   bool started_ = false;
