@@ -1,8 +1,11 @@
 // Fish: fear of one or two carriers and the lock sign, turning back at walls, hooking and health
-// draining, and jumps.
+// draining, the catch splash, and jumps.
 #include "fish_scene.h"
 
+#include "core/particle_pool.h"
+#include "core/pool_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_bar.h"
 #include "platform/render/world_label.h"
@@ -149,6 +152,29 @@ TEST_F(FishBehaviour, AHookedFishDrainsAtTheCarriersPowerAndIsCaughtAtZero) {
   EXPECT_FALSE(other->bar->visible);
   ASSERT_TRUE(other->Hook(ship));
   EXPECT_FLOAT_EQ(other->CurrentHealth, other->MaxHealth);
+}
+
+TEST_F(FishBehaviour, EveryCatchPlaysASplashThatGoesBackToItsPool) {
+  TestCarrier* ship = carrier(5, 100, Vec3(-2, 0, 0));
+  ship->InventoryCapacity = 100;
+  for (int i = 0; i < 6; ++i) {
+    Fish* fish = fishOf(ItemType::Lobster, tank, Vec3(0, -1, 0));
+    ASSERT_TRUE(fish->CatchPs) << "the game's fish splash when caught";
+    fish->GotInRadious(ship);
+    ASSERT_TRUE(fish->Hook(ship));
+    while (fish->IsHooked) {
+      fish->TakeDamage(ship, ship->FishingPower);
+      tw.step();
+    }
+    ParticleSystem* playing = nullptr;
+    for (ParticlePool* p : world().findComponents<ParticlePool>())
+      if (p->object().activeInHierarchy() && p->Particle && p->Particle->isPlaying())
+        playing = p->Particle.get();
+    EXPECT_NE(playing, nullptr) << "catch " << i << " shows its splash";
+    tw.step(3 * 60);  // longer than a splash lasts
+  }
+  EXPECT_LE(PoolManager::Size(fishOf(ItemType::Lobster, tank, Vec3(0))->CatchPs.name), 2)
+      << "one splash at a time, handed out again and again";
 }
 
 TEST_F(FishBehaviour, JumpsWaitForCalmAndEndAfterTheirDuration) {
