@@ -21,7 +21,10 @@ PlanTarget storageToEmpty(int freeSpace, const Vec3& player) {
     const float d = groundDistance(s.object().position(), player);
     if (!worth || d >= bestD) return;
     bestD = d;
-    best = {.object = Ref<SceneObject>(&s.object()), .position = s.object().position(), .arrive = 0.8f, .amount = held};
+    best = {.object = Ref<SceneObject>(&s.object()),
+            .position = s.object().position(),
+            .arrive = 0.8f,
+            .amount = held};
   });
   return best;
 }

@@ -38,7 +38,9 @@ class Worker : public Carrier {
 
   static void describe(Schema<Worker>& s) {
     describeCarrier(s);
-    s.field("Tasks", &Worker::Tasks).field("TypeData", &Worker::TypeData).field("CatchCol", &Worker::CatchCol);
+    s.field("Tasks", &Worker::Tasks)
+        .field("TypeData", &Worker::TypeData)
+        .field("CatchCol", &Worker::CatchCol);
     s.method("ActivateCol", &Worker::ActivateCol).method("CheckTasks", &Worker::CheckTasks);
   }
 

@@ -17,8 +17,8 @@ class WorkerActivator : public Component, public ISpendable {
  public:
   Ref<SceneObject> StationAnim;  ///< the station's worker group, shown once the worker is hired
 
-  static constexpr float kActivateDelay = 1;     ///< seconds from the payment to the worker showing
-  static constexpr float kFocusSeconds = 2;      ///< the camera's visit
+  static constexpr float kActivateDelay = 1;  ///< seconds from the payment to the worker showing
+  static constexpr float kFocusSeconds = 2;   ///< the camera's visit
   static constexpr float kFocusAfterPanels = 0.2f;
 
   static void describe(Schema<WorkerActivator>& s) {

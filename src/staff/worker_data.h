@@ -4,12 +4,12 @@
 // load is full. The worker and its tasks write it; nothing of it is saved (a worker starts every
 // scene afresh).
 
+#include "economy/storage.h"
 #include "items/carrier.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
-#include "economy/storage.h"
 
 namespace tp {
 

@@ -30,8 +30,8 @@ fs::path scratch(const std::string& name) {
 }
 
 void set(const fs::path& data, const std::string& key, const std::string& type, const std::string& value) {
-  const tp::test::RunResult r =
-      tp::test::runBinary(TP_BINARY, "prefs set " + key + " " + type + " " + value + " --data-dir " + data.string());
+  const tp::test::RunResult r = tp::test::runBinary(
+      TP_BINARY, "prefs set " + key + " " + type + " " + value + " --data-dir " + data.string());
   ASSERT_EQ(r.code, 0) << r.out;
 }
 
@@ -47,8 +47,8 @@ void fourTanks(const fs::path& data) {
   set(data, "Currency_Cash", "int", std::to_string(kPrice + 20));
   set(data, "World_1CashCheck", "int", "0");
   // the player's own upgrades all bought: the cash goes to the worker
-  for (const auto& [key, level] : {std::pair{"PlayerCapacity_", "4"}, {"PlayerSpeed_", "3"}, {"DiveStyle_1", "1"},
-                                   {"DiveStyle_2", "1"}})
+  for (const auto& [key, level] :
+       {std::pair{"PlayerCapacity_", "4"}, {"PlayerSpeed_", "3"}, {"DiveStyle_1", "1"}, {"DiveStyle_2", "1"}})
     set(data, key, "int", level);
 }
 
@@ -61,7 +61,8 @@ struct Store {
 Store killedAfter(int frame) {
   const fs::path data = scratch("kill_" + std::to_string(frame));
   fourTanks(data);
-  const std::string args = "--headless --autoplay --seed 3 --assets " + kAssets + " --data-dir " + data.string();
+  const std::string args =
+      "--headless --autoplay --seed 3 --assets " + kAssets + " --data-dir " + data.string();
   tp::test::runBinary(TP_BINARY, args + " --kill-after " + std::to_string(frame));
   Store s{tp::test::savedStore(TP_BINARY, data)};
   return s;
@@ -85,8 +86,9 @@ TEST(WorkerKill, AWorkerBoughtInTheLastFrameBeforeAKillIsStillBought) {
 
   // The next start: the worker is there and fishes by itself while nobody touches the screen.
   const fs::path data = scratch("kill_" + std::to_string(hi));
-  const tp::test::RunResult on = tp::test::runBinary(
-      TP_BINARY, "--headless --seed 3 --assets " + kAssets + " --data-dir " + data.string() + " --frames 7200");
+  const tp::test::RunResult on =
+      tp::test::runBinary(TP_BINARY, "--headless --seed 3 --assets " + kAssets + " --data-dir " +
+                                         data.string() + " --frames 7200");
   ASSERT_EQ(on.code, 0) << on.out;
   const nlohmann::json after = tp::test::savedStore(TP_BINARY, data);
   ASSERT_TRUE(after.contains(kWorkerStorage)) << after.dump(1);

@@ -55,7 +55,9 @@ class SunnyBayWorker : public test::StaffTest {
     input->up();
     tw.step(1);
   }
-  Vec2 centre(std::string_view path) { return at(path)->getComponent<RectTransform>()->screenRect().center(); }
+  Vec2 centre(std::string_view path) {
+    return at(path)->getComponent<RectTransform>()->screenRect().center();
+  }
   /// The player stands still at `where` (no touch: it stays there).
   void standAt(const Vec3& where) { player->object().setPosition(where + Vec3(0, 0.1f, 0)); }
   Worker* worker() {
@@ -129,7 +131,8 @@ TEST_F(SunnyBayWorker, TheFishersPanelRaisesTheWorkersCapacityAndSpeedAtOnce) {
 
   standAt(at("Staff/WorkerUpgrades")->position());
   SceneObject* panel = at("HUD/WorkerShop");
-  ASSERT_TRUE(runUntil(3, [&] { return panel->activeSelf(); })) << "the ring filled and opened the fishers' panel";
+  ASSERT_TRUE(runUntil(3, [&] { return panel->activeSelf(); }))
+      << "the ring filled and opened the fishers' panel";
   tw.step(30);  // the opening clip
   constexpr const char* kRows = "HUD/WorkerShop/Window/Page0/";
   EXPECT_EQ(at(fmt::format("{}Capacity/Buttons/Buy/Price", kRows))->getComponent<Text>()->text, "400");
