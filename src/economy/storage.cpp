@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "core/item_type_data.h"
 #include "core/level_load.h"
@@ -404,8 +404,7 @@ TimedRoutine Storage::collect() {
 
 void Storage::sendFlying(Fish& fish) {
   fish.SetCanMove(false);  // it swims again when it lands
-  const Vec3 target =
-      Tank ? Tank->object().position() - object().position() + Tank->GetSpawnPos() : Vec3(0);
+  const Vec3 target = Tank ? Tank->object().position() - object().position() + Tank->GetSpawnPos() : Vec3(0);
   fish.GoTo(
       &object(), target,
       [](Item& landed) {

@@ -68,15 +68,15 @@ struct StorageRecord {
 class Storage : public Component {
  public:
   // ---- authored ----
-  Ref<TankCalculator> Tank;       ///< where the fish swim; default the first one in the children
+  Ref<TankCalculator> Tank;  ///< where the fish swim; default the first one in the children
   StorageType Type = StorageType::Worker;
-  float DepleteRate = 0.15f;      ///< seconds between two fish handed over or taken in, >= 0
-  Ref<FishSpawner> Spawner;       ///< makes the fish inside Tank; default the one on this object
-  AssetRef Data;                  ///< the item table ("asset:items"); the game's table when absent
-  Ref<TextPanel> textPanel;       ///< shows "held/StorageMax"; may be absent
-  std::vector<Vec3> StandPos;     ///< offsets from the storage where workers stand; none: the storage itself
-  bool CollectWorker = false;     ///< carriers other than the player may pour fish in
-  Ref<TriggerZone> Zone;          ///< the give/collect zone; default the first TriggerZone in the children
+  float DepleteRate = 0.15f;   ///< seconds between two fish handed over or taken in, >= 0
+  Ref<FishSpawner> Spawner;    ///< makes the fish inside Tank; default the one on this object
+  AssetRef Data;               ///< the item table ("asset:items"); the game's table when absent
+  Ref<TextPanel> textPanel;    ///< shows "held/StorageMax"; may be absent
+  std::vector<Vec3> StandPos;  ///< offsets from the storage where workers stand; none: the storage itself
+  bool CollectWorker = false;  ///< carriers other than the player may pour fish in
+  Ref<TriggerZone> Zone;       ///< the give/collect zone; default the first TriggerZone in the children
 
   // ---- run-time ----
   std::vector<Ref<Fish>> CurrentFishs;  ///< the fish in the tank, oldest first
@@ -84,7 +84,7 @@ class Storage : public Component {
   RoutineHandle CurrentGive;            ///< handing to the player; invalid when none
   Ref<Carrier> CurrentContainer;        ///< the worker being emptied
 
-  static constexpr int kMaxShown = 500;         ///< fish made in one tank at most; the rest wait in the record
+  static constexpr int kMaxShown = 500;  ///< fish made in one tank at most; the rest wait in the record
   static constexpr int kCollectVibrationMs = 12;
   static constexpr float kFlightSizeIncrease = 0.3f;
   static constexpr float kFlightArcHeight = 9;  ///< metres, apex of a poured fish's flight
