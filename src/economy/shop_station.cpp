@@ -17,7 +17,8 @@ namespace tp {
 
 const std::vector<std::pair<std::string, ShopType>>& EnumNames<ShopType>::entries() {
   static const std::vector<std::pair<std::string, ShopType>> e{
-      {"Player", ShopType::Player}, {"VIP", ShopType::VIP}, {"Worker", ShopType::Worker}};
+      {"Player", ShopType::Player}, {"VIP", ShopType::VIP}, {"Worker", ShopType::Worker},
+      {"Net", ShopType::Net}};
   return e;
 }
 
