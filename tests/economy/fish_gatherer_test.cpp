@@ -41,17 +41,15 @@ TEST_F(FishGathererTest, TheCatchUpIsWholeFishForTheTimeAwayUpToTheFreeSpace) {
     double seconds, rate;
     int space, fish;
   } cases[] = {
-      {3 * 3600, 2, 20, 6},            // three hours at two an hour
-      {3 * 3600, 2, 4, 4},             // less space than fish owed
-      {7140, 90, 500, 178},            // 1 h 59 min at 90 an hour: 178.5 owed, whole fish only
-      {3599, 1, 20, 0},                // not a whole fish yet
-      {3600, 1, 20, 1},
-      {-3 * 3600, 2, 20, 0},           // the clock was set back
-      {0, 2, 20, 0},
-      {3 * 3600, 0, 20, 0},            // no rate
-      {3 * 3600, 2, 0, 0},             // full
-      {3 * 3600, 2, -5, 0},            // fuller than full (a save above the capacity)
-      {1e15, 90, 20, 20},              // a clock far in the future gives at most the space
+      {3 * 3600, 2, 20, 6},                         // three hours at two an hour
+      {3 * 3600, 2, 4, 4},                          // less space than fish owed
+      {7140, 90, 500, 178},                         // 1 h 59 min at 90 an hour: 178.5 owed, whole fish only
+      {3599, 1, 20, 0},                             // not a whole fish yet
+      {3600, 1, 20, 1},     {-3 * 3600, 2, 20, 0},  // the clock was set back
+      {0, 2, 20, 0},        {3 * 3600, 0, 20, 0},   // no rate
+      {3 * 3600, 2, 0, 0},                          // full
+      {3 * 3600, 2, -5, 0},                         // fuller than full (a save above the capacity)
+      {1e15, 90, 20, 20},                           // a clock far in the future gives at most the space
   };
   for (const Case& c : cases)
     EXPECT_EQ(FishGatherer::CatchUpCount(c.seconds, c.rate, c.space), c.fish)
@@ -63,11 +61,10 @@ TEST_F(FishGathererTest, ANetSavedThreeHoursAgoAtTwoAnHourAddsSixOnTheNextStartO
     std::optional<double> ago;
     int capacity, held, added;
   } cases[] = {
-      {3 * 3600.0, 20, 0, 6},
-      {3 * 3600.0, 20, 17, 3},
-      {3 * 3600.0, 20, 25, 0},         // a record above the capacity: none, never a negative count
-      {-3 * 3600.0, 20, 0, 0},         // the clock moved backwards
-      {std::nullopt, 20, 0, 0},        // never saved: a net bought just now
+      {3 * 3600.0, 20, 0, 6},   {3 * 3600.0, 20, 17, 3},
+      {3 * 3600.0, 20, 25, 0},   // a record above the capacity: none, never a negative count
+      {-3 * 3600.0, 20, 0, 0},   // the clock moved backwards
+      {std::nullopt, 20, 0, 0},  // never saved: a net bought just now
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << " held " << c.held);
