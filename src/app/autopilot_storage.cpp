@@ -17,8 +17,9 @@ namespace {
 int takeable(const Storage& s, const PlayerView& p) {
   for (const Ref<Fish>& f : s.CurrentFishs)
     if (const Fish* fish = f.get())
-      return fish->IsConsumable ? static_cast<int>(s.CurrentFishs.size())
-                                : std::min(static_cast<int>(s.CurrentFishs.size()), std::max(0, p.capacity - p.load));
+      return fish->IsConsumable
+                 ? static_cast<int>(s.CurrentFishs.size())
+                 : std::min(static_cast<int>(s.CurrentFishs.size()), std::max(0, p.capacity - p.load));
   return 0;
 }
 
