@@ -1,14 +1,15 @@
 #pragma once
 // What the pay-to-unlock areas and their tutorial steps ask of two parts that are not in the game
-// yet: the camera's temporary focus moves and the tutorial sequencer's pointer switch.
+// yet or stand above them: the camera's temporary focus moves and the tutorial sequencer's pointer
+// switch.
 //
-// Stand-in until the camera's focus moves and the tutorial sequencer land. The focus request goes
+// Stand-in until the camera's focus moves land. The focus request goes
 // to CameraFocusManager (itself a stand-in that only logs and drops its callback); since no camera
 // moves yet, the move "arrives" at once here — its arrival callback runs inside the call — so
 // whatever the move reveals still shows. When the real focus moves land, pass `onArrive` through to
 // CameraFocusManager and drop the direct call.
-// The pointer switch only records the state on the tutorial link (TutorialManager::IsPointerActive)
-// and announces it (OnArrowActivate), which is what the cashier reads. Nobody plays a scripted
+// The pointer switch goes to the world's tutorial sequencer through its link (TutorialLink), which
+// shows the current step's pointers and announces the change to the cashier. Nobody plays a scripted
 // camera animation yet, so OnAnimateEnd is never raised by the game.
 
 #include <functional>
@@ -34,11 +35,8 @@ class CameraFocusLink {
 
 class TutorialPointerLink {
  public:
-  /// Shows or hides the tutorial pointers of the current step.
-  static void PointerActivation(bool Activate) {
-    TutorialManager::IsPointerActive = Activate;
-    if (!TutorialManager::OnArrowActivate.empty()) TutorialManager::OnArrowActivate(Activate);
-  }
+  /// Shows or hides the tutorial pointers of the current step (the sequencer's PointerActivation).
+  static void PointerActivation(bool Activate) { TutorialLink::PointerActivation(Activate); }
 };
 
 }  // namespace tp
