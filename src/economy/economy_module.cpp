@@ -12,6 +12,7 @@
 #include "economy/fish_gatherer.h"
 #include "economy/golden_fish.h"
 #include "economy/money_pop_up.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
@@ -34,6 +35,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerFishTypes(r);    // the golden fish is a fish, the storages hold fish
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
+  r.add<PaceLabel>("PaceLabel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
