@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/level_load.h"
-#include "platform/physics/rigidbody.h"
 #include "economy/cash_area.h"
+#include "platform/physics/rigidbody.h"
 #include "worlds/over_world_manager.h"
 #include "worlds_scene.h"
 
@@ -29,7 +29,8 @@ TEST_F(OverWorldTest, ArrivalBuildingIsTheWorldLeftClampedToTheList) {
   struct Case {
     int pre, count, building;
   };
-  for (const Case c : {Case{0, 3, -1}, Case{1, 3, 0}, Case{3, 3, 2}, Case{6, 3, 2}, Case{-2, 3, -1}, Case{2, 0, -1}})
+  for (const Case c :
+       {Case{0, 3, -1}, Case{1, 3, 0}, Case{3, 3, 2}, Case{6, 3, 2}, Case{-2, 3, -1}, Case{2, 0, -1}})
     EXPECT_EQ(OverWorldManager::ArrivalFor(c.pre, c.count), c.building) << c.pre << " of " << c.count;
 }
 

@@ -17,7 +17,9 @@ class TestStep : public Component, public ITutorialTarget {
   std::string Name;
   TutorialType Kind = TutorialType::Full;
   int prepared = 0, targeted = 0;
-  static void describe(Schema<TestStep>& s) { s.field("Name", &TestStep::Name).field("Kind", &TestStep::Kind); }
+  static void describe(Schema<TestStep>& s) {
+    s.field("Name", &TestStep::Name).field("Kind", &TestStep::Kind);
+  }
   void begin() { start_(); }
   void finish() { complete_(); }
   TutorialType Type() const override { return Kind; }

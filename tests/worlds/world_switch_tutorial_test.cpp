@@ -2,11 +2,11 @@
 // pointer a minute later only while the cash covers what the overworld door still costs, and
 // completes only when that door's saved price reads 0.
 
+#include "worlds/world_switch_tutorial.h"
 #include "core/tutorial_link.h"
 #include "economy/currency_manager.h"
 #include "platform/prefs/prefs_store.h"
 #include "worlds/tutorial_manager.h"
-#include "worlds/world_switch_tutorial.h"
 #include "worlds_scene.h"
 
 namespace tp::test {
