@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
   auto* del = prefs->add_subcommand("delete", "Delete one key");
   del->add_option("key", key)->required();
   del->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* notifications = app.add_subcommand("notifications", "The local notifications of the saved game");
+  notifications->require_subcommand(1);
+  auto* notificationList = notifications->add_subcommand(
+      "list", "Print every scheduled notification with its time, and the channels");
+  notificationList->add_option("--data-dir", toolDataDir, "Folder of the saved game");
   auto* scene = app.add_subcommand("scene", "Scene file tools");
   scene->require_subcommand(1);
   auto* check = scene->add_subcommand("check", "Validate scene, template and data files");
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
   // The way this run goes, and whether every option given can take effect in it.
   bool noDisplay = false;
   tp::RunMode mode = tp::RunMode::Headless;
-  if (*prefs) {
+  if (*prefs || *notifications) {
     mode = tp::RunMode::Prefs;
   } else if (*scene) {
     mode = tp::RunMode::SceneCheck;
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
     if (*dump) return tp::prefsDump(toolDataDir);
     if (*set) return tp::prefsSet(toolDataDir, key, type, value);
     if (*del) return tp::prefsDelete(toolDataDir, key);
+    if (*notificationList) return tp::notificationsList(toolDataDir);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
     if (*sim) return simOptions.runs > 1 ? tp::runSimBatch(o, simOptions) : tp::runSim(o, simOptions);
 

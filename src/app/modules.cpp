@@ -38,6 +38,7 @@ void registerAllTypes() {
   registerAudioTypes(r);
   registerDeviceTypes(r);
   registerCoreTypes(r);
+  registerServicesTypes(r);
   registerGameUiTypes(r);
   registerFishTypes(r);
   registerCarrierTypes(r);

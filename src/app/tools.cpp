@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include "app/app_session.h"
 #include "platform/prefs/prefs_dump.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "services/stored_notification_service.h"
 
 namespace tp {
 
@@ -29,12 +32,13 @@ static std::unique_ptr<SqlitePrefStore> openStore(const fs::path& dataDir) {
 // A read-only look: the store and its log are copied into a private folder and opened there, so
 // whatever the opening does (mending, putting a damaged file aside) happens to the copy only and
 // the data folder stays exactly as it was. Exit 2, saying what was found, for a missing folder or
-// a store the game would have to mend or put aside; the keys that could be read are still printed.
-int prefsDump(const fs::path& dataDir) {
+// a store the game would have to mend or put aside; `look` still sees what could be read.
+static int lookAtStoreCopy(const fs::path& dataDir, std::string_view tool,
+                           const std::function<void(SqlitePrefStore&)>& look) {
   const fs::path dir = resolveDataDir(dataDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    std::cerr << fmt::format("prefs dump: there is no data folder {}; nothing has been saved there\n",
+    std::cerr << fmt::format("{}: there is no data folder {}; nothing has been saved there\n", tool,
                              dir.string());
     return 2;
   }
@@ -47,7 +51,7 @@ int prefsDump(const fs::path& dataDir) {
     if (!ec && fs::exists(fs::symlink_status(from, missing))) fs::copy_file(from, copy / from.filename(), ec);
   }
   if (ec) {
-    std::cerr << fmt::format("prefs dump: cannot read the store in {}: {}\n", dir.string(), ec.message());
+    std::cerr << fmt::format("{}: cannot read the store in {}: {}\n", tool, dir.string(), ec.message());
     fs::remove_all(copy, ec);
     return 2;
   }
@@ -65,22 +69,44 @@ int prefsDump(const fs::path& dataDir) {
       std::string said = message;
       for (size_t at; (at = said.find(copy.string())) != std::string::npos;)
         said.replace(at, copy.string().size(), dir.string());
-      std::cerr << "prefs dump: " << said << "\n";
+      std::cerr << tool << ": " << said << "\n";
     }
     if (damaged) {
       std::cerr << fmt::format(
-          "prefs dump: the store in {} is damaged; nothing was changed there. The game will "
+          "{}: the store in {} is damaged; nothing was changed there. The game will "
           "mend it or put it aside when it next starts.\n",
-          dir.string());
+          tool, dir.string());
       code = 2;
     }
-    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
-    std::cout << dumpPrefs(*store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    look(*store);
     store.reset();  // a copy: what it would still write is of no use
     spdlog::set_level(previous);
   }
   fs::remove_all(copy, ec);
   return code;
+}
+
+int prefsDump(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "prefs dump", [](SqlitePrefStore& store) {
+    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
+    std::cout << dumpPrefs(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  });
+}
+
+int notificationsList(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "notifications list", [](SqlitePrefStore& store) {
+    PrefStore* previous = &Prefs::current();
+    Prefs::use(&store);
+    const StoredNotificationService service;
+    for (const NotificationChannel& c : service.channels())
+      std::cout << fmt::format("channel {} \"{}\"\n", printable(c.id, 200), printable(c.name, 200));
+    const auto scheduled = service.list();
+    if (scheduled.empty()) std::cout << "nothing scheduled\n";
+    for (const ScheduledNotification& n : scheduled)
+      std::cout << fmt::format("{}  #{}  {}: {}  [{}]\n", n.fireAt.toText(), n.id, printable(n.title, 200),
+                               printable(n.text, 300), printable(n.channel, 200));
+    Prefs::use(previous);
+  });
 }
 
 // A change made while a game runs on the folder would be lost (the game never reads it and may

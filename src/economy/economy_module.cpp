@@ -9,6 +9,7 @@
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
+#include "economy/idle_reward_screen.h"
 #include "economy/money_pop_up.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
@@ -51,6 +52,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
+  r.add<IdleRewardScreen>("IdleRewardScreen");
   r.add<ShopStation>("ShopStation");
 }
 

@@ -38,6 +38,8 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"PlayerCapacity_", "int"},
       {"PlayerSpeed_", "int"},
       {"QuitTime_", "string"},
+      {"RetentionSent", "string"},
+      {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
@@ -55,6 +57,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
       {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
       {"World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", "int"},
+      {"exitTime", "string"},
       {"player_Level_", "int"},
   };
   std::map<std::string, std::string> saved;
