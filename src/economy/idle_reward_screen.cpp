@@ -51,7 +51,9 @@ LocalDateTime IdleRewardScreen::ExitTime() {
   return getDateTime(Prefs::current(), ExitTimeKey).value_or(WallClock::localNow());
 }
 
-void IdleRewardScreen::SetExitTime(const LocalDateTime& t) { setDateTime(Prefs::current(), ExitTimeKey, t); }
+void IdleRewardScreen::SetExitTime(const LocalDateTime& t) {
+  setDateTime(Prefs::current(), ExitTimeKey, t);
+}
 
 void IdleRewardScreen::ResetForNewRun() {
   hasGivenReward_ = false;
@@ -76,7 +78,9 @@ void IdleRewardScreen::onPause(bool paused) {
   if (paused) SetExitTime(WallClock::localNow());
 }
 
-void IdleRewardScreen::onQuit() { SetExitTime(WallClock::localNow()); }
+void IdleRewardScreen::onQuit() {
+  SetExitTime(WallClock::localNow());
+}
 
 void IdleRewardScreen::Save() {
   // Once this run's offer has been considered, every save marks the player as present: a game that
@@ -106,7 +110,8 @@ int IdleRewardScreen::GetRewardAmount() {
     }
     return 0;
   }
-  const int64_t sum = std::min<int64_t>(IdleRewardSum(rewardSteps, minutesAway_), std::numeric_limits<int>::max() / 2);
+  const int64_t sum =
+      std::min<int64_t>(IdleRewardSum(rewardSteps, minutesAway_), std::numeric_limits<int>::max() / 2);
   if (sum <= 0) return static_cast<int>(sum);
   return static_cast<int>(sum) + Random::range(randomAdditionRange.x, randomAdditionRange.y);
 }

@@ -10,10 +10,10 @@
 // "exitTime" earns nothing and says so once per run in the log.
 //
 // Credited once: the moment an amount is offered, "exitTime" becomes now and the amount still owed
-// is kept under "IdleReward_Owed" (int, absent when nothing is owed), both committed at once. Every payment that lands takes
-// its part off the owed amount, which is written with the save broadcast together with the cash,
-// so a game killed on the screen or mid-burst offers exactly what did not land at its next start
-// (plus whatever a new absence earned), and never the same absence twice.
+// is kept under "IdleReward_Owed" (int, absent when nothing is owed), both committed at once. Every payment
+// that lands takes its part off the owed amount, which is written with the save broadcast together with the
+// cash, so a game killed on the screen or mid-burst offers exactly what did not land at its next start (plus
+// whatever a new absence earned), and never the same absence twice.
 //
 // The doubling offer: the advert button shows only while adverts may appear
 // (TutorialManager::AdActivation) and `adButton` is authored; a watched advert multiplies the
@@ -72,19 +72,19 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   static constexpr std::string_view Placement = "IdleReward";
 
   // ---- authored ----
-  Ref<SceneObject> content;                   ///< the visible panel
-  AssetRef data;                              ///< source of the cash icon; the shared item table when unset
-  int minLevel = 0;                           ///< the player's fishing level needed for an offer, >= 0
-  std::vector<RewardStep> rewardSteps;        ///< ascending by time; the last one is the cap
-  RewardRange randomAdditionRange;            ///< bonus added to a positive sum, [x, y)
-  float adMultiplier = 2;                     ///< the offer after a watched advert, >= 1
-  Ref<Image> rewardIcon;                      ///< shows the cash icon
-  Ref<Text> rewardText;                       ///< the amount offered
-  Ref<Text> awayText;                         ///< "Away for 3 h 12 min"; may be absent
-  Ref<Text> cashLineText;                     ///< "Cash +600"; may be absent
-  Ref<SceneObject> adButton;                  ///< the doubling offer's button; may be absent
-  Ref<SceneObject> adButtonContent_idle;      ///< its look while ready
-  Ref<SceneObject> adButtonContent_loading;   ///< its look while waiting for an advert
+  Ref<SceneObject> content;                  ///< the visible panel
+  AssetRef data;                             ///< source of the cash icon; the shared item table when unset
+  int minLevel = 0;                          ///< the player's fishing level needed for an offer, >= 0
+  std::vector<RewardStep> rewardSteps;       ///< ascending by time; the last one is the cap
+  RewardRange randomAdditionRange;           ///< bonus added to a positive sum, [x, y)
+  float adMultiplier = 2;                    ///< the offer after a watched advert, >= 1
+  Ref<Image> rewardIcon;                     ///< shows the cash icon
+  Ref<Text> rewardText;                      ///< the amount offered
+  Ref<Text> awayText;                        ///< "Away for 3 h 12 min"; may be absent
+  Ref<Text> cashLineText;                    ///< "Cash +600"; may be absent
+  Ref<SceneObject> adButton;                 ///< the doubling offer's button; may be absent
+  Ref<SceneObject> adButtonContent_idle;     ///< its look while ready
+  Ref<SceneObject> adButtonContent_loading;  ///< its look while waiting for an advert
 
   static void describe(Schema<IdleRewardScreen>& s) {
     s.field("content", &IdleRewardScreen::content)
@@ -103,7 +103,8 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
         .field("adButton", &IdleRewardScreen::adButton)
         .field("adButtonContent_idle", &IdleRewardScreen::adButtonContent_idle)
         .field("adButtonContent_loading", &IdleRewardScreen::adButtonContent_loading);
-    s.method("OnConfirm", &IdleRewardScreen::OnConfirm).method("OnConfirm_Ad", &IdleRewardScreen::OnConfirm_Ad);
+    s.method("OnConfirm", &IdleRewardScreen::OnConfirm)
+        .method("OnConfirm_Ad", &IdleRewardScreen::OnConfirm_Ad);
   }
 
   // ---- class-wide ----

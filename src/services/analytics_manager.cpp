@@ -19,18 +19,18 @@ AnalyticsManager::ProgressionStatus AnalyticsManager::ConvertProgressionStatus(i
 }
 
 void AnalyticsManager::TrackProgressionEvent(ProgressionStatus status, std::string_view p1, int score) {
-  Services::analytics().ProgressionEvent(static_cast<int>(ConvertProgressionStatus(status)), {std::string(p1)},
-                                         score);
+  Services::analytics().ProgressionEvent(static_cast<int>(ConvertProgressionStatus(status)),
+                                         {std::string(p1)}, score);
 }
 
-void AnalyticsManager::TrackProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2,
-                                             int score) {
+void AnalyticsManager::TrackProgressionEvent(ProgressionStatus status, std::string_view p1,
+                                             std::string_view p2, int score) {
   Services::analytics().ProgressionEvent(static_cast<int>(ConvertProgressionStatus(status)),
                                          {std::string(p1), std::string(p2)}, score);
 }
 
-void AnalyticsManager::TrackProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2,
-                                             std::string_view p3, int score) {
+void AnalyticsManager::TrackProgressionEvent(ProgressionStatus status, std::string_view p1,
+                                             std::string_view p2, std::string_view p3, int score) {
   Services::analytics().ProgressionEvent(static_cast<int>(ConvertProgressionStatus(status)),
                                          {std::string(p1), std::string(p2), std::string(p3)}, score);
 }

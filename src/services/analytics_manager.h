@@ -14,7 +14,8 @@ class AnalyticsManager {
 
   static void TrackDesignEvent(std::string_view eventName);
   static void TrackDesignEvent(std::string_view eventName, float value);
-  static void TrackProgressionEvent(ProgressionStatus progressionStatus, std::string_view progression1, int score);
+  static void TrackProgressionEvent(ProgressionStatus progressionStatus, std::string_view progression1,
+                                    int score);
   static void TrackProgressionEvent(ProgressionStatus progressionStatus, std::string_view progression1,
                                     std::string_view progression2, int score);
   static void TrackProgressionEvent(ProgressionStatus progressionStatus, std::string_view progression1,

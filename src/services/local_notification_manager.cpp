@@ -37,7 +37,8 @@ void LocalNotificationManager::onCreate() {
     return;
   }
   instance_ = this;
-  if (!object().parent()) object().setSurvivesSceneLoad(true);
+  if (!object().parent())
+    object().setSurvivesSceneLoad(true);
   else
     spdlog::warn("LocalNotificationManager on \"{}\": only a root object survives scene loads",
                  object().name());
@@ -71,8 +72,8 @@ void LocalNotificationManager::ScheduleAll() {
   NotificationService& n = Services::notifications();
   n.cancelAll();
   const int r = Random::range(0, minuteRange + 1);  // both ends included
-  for (const NotificationPlan& p :
-       PlanNotifications(localNotifications, WallClock::localNow(), startClock, r, startDiff_tillClock, testMode)) {
+  for (const NotificationPlan& p : PlanNotifications(localNotifications, WallClock::localNow(), startClock, r,
+                                                     startDiff_tillClock, testMode)) {
     const LocalNotificationData& d = localNotifications[static_cast<size_t>(p.index)];
     n.schedule(p.index + 1, d.title, d.content, std::string(SmallIcon), p.fireAt, ChannelId());
   }

@@ -57,12 +57,12 @@ class LocalNotificationManager : public Component {
   static constexpr std::string_view ChannelDescription = "Local notifications";
 
   // ---- authored ----
-  bool testMode = false;     ///< schedule after seconds instead of hours
+  bool testMode = false;  ///< schedule after seconds instead of hours
   std::string channelName = "Tidepool";
   std::vector<LocalNotificationData> localNotifications;
-  int startClock = 18;             ///< hour of the day (0–23) from which delays count
-  int minuteRange = 0;             ///< the start minute is random in [0, minuteRange], 0–59
-  int startDiff_tillClock = 2;     ///< the least hours part of the remaining time to schedule one
+  int startClock = 18;          ///< hour of the day (0–23) from which delays count
+  int minuteRange = 0;          ///< the start minute is random in [0, minuteRange], 0–59
+  int startDiff_tillClock = 2;  ///< the least hours part of the remaining time to schedule one
   Color accentColor{0.12f, 0.65f, 0.85f, 1};
 
   static void describe(Schema<LocalNotificationManager>& s) {

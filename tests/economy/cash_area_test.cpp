@@ -26,6 +26,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
+#include "ui/camera_anim_manager.h"
 
 namespace tp::test {
 namespace {
@@ -367,7 +368,7 @@ TEST_F(CashAreaTest, ActivatorRevealsItsTargetThenCompletes) {
     if (scripted) {
       tw.step(60);
       EXPECT_EQ(started, 0) << "waits for the scripted camera to end";
-      CameraFocusLink::OnAnimateEnd();
+      CameraAnimManager::OnAnimateEnd();
     }
     tw.step(24);  // 0.4 s
     EXPECT_EQ(started, 0);

@@ -59,12 +59,17 @@ TEST_F(IdleRewardTest, StepsGiveTheirSumUpToTheLastStep) {
     int64_t sum;
   };
   const Case cases[] = {
-      {0, 0},         {1, 0},    {9, 0},
-      {10, 100},      {59, 100}, {60, 600},  // the step is reached at its minute exactly
-      {180, 600},                            // three hours
-      {239, 600},     {240, 1600},           // the last step is the cap ...
-      {30 * 24 * 60, 1600},                  // ... thirty days give no more
-      {-60, 0},                              // a clock an hour behind
+      {0, 0},
+      {1, 0},
+      {9, 0},
+      {10, 100},
+      {59, 100},
+      {60, 600},   // the step is reached at its minute exactly
+      {180, 600},  // three hours
+      {239, 600},
+      {240, 1600},           // the last step is the cap ...
+      {30 * 24 * 60, 1600},  // ... thirty days give no more
+      {-60, 0},              // a clock an hour behind
   };
   for (const Case& c : cases) EXPECT_EQ(IdleRewardSum(kSteps, c.minutes), c.sum) << c.minutes << " min";
   EXPECT_EQ(WholeMinutesBetween(kStart, kStart.plusSeconds(119)), 1);
@@ -81,12 +86,12 @@ TEST_F(IdleRewardTest, OffersWhatTheAbsenceEarnedPlusTheBonus) {
     int lo, hi;  // the offer, both ends included; 0: no panel
   };
   const Case cases[] = {
-      {0, {5, 9}, 0, 0},             // no time away: nothing, and no bonus on nothing
-      {1, {5, 9}, 0, 0},             // less than the first step
-      {180, {0, 1}, 600, 600},       // three hours
-      {59, {5, 9}, 105, 108},        // bonus in [5, 9)
+      {0, {5, 9}, 0, 0},        // no time away: nothing, and no bonus on nothing
+      {1, {5, 9}, 0, 0},        // less than the first step
+      {180, {0, 1}, 600, 600},  // three hours
+      {59, {5, 9}, 105, 108},   // bonus in [5, 9)
       {30 * 24 * 60, {0, 1}, 1600, 1600},
-      {-60, {5, 9}, 0, 0},           // the clock went back: nothing, no negative cash
+      {-60, {5, 9}, 0, 0},  // the clock went back: nothing, no negative cash
   };
   for (const Case& c : cases) {
     tw.prefs().deleteAll();
@@ -174,7 +179,8 @@ TEST_F(IdleRewardTest, EverySaveHoldsTheCashAndWhatIsStillOwedTogether) {
   for (int i = 0; i < 200; ++i) {
     tw.step();
     LevelLoad::CallSave(false);
-    EXPECT_EQ(Prefs::getInt("Currency_Cash") + Prefs::getInt("IdleReward_Owed"), before + 600) << "frame " << i;
+    EXPECT_EQ(Prefs::getInt("Currency_Cash") + Prefs::getInt("IdleReward_Owed"), before + 600)
+        << "frame " << i;
   }
   EXPECT_FALSE(Prefs::hasKey("IdleReward_Owed")) << "nothing owed any more";
 }

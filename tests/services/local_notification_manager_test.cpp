@@ -13,14 +13,16 @@ namespace {
 
 using test::ServicesTest;
 
-LocalDateTime at(const char* text) { return *LocalDateTime::parse(text); }
+LocalDateTime at(const char* text) {
+  return *LocalDateTime::parse(text);
+}
 
 TEST(NotificationPlan, EachEntryFiresFromTodaysStartClockWhenEnoughOfTheDayIsLeft) {
   const std::vector<LocalNotificationData> list = {{"A", "a", 0}, {"B", "b", 24}, {"C", "c", 48}};
   struct Case {
     const char* now;
-    int r;     // the start minute drawn
-    int diff;  // startDiff_tillClock
+    int r;                           // the start minute drawn
+    int diff;                        // startDiff_tillClock
     std::vector<const char*> fires;  // one per scheduled entry, in order; the rest are skipped
   };
   const Case cases[] = {
@@ -49,7 +51,8 @@ TEST(NotificationPlan, EachEntryFiresFromTodaysStartClockWhenEnoughOfTheDayIsLef
 }
 
 TEST(NotificationPlan, TestModeFiresSecondsAfterThePause) {
-  const auto plan = PlanNotifications({{"A", "a", 2}, {"B", "b", 0}}, at("2026-03-10 17:30:00"), 18, 0, 2, true);
+  const auto plan =
+      PlanNotifications({{"A", "a", 2}, {"B", "b", 0}}, at("2026-03-10 17:30:00"), 18, 0, 2, true);
   ASSERT_EQ(plan.size(), 2u);
   EXPECT_EQ(plan[0].fireAt, at("2026-03-10 17:30:32"));
   EXPECT_EQ(plan[1].fireAt, at("2026-03-10 17:30:30"));

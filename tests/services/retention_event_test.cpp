@@ -40,13 +40,17 @@ TEST_F(RetentionTest, EachDayAfterInstallationIsReportedOnce) {
   };
   const Case cases[] = {
       // installed on day 0, played on day 2 and day 9
-      {{"2026-03-10 09:00:00", "2026-03-12 10:00:00", "2026-03-19 10:00:00"}, {"RetentionDay:0", "RetentionDay:2"}},
+      {{"2026-03-10 09:00:00", "2026-03-12 10:00:00", "2026-03-19 10:00:00"},
+       {"RetentionDay:0", "RetentionDay:2"}},
       // twice on day 1
-      {{"2026-03-10 09:00:00", "2026-03-11 09:00:00", "2026-03-11 22:00:00"}, {"RetentionDay:0", "RetentionDay:1"}},
+      {{"2026-03-10 09:00:00", "2026-03-11 09:00:00", "2026-03-11 22:00:00"},
+       {"RetentionDay:0", "RetentionDay:1"}},
       // the day boundary is 24 h after the first start, not midnight: 23:59 later is still day 0
-      {{"2026-03-10 09:00:00", "2026-03-11 08:59:59", "2026-03-11 09:00:00"}, {"RetentionDay:0", "RetentionDay:1"}},
+      {{"2026-03-10 09:00:00", "2026-03-11 08:59:59", "2026-03-11 09:00:00"},
+       {"RetentionDay:0", "RetentionDay:1"}},
       // day 4 is the last one reported, day 5 never
-      {{"2026-03-10 09:00:00", "2026-03-14 09:00:00", "2026-03-15 09:00:00"}, {"RetentionDay:0", "RetentionDay:4"}},
+      {{"2026-03-10 09:00:00", "2026-03-14 09:00:00", "2026-03-15 09:00:00"},
+       {"RetentionDay:0", "RetentionDay:4"}},
       // a clock moved back before the installation reports nothing
       {{"2026-03-10 09:00:00", "2026-03-08 09:00:00"}, {"RetentionDay:0"}},
   };
