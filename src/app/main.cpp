@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
     }
     o.windowWidth = w;
     o.windowHeight = h;
+    o.windowGiven = true;
   }
 
   // The way this run goes, and whether every option given can take effect in it.

@@ -104,7 +104,7 @@ tp::Customer_Buyer* CustomerSpawner::SpawnBuyer(bool ForceVIP) {
     return tp::Customer_Buyer::Spawn(Customer_Buyer_VIP, SpawnPoint(), CashTemplate, false, false);
   }
   BuyerSpawnCount += 1;
-  const float p = TutorialManager::AdActivation
+  const float p = TutorialLink::AdActivation()
                       ? PersitantCustomerChance.evaluate(static_cast<float>(CustomerManager::BuyerWait))
                       : 0.0f;
   const bool persistent = p > static_cast<float>(Random::range(0, 100));

@@ -1,13 +1,13 @@
 #pragma once
-// What the pay-to-unlock areas and their tutorial steps ask of the camera and of the tutorial
-// sequencer, which is not in the game yet.
+// What the pay-to-unlock areas and their tutorial steps ask of two parts that stand above them:
+// the camera's temporary focus moves and the tutorial sequencer's pointer switch.
 //
 // The focus request goes to the scene's CameraFocusManager, which moves the camera and calls
 // `onArrive` 0.5 s into the move (after any open panel has closed), so what the move reveals
 // appears while the camera looks at it. A scene without a camera rig (tests, tools) has nothing to
 // move: the arrival callback runs inside the call, so whatever the move reveals still shows.
-// The pointer switch only records the state on the tutorial link (TutorialManager::IsPointerActive)
-// and announces it (OnArrowActivate), which is what the cashier reads.
+// The pointer switch goes to the world's tutorial sequencer through its link (TutorialLink), which
+// shows the current step's pointers and announces the change to the cashier.
 
 #include <functional>
 
@@ -32,11 +32,8 @@ class CameraFocusLink {
 
 class TutorialPointerLink {
  public:
-  /// Shows or hides the tutorial pointers of the current step.
-  static void PointerActivation(bool Activate) {
-    TutorialManager::IsPointerActive = Activate;
-    if (!TutorialManager::OnArrowActivate.empty()) TutorialManager::OnArrowActivate(Activate);
-  }
+  /// Shows or hides the tutorial pointers of the current step (the sequencer's PointerActivation).
+  static void PointerActivation(bool Activate) { TutorialLink::PointerActivation(Activate); }
 };
 
 }  // namespace tp

@@ -138,7 +138,7 @@ void IdleRewardScreen::Initiate() {
   ShowAmount();
   if (Text* t = awayText.get()) t->setText("Away for " + AwayText(minutesAway_));
   SetIsTryingToLoadAd(false);
-  if (SceneObject* b = adButton.get()) b->setActive(TutorialManager::AdActivation);
+  if (SceneObject* b = adButton.get()) b->setActive(TutorialLink::AdActivation());
   if (UIManager* ui = UIManager::Instance())
     ui->OpenIdleRewardPanel(true);
   else

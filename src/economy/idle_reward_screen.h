@@ -15,10 +15,11 @@
 // cash, so a game killed on the screen or mid-burst offers exactly what did not land at its next start (plus
 // whatever a new absence earned), and never the same absence twice.
 //
-// The doubling offer: the advert button shows only while adverts may appear
-// (TutorialManager::AdActivation) and `adButton` is authored; a watched advert multiplies the
-// offer by `adMultiplier`. Without an advert at hand the button shows its loading look and waits,
-// every frame, until one is; the collect button stays usable and ends the wait.
+// The doubling offer: the advert button shows only while `adButton` is authored and adverts may
+// appear (TutorialLink::AdActivation()); a watched advert multiplies the offer by `adMultiplier`.
+// Without an advert at hand the button shows its loading look and waits, every frame, until one
+// is; the collect button stays usable and ends the wait. Sunny Bay's panel leaves `adButton` unset
+// until the game has its rewarded-offer popup, so the button stays hidden there.
 
 #include <cstdint>
 #include <string>

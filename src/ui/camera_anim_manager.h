@@ -26,17 +26,17 @@ namespace tp {
 class CameraAnimManager : public Component {
  public:
   static constexpr std::string_view SeenKey = "SeenMermaid";
-  static constexpr float RaiseAt = 0.7f;        ///< progress of the descent at which OnAnimateEnd is raised
+  static constexpr float RaiseAt = 0.7f;         ///< progress of the descent at which OnAnimateEnd is raised
   static constexpr float MermaidSeconds = 2.0f;  ///< from the mermaid's clip to the descent
 
   // ---- authored ----
-  Vec3 CameraStartPos{0, 40, -30};  ///< world position of the waiting camera
-  Vec3 StartEuler{62, 0, 0};        ///< its local rotation, degrees
-  Ref<SceneObject> TargetCamera;    ///< the camera, a child of the rig
+  Vec3 CameraStartPos{0, 40, -30};                       ///< world position of the waiting camera
+  Vec3 StartEuler{62, 0, 0};                             ///< its local rotation, degrees
+  Ref<SceneObject> TargetCamera;                         ///< the camera, a child of the rig
   Curve TransitionCurve = Curve::linear(0, 0, 1.5f, 1);  ///< seconds → progress 0…1
-  Ref<ClipPlayer> Mermaid;          ///< the first-time intro character; may be absent
-  Ref<ClipPlayer> Anim;             ///< the first-time intro clip; may be absent
-  Ref<TouchArea> TouchInput;        ///< where the first touch comes from; default: the scene's first
+  Ref<ClipPlayer> Mermaid;                               ///< the first-time intro character; may be absent
+  Ref<ClipPlayer> Anim;                                  ///< the first-time intro clip; may be absent
+  Ref<TouchArea> TouchInput;  ///< where the first touch comes from; default: the scene's first
 
   /// Raised once the intro camera is nearly down. Class-wide; subscribers remove themselves (a
   /// destroyed one is skipped), and it is emptied with every scene change.
@@ -62,7 +62,7 @@ class CameraAnimManager : public Component {
   /// The play framing, remembered at set-up.
   const Vec3& BasePos() const { return basePos_; }
   const Quat& BaseRot() const { return baseRot_; }
-  bool Waiting() const { return waiting_; }      ///< high above, waiting for the first touch
+  bool Waiting() const { return waiting_; }  ///< high above, waiting for the first touch
   bool Descending() const { return routineRunning(descent_); }
 
   void onCreate() override;

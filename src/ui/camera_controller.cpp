@@ -9,7 +9,9 @@
 
 namespace tp {
 
-void CameraController::onCreate() { instance_ = this; }
+void CameraController::onCreate() {
+  instance_ = this;
+}
 
 void CameraController::onDestroy() {
   if (instance_ == this) instance_.reset();

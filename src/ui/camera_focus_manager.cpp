@@ -31,8 +31,8 @@ void CameraFocusManager::followPlayer() {
   if (CameraController* c = Controller.get()) c->SetTarget(PlayerLink::Body(), false, {});
 }
 
-void CameraFocusManager::SetTemporaryFocus(SceneObject* Target, std::function<void()> OnFocus, float FocusDuration,
-                                           float afterPanelDelay) {
+void CameraFocusManager::SetTemporaryFocus(SceneObject* Target, std::function<void()> OnFocus,
+                                           float FocusDuration, float afterPanelDelay) {
   if (!CanFocus) {
     AfterPanelDelay = afterPanelDelay;
     saved_ = Request{Target, std::move(OnFocus), FocusDuration};

@@ -27,6 +27,7 @@
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
 #include "ui/camera_anim_manager.h"
+#include "ui/number_format.h"
 
 namespace tp::test {
 namespace {
@@ -60,12 +61,12 @@ class CashAreaTest : public EconomyTest {
     r.add<SpendProbe>("SpendProbe");
     r.add<AreaProbePlayer>("AreaProbePlayer");
     installPhysics(tw.world());
-    TutorialManager::Reset();
+    TutorialLink::Reset();
     LevelLoad::CurrentLevel = 1;
     LevelLoad::WorldKey = "World_1";
     Prefs::setInt("World_1CashCheck", 0);  // no first-visit top-up: the tests give the cash
   }
-  ~CashAreaTest() override { TutorialManager::Reset(); }
+  ~CashAreaTest() override { TutorialLink::Reset(); }
 
   /// Loads a fixture of tests/fixtures/economy/area and lets the physics see who stands where.
   void load(const std::string& file) {
@@ -296,7 +297,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   EXPECT_EQ(area(clown).GetCalculateAmount(), clownPrice);
   EXPECT_EQ(area(lobster).GetCalculateAmount(), lobsterPrice);
   EXPECT_EQ(area(door).GetCalculateAmount(), 4321);
-  EXPECT_EQ(label(area(lobster)), std::to_string(lobsterPrice));
+  EXPECT_EQ(label(area(lobster)), formatAmount(lobsterPrice));
 
   // Two notes into the clown area, the door partly paid; reload with the service ready.
   EXPECT_EQ(stand(area(clown), 0.3f), (Notes{10, 20}));
@@ -305,7 +306,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   reload("ab.json");
   EXPECT_TRUE(area(clown).IsTouched());
   EXPECT_EQ(area(clown).GetCurrentAmount(), clownPrice - 30);
-  EXPECT_EQ(label(area(clown)), std::to_string(clownPrice - 30));
+  EXPECT_EQ(label(area(clown)), formatAmount(clownPrice - 30));
   EXPECT_EQ(area(door).GetCurrentAmount(), 200) << "a partly paid door keeps what is left";
   EXPECT_EQ(area(lobster).GetCurrentAmount(), lobsterPrice);
 }
@@ -332,9 +333,9 @@ TEST_F(CashAreaTest, TutorialAreaShowsWhenAffordablePointsAndCompletes) {
   CurrencyManager::Instance()->Add(ItemType::Cash, 40);
   EXPECT_TRUE(step.object().activeSelf());
   EXPECT_EQ(started, 1);
-  EXPECT_TRUE(TutorialManager::IsPointerActive);
+  EXPECT_TRUE(TutorialLink::IsPointerActive);
   CurrencyManager::Instance()->Spend(ItemType::Cash, 1, "");
-  EXPECT_FALSE(TutorialManager::IsPointerActive) << "99 cannot pay the rest";
+  EXPECT_FALSE(TutorialLink::IsPointerActive) << "99 cannot pay the rest";
   CurrencyManager::Instance()->Add(ItemType::Cash, 1);
 
   tw.step(5);

@@ -81,9 +81,9 @@ TEST_F(CameraTest, TheRigStaysInsideTheWorldWhateverItFollows) {
     Vec3 rig;
   };
   const Case cases[] = {
-      {{0, 0, -5}, {0, 17, -17}},     // inside: the plain offset
-      {{90, 0, -5}, {30, 17, -17}},   // far out to the side
-      {{0, 0, 200}, {0, 17, 37}},     // out to sea
+      {{0, 0, -5}, {0, 17, -17}},    // inside: the plain offset
+      {{90, 0, -5}, {30, 17, -17}},  // far out to the side
+      {{0, 0, 200}, {0, 17, 37}},    // out to sea
       {{-90, 0, -90}, {-30, 17, -28}},
   };
   for (const Case& c : cases) {
@@ -98,7 +98,8 @@ TEST_F(CameraTest, AFocusShowsItsTargetThenComesBackToThePlayer) {
   SceneObject* area = tw->createObject("NewArea");
   area->setPosition({20, 0, 5});
   int arrived = 0;
-  focus->SetTemporaryFocus(area, [&] { ++arrived; }, 3, 0.2f);
+  focus->SetTemporaryFocus(
+      area, [&] { ++arrived; }, 3, 0.2f);
   EXPECT_EQ(plugs, (std::vector<bool>{false})) << "the player stands still while the camera is lent";
   EXPECT_FLOAT_EQ(controller->FollowSpeed, 0.5f) << "a softer move";
   tw.step(29);
@@ -122,8 +123,10 @@ TEST_F(CameraTest, RequestsBehindAPanelWaitAndTheLastOneRuns) {
   b->setPosition({-20, 0, 0});
   ui->OnOpenPanel(true);
   std::vector<char> shown;
-  focus->SetTemporaryFocus(a, [&] { shown.push_back('a'); }, 2, 0.2f);
-  focus->SetTemporaryFocus(b, [&] { shown.push_back('b'); }, 3, 0.4f);  // replaces the first
+  focus->SetTemporaryFocus(
+      a, [&] { shown.push_back('a'); }, 2, 0.2f);
+  focus->SetTemporaryFocus(
+      b, [&] { shown.push_back('b'); }, 3, 0.4f);  // replaces the first
   tw.step(60);
   EXPECT_FALSE(focus->Focusing()) << "nothing moves while the panel is up";
   EXPECT_TRUE(focus->HasSavedFocus());
@@ -161,9 +164,11 @@ TEST_F(CameraTest, WithoutARigWhatAFocusRevealsStillComes) {
   EXPECT_EQ(CameraFocusManager::Instance(), nullptr);
   // The callers' way when the scene has no rig (CameraFocusLink does the same).
   if (CameraFocusManager* f = CameraFocusManager::Instance())
-    f->SetTemporaryFocus(nullptr, [&] { ++arrived; }, 1, 0.2f);
+    f->SetTemporaryFocus(
+        nullptr, [&] { ++arrived; }, 1, 0.2f);
   makeRig(false);
-  focus->SetTemporaryFocus(nullptr, [&] { ++arrived; }, 1, 0.2f);
+  focus->SetTemporaryFocus(
+      nullptr, [&] { ++arrived; }, 1, 0.2f);
   EXPECT_EQ(arrived, 1) << "nothing to show: the reveal comes at once";
   EXPECT_TRUE(plugs.empty());
 }
