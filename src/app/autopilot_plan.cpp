@@ -6,6 +6,7 @@
 
 #include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_storage.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
@@ -56,6 +57,8 @@ const char* goalName(GoalKind k) {
       return "open the upgrade station";
     case GoalKind::Panel:
       return "tap the upgrade panel";
+    case GoalKind::Fetch:
+      return "take fish from a storage";
   }
   return "?";
 }
@@ -84,6 +87,8 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
     case GoalKind::Panel:
       return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
+    case GoalKind::Fetch:
+      return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
   }
   return "?";
 }
@@ -158,6 +163,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return goal(GoalKind::Till, till);
   if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid())
     return goal(GoalKind::Stack, stack);
+  // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
+  if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
+    return fetch;
   // 4. fishing, keeping the chosen fish unless another is clearly nearer
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);

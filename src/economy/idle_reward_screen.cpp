@@ -13,9 +13,11 @@
 #include "core/purchase.h"
 #include "core/tutorial_link.h"
 #include "economy/currency_manager.h"
+#include "economy/fish_gatherer.h"
 #include "platform/prefs/pref_codecs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
 #include "services/services.h"
@@ -137,6 +139,9 @@ void IdleRewardScreen::Initiate() {
   if (Image* icon = rewardIcon.get()) ShowItemIcon(*icon, ItemType::Cash, ItemTypeData::For(data));
   ShowAmount();
   if (Text* t = awayText.get()) t->setText("Away for " + AwayText(minutesAway_));
+  ShowGoldenFish();
+  invoke(&IdleRewardScreen::ShowGoldenFish,
+         FishGatherer::kLateStartDelay);  // a net's catch-up may still come
   SetIsTryingToLoadAd(false);
   if (SceneObject* b = adButton.get()) b->setActive(TutorialLink::AdActivation());
   if (UIManager* ui = UIManager::Instance())
@@ -148,6 +153,15 @@ void IdleRewardScreen::Initiate() {
 void IdleRewardScreen::ShowAmount() {
   if (Text* t = rewardText.get()) t->setNumber(rewardAmount_);
   if (Text* t = cashLineText.get()) t->setText(fmt::format("Cash  +{}", rewardAmount_));
+}
+
+void IdleRewardScreen::ShowGoldenFish() {
+  Text* t = goldenFishText.get();
+  if (!t) return;
+  int golden = 0;
+  for (const FishGatherer* net : world().findComponents<FishGatherer>()) golden += net->CaughtUpWhileAway();
+  t->object().setActive(golden > 0);
+  t->setText(fmt::format("Golden fish  +{}  (in the net's storage)", golden));
 }
 
 void IdleRewardScreen::Show() {
@@ -228,8 +242,8 @@ TimedRoutine IdleRewardScreen::PayOut() {
     rewardAmount_ -= pay;
     SceneObject* body = PlayerLink::Body();
     money->CollectCurrency(ItemType::Cash, body ? body->position() : object().position(), pay, "IdleReward",
-                           [self](int landed) {
-                             if (IdleRewardScreen* s = self.get()) s->owed_ = std::max(0, s->owed_ - landed);
+                           [self, pay] {
+                             if (IdleRewardScreen* s = self.get()) s->owed_ = std::max(0, s->owed_ - pay);
                            });
     if (rewardAmount_ <= 0) co_return;
     co_await nextFrame();

@@ -2,8 +2,9 @@
 // IdleRewardScreen: cash for the time the player was away. At the first touch of the first world
 // scene of a run (the UI manager's Initiate), the minutes since "exitTime" walk the authored
 // reward steps; a positive sum plus a small random bonus is offered on the panel, which itemises
-// how long the player was gone and what came in. Collecting flies the cash to the counter in a
-// burst of about ten payments, one per frame. The screen is offered at most once per run.
+// how long the player was gone and what came in: the cash, and the golden fish the world's nets
+// (FishGatherer) caught up on, which already wait in their storages. Collecting flies the cash to the counter
+// in a burst of about ten payments, one per frame. The screen is offered at most once per run.
 //
 // Owns "exitTime" (text, LocalDateTime::toText form): written when the screen goes away (scene
 // change, shutdown), when the game is paused and when it quits. A clock moved back before
@@ -73,18 +74,19 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   static constexpr std::string_view Placement = "IdleReward";
 
   // ---- authored ----
-  Ref<SceneObject> content;                  ///< the visible panel
-  AssetRef data;                             ///< source of the cash icon; the shared item table when unset
-  int minLevel = 0;                          ///< the player's fishing level needed for an offer, >= 0
-  std::vector<RewardStep> rewardSteps;       ///< ascending by time; the last one is the cap
-  RewardRange randomAdditionRange;           ///< bonus added to a positive sum, [x, y)
-  float adMultiplier = 2;                    ///< the offer after a watched advert, >= 1
-  Ref<Image> rewardIcon;                     ///< shows the cash icon
-  Ref<Text> rewardText;                      ///< the amount offered
-  Ref<Text> awayText;                        ///< "Away for 3 h 12 min"; may be absent
-  Ref<Text> cashLineText;                    ///< "Cash +600"; may be absent
-  Ref<SceneObject> adButton;                 ///< the doubling offer's button; may be absent
-  Ref<SceneObject> adButtonContent_idle;     ///< its look while ready
+  Ref<SceneObject> content;               ///< the visible panel
+  AssetRef data;                          ///< source of the cash icon; the shared item table when unset
+  int minLevel = 0;                       ///< the player's fishing level needed for an offer, >= 0
+  std::vector<RewardStep> rewardSteps;    ///< ascending by time; the last one is the cap
+  RewardRange randomAdditionRange;        ///< bonus added to a positive sum, [x, y)
+  float adMultiplier = 2;                 ///< the offer after a watched advert, >= 1
+  Ref<Image> rewardIcon;                  ///< shows the cash icon
+  Ref<Text> rewardText;                   ///< the amount offered
+  Ref<Text> awayText;                     ///< "Away for 3 h 12 min"; may be absent
+  Ref<Text> cashLineText;                 ///< "Cash +600"; may be absent
+  Ref<Text> goldenFishText;               ///< "Golden fish +12" (the nets' catch while away); may be absent
+  Ref<SceneObject> adButton;              ///< the doubling offer's button; may be absent
+  Ref<SceneObject> adButtonContent_idle;  ///< its look while ready
   Ref<SceneObject> adButtonContent_loading;  ///< its look while waiting for an advert
 
   static void describe(Schema<IdleRewardScreen>& s) {
@@ -101,6 +103,7 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
         .field("rewardText", &IdleRewardScreen::rewardText)
         .field("awayText", &IdleRewardScreen::awayText)
         .field("cashLineText", &IdleRewardScreen::cashLineText)
+        .field("goldenFishText", &IdleRewardScreen::goldenFishText)
         .field("adButton", &IdleRewardScreen::adButton)
         .field("adButtonContent_idle", &IdleRewardScreen::adButtonContent_idle)
         .field("adButtonContent_loading", &IdleRewardScreen::adButtonContent_loading);
@@ -147,6 +150,8 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   void Save();
   void storeOwed() const;
   void ShowAmount();
+  /// The golden-fish line: shown with the nets' catch-up once it has run, hidden when there is none.
+  void ShowGoldenFish();
   void listenForAd(bool on);
 
   static inline bool hasGivenReward_ = false;
