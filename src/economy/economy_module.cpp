@@ -11,6 +11,7 @@
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
 #include "economy/golden_fish.h"
+#include "economy/idle_reward_screen.h"
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
 #include "economy/resource_panel.h"
@@ -58,6 +59,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
+  r.add<IdleRewardScreen>("IdleRewardScreen");
   r.add<ShopStation>("ShopStation");
   r.add<Storage>("Storage");
   r.add<GoldenFish>("GoldenFish");

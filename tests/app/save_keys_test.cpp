@@ -40,7 +40,10 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"PlayerCapacity_", "int"},
       {"PlayerSpeed_", "int"},
       {"QuitTime_", "string"},
+      {"RetentionSent", "string"},
+      {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
+      {"SeenMermaid", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
@@ -61,6 +64,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},
       {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
       {"World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", "int"},
+      {"exitTime", "string"},
       {"player_Level_", "int"},
   };
   std::map<std::string, std::string> saved;
