@@ -26,6 +26,7 @@
 #include "services/services_module.h"
 #include "staff/staff_module.h"
 #include "ui/game_ui_module.h"
+#include "worlds/worlds_module.h"
 
 namespace tp {
 
@@ -39,6 +40,7 @@ void registerAllTypes() {
   registerAudioTypes(r);
   registerDeviceTypes(r);
   registerCoreTypes(r);
+  registerServicesTypes(r);
   registerGameUiTypes(r);
   registerFishTypes(r);
   registerCarrierTypes(r);
@@ -48,6 +50,7 @@ void registerAllTypes() {
   registerPlayerTypes(r);
   registerPlayerControllerTypes(r);
   registerStaffTypes(r);
+  registerWorldsTypes(r);
 }
 
 void installAllSystems(World& w, const RunOptions& options, const std::filesystem::path& dataDir) {

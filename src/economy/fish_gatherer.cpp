@@ -57,17 +57,19 @@ void FishGatherer::onDestroy() {
 
 void FishGatherer::LateStart() {
   const std::string key = SaveKey();
-  if (Prefs::hasKey(key)) {
+  // A net locked again before its catch-up (its area restored it as unpaid) gathers nothing.
+  if (object().activeInHierarchy() && Prefs::hasKey(key)) {
     const std::string text = Prefs::getString(key);
     if (std::optional<LocalDateTime> saved = LocalDateTime::parse(text)) {
       const int64_t away = WallClock::localNow().toSeconds() - saved->toSeconds();
       const Storage* storage = TargetStorage.get();
-      const int owed =
-          CatchUpCount(static_cast<double>(away), ShopButton_NetSpeed::FishPerHour, storage ? storage->Space() : 0);
-      AddGoldenFish(owed);
+      const int owed = CatchUpCount(static_cast<double>(away), ShopButton_NetSpeed::FishPerHour,
+                                    storage ? storage->Space() : 0);
+      caughtUp_ = AddGoldenFish(owed);
     } else {
-      spdlog::warn("FishGatherer \"{}\": saved date-time \"{}\" under \"{}\" cannot be read; nothing to catch up",
-                   object().name(), text, key);
+      spdlog::warn(
+          "FishGatherer \"{}\": saved date-time \"{}\" under \"{}\" cannot be read; nothing to catch up",
+          object().name(), text, key);
     }
   }
   SpawnTimer = Interval();

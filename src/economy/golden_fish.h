@@ -22,9 +22,9 @@ class MoneyPopUp;
 class GoldenFish : public Fish {
  public:
   // ---- authored ----
-  int BaseValue = 90;       ///< cash of one golden fish before the world bonus, >= 0
-  int ValuePerWorld = 10;   ///< cash added per scene number of the world, >= 0
-  TemplateRef PopUp_pref;   ///< the money pop-up template; none shows no pop-up
+  int BaseValue = 90;      ///< cash of one golden fish before the world bonus, >= 0
+  int ValuePerWorld = 10;  ///< cash added per scene number of the world, >= 0
+  TemplateRef PopUp_pref;  ///< the money pop-up template; none shows no pop-up
 
   /// The pop-up showing golden-fish income now, or null; back to null when it starts to fade.
   static inline Ref<MoneyPopUp> Popup;

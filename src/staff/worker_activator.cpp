@@ -1,6 +1,6 @@
 #include "staff/worker_activator.h"
 
-#include "core/camera_focus_manager.h"
+#include "economy/cash_area_links.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
@@ -18,7 +18,7 @@ void WorkerActivator::JustUnlocked() {
 void WorkerActivator::Activate() {
   SceneObject* s = StationAnim.get();
   if (s) s->setActive(true);
-  CameraFocusManager::SetTemporaryFocus(s ? s : &object(), {}, kFocusSeconds, kFocusAfterPanels);
+  CameraFocusLink::SetTemporaryFocus(s ? s : &object(), kFocusSeconds, kFocusAfterPanels, {});
 }
 
 }  // namespace tp

@@ -3,6 +3,7 @@
 // the money HUD of tests/fixtures/economy/hud.json so golden fish have a wallet to sell into, and
 // carriers tagged "Carrier" that walk into a storage's zone.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,8 +87,9 @@ class StorageScene : public ::testing::Test {
   CurrencyManager& wallet() { return *CurrencyManager::Instance(); }
 
   /// A storage of `type` with a water volume, a zone in front and a spawner; `saved` is put in the
-  /// store under its key first (none: no key).
-  Storage* storage(StorageType type, const char* saved = nullptr, float rate = 0.1f, bool collectWorker = true) {
+  /// store under its key first (none: no key); `extra` adds components before it starts.
+  Storage* storage(StorageType type, const char* saved = nullptr, float rate = 0.1f,
+                   bool collectWorker = true, const std::function<void(Storage&)>& extra = {}) {
     if (saved) tw.prefs().setString(std::string("World_1") + kGuid, saved);
     SceneObject* o = world().createObject("Storage");
     o->setActive(false);
@@ -105,6 +107,7 @@ class StorageScene : public ::testing::Test {
     s->Type = type;
     s->DepleteRate = rate;
     s->CollectWorker = collectWorker;
+    if (extra) extra(*s);
     o->setActive(true);
     tw.step();
     return s;

@@ -177,8 +177,8 @@ TEST_F(StorageTest, ASwitchedOffStorageKeepsItsFishAndShowsThemAgain) {
 TEST_F(StorageTest, ADamagedRecordIsReadAsFarAsItMakesSenseAndNeverCrashes) {
   struct Case {
     const char* text;
-    int count;             // fish held after loading
-    const char* resaved;   // what the next save writes
+    int count;            // fish held after loading
+    const char* resaved;  // what the next save writes
   } cases[] = {
       {"not json at all", 0, R"({"m_keys":[],"m_values":[]})"},
       {R"({"m_keys":[4]})", 0, R"({"m_keys":[],"m_values":[]})"},
@@ -207,9 +207,12 @@ TEST_F(StorageTest, WorkersStandAtOneOfTheAuthoredPlaces) {
   bool seen[2] = {false, false};
   for (int i = 0; i < 50; ++i) {
     const Vec3 p = s->GetStandPos();
-    if (p == Vec3(11, 0, 0)) seen[0] = true;
-    else if (p == Vec3(10, 0, 2)) seen[1] = true;
-    else ADD_FAILURE() << "not an authored place";
+    if (p == Vec3(11, 0, 0))
+      seen[0] = true;
+    else if (p == Vec3(10, 0, 2))
+      seen[1] = true;
+    else
+      ADD_FAILURE() << "not an authored place";
   }
   EXPECT_TRUE(seen[0] && seen[1]);
 }
