@@ -33,7 +33,6 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
       {"DiveStyle_2", "int"},
-      {"NetStorageCap_", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},
       {"PlayerCapacity_", "int"},
