@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
 #include "app/autopilot_storage.h"
 #include "platform/scene/scene_object.h"
@@ -99,8 +100,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
-  if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
-      panel.up || !p.canSteer) {
+  // A screen that came up by itself (the idle reward) holds the player the same way: take it.
+  autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
+  if (!panel.up) panel = autopilot_screens::openScreen();
+  if (panel.up || !p.canSteer) {
     // while it opens or closes it still takes every touch: wait
     if (panel.up || current.kind == GoalKind::Panel || current.kind == GoalKind::Shop) {
       Goal g{.kind = GoalKind::Panel,
@@ -109,9 +112,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
              .why = {},
              .tap = panel.tapAt,
              .tapNow = panel.open};
-      g.why = panel.tapBuy   ? fmt::format("buy {} for {}", panel.name, panel.price)
-              : panel.tapTab ? fmt::format("the tab of {}", panel.name)
-                             : std::string("close");
+      g.why = panel.tapBuy         ? fmt::format("buy {} for {}", panel.name, panel.price)
+              : panel.tapTab       ? fmt::format("the tab of {}", panel.name)
+              : panel.name.empty() ? std::string("close")
+                                   : fmt::format("collect {}", panel.name);
       return g;
     }
   }

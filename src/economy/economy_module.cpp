@@ -11,7 +11,9 @@
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
 #include "economy/golden_fish.h"
+#include "economy/idle_reward_screen.h"
 #include "economy/money_pop_up.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
@@ -34,6 +36,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerFishTypes(r);    // the golden fish is a fish, the storages hold fish
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
+  r.add<PaceLabel>("PaceLabel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
@@ -56,6 +59,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
+  r.add<IdleRewardScreen>("IdleRewardScreen");
   r.add<ShopStation>("ShopStation");
   r.add<Storage>("Storage");
   r.add<GoldenFish>("GoldenFish");

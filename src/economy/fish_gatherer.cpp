@@ -65,7 +65,7 @@ void FishGatherer::LateStart() {
       const Storage* storage = TargetStorage.get();
       const int owed = CatchUpCount(static_cast<double>(away), ShopButton_NetSpeed::FishPerHour,
                                     storage ? storage->Space() : 0);
-      AddGoldenFish(owed);
+      caughtUp_ = AddGoldenFish(owed);
     } else {
       spdlog::warn(
           "FishGatherer \"{}\": saved date-time \"{}\" under \"{}\" cannot be read; nothing to catch up",

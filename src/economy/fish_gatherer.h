@@ -59,6 +59,8 @@ class FishGatherer : public Component, public ISpendable {
   void LateStart();
   /// Writes the local date-time now, only while unlocked (its object active).
   void SaveDate();
+  /// Golden fish the start's catch-up added: what the net made while the player was away.
+  int CaughtUpWhileAway() const { return caughtUp_; }
   /// Golden fish added now, each only while the storage has space; returns how many.
   int AddGoldenFish(int count);
 
@@ -73,6 +75,7 @@ class FishGatherer : public Component, public ISpendable {
 
  private:
   Subscription save_;
+  int caughtUp_ = 0;
 };
 
 }  // namespace tp
