@@ -34,18 +34,26 @@ std::string ShowCasePanel::DisplayName(ItemType type) {
   return out;
 }
 
-bool ShowCasePanel::FreeBonus() { return getBool(Prefs::current(), Key, true); }
+bool ShowCasePanel::FreeBonus() {
+  return getBool(Prefs::current(), Key, true);
+}
 
 void ShowCasePanel::onCreate() {
   Anim = panel().getComponent<ClipPlayer>();
   panel().setActive(false);
 }
 
-void ShowCasePanel::onDestroy() { listenForAd(false); }
+void ShowCasePanel::onDestroy() {
+  listenForAd(false);
+}
 
-bool ShowCasePanel::Shown() const { return shown_; }
+bool ShowCasePanel::Shown() const {
+  return shown_;
+}
 
-Aquarium* ShowCasePanel::Target() const { return static_cast<Aquarium*>(target_.get()); }
+Aquarium* ShowCasePanel::Target() const {
+  return static_cast<Aquarium*>(target_.get());
+}
 
 void ShowCasePanel::Activate(ItemType Type, float Delay, SceneObject* TargetAquarium) {
   if (Text* t = PlayerLevel.get()) t->setNumber(PlayerLink::FishingLevel() + 1);
@@ -97,7 +105,8 @@ void ShowCasePanel::WatchAD() {
     Grant();
     return;
   }
-  if (CurrencyManager* money = CurrencyManager::Instance(); money && money->Spend(ItemType::Gem, GemCount, "")) {
+  if (CurrencyManager* money = CurrencyManager::Instance();
+      money && money->Spend(ItemType::Gem, GemCount, "")) {
     Grant();
     return;
   }

@@ -36,14 +36,14 @@ class ShowCasePanel : public Component, public IShowCasePanel {
 
   // ---- authored ----
   HyperAudioEvent LevelUp_sfx, Close_sfx;
-  Ref<Text> PlayerLevel;        ///< the level the purchase grants
-  Ref<Text> ShowCasePanel_txt;  ///< the fish kind's name
-  Ref<Text> GemCount_txt;       ///< "x " + GemCount
-  int GemCount = 10;            ///< gem price of the bonus after the free one, >= 0
-  Ref<SceneObject> Panel;       ///< what shows and hides; default: this object
-  Ref<SceneObject> ADBtn, ADBtn_Ad, ADBtn_Free;        ///< the bonus button and its paid and free looks
-  Ref<SceneObject> OkBtn, OKBtn_Tut, OKBtn_Notnx;      ///< the close button and its two looks
-  Ref<SceneObject> AD_Watch, AD_Gem;                   ///< the paid bonus: by advert or by gems
+  Ref<Text> PlayerLevel;                           ///< the level the purchase grants
+  Ref<Text> ShowCasePanel_txt;                     ///< the fish kind's name
+  Ref<Text> GemCount_txt;                          ///< "x " + GemCount
+  int GemCount = 10;                               ///< gem price of the bonus after the free one, >= 0
+  Ref<SceneObject> Panel;                          ///< what shows and hides; default: this object
+  Ref<SceneObject> ADBtn, ADBtn_Ad, ADBtn_Free;    ///< the bonus button and its paid and free looks
+  Ref<SceneObject> OkBtn, OKBtn_Tut, OKBtn_Notnx;  ///< the close button and its two looks
+  Ref<SceneObject> AD_Watch, AD_Gem;               ///< the paid bonus: by advert or by gems
 
   static void describe(Schema<ShowCasePanel>& s) {
     s.field("LevelUp_sfx", &ShowCasePanel::LevelUp_sfx)

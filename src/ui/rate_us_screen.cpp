@@ -12,7 +12,9 @@ void RateUsScreen::onCreate() {
   if (SceneObject* c = content.get()) c->setActive(false);
 }
 
-void RateUsScreen::onDestroy() { listen(false); }
+void RateUsScreen::onDestroy() {
+  listen(false);
+}
 
 void RateUsScreen::listen(bool on) {
   Event<ItemType>* e = PlayerLink::OnCatchReach();

@@ -31,7 +31,8 @@ void RenderPack::SetRenderTarget(ItemType Type) {
   for (size_t i = 0; i < RenderTargets.size(); ++i)
     if (SceneObject* o = RenderTargets[i].get()) {
       o->setActive(i == want);
-      if (Image* img = o->getComponent<Image>(); img && i == want) ShowItemIcon(*img, Type, ItemTypeData::For(ItemData));
+      if (Image* img = o->getComponent<Image>(); img && i == want)
+        ShowItemIcon(*img, Type, ItemTypeData::For(ItemData));
     }
 }
 

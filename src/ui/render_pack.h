@@ -19,7 +19,8 @@ class RenderPack : public Component {
  public:
   std::vector<Ref<SceneObject>> RenderTargets;  ///< RenderTargets[ItemType value]: that kind's model
   Ref<ClipPlayer> Anim;                         ///< its turn; found on this object when unset
-  AssetRef ItemData;  ///< a model that is a HUD image wears its kind's icon from here; the shared table when unset
+  AssetRef
+      ItemData;  ///< a model that is a HUD image wears its kind's icon from here; the shared table when unset
 
   static void describe(Schema<RenderPack>& s) {
     s.field("RenderTargets", &RenderPack::RenderTargets)

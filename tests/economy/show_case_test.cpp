@@ -23,7 +23,8 @@ class ShowCaseTest : public EconomyTest {
     ui = tw->createObject("UI")->addComponent<UIManager>();
     ui->OnOpenPanel.add(this, [this](bool open) { panels.push_back(open); });
     SceneObject* o = tw->createObject("ShowCase");
-    for (auto* slot : {&ad, &adAd, &adFree, &ok, &okTut, &okNo, &watch, &gem}) *slot = tw->createObject("Look", o);
+    for (auto* slot : {&ad, &adAd, &adFree, &ok, &okTut, &okNo, &watch, &gem})
+      *slot = tw->createObject("Look", o);
     auto* p = o->addComponent<ShowCasePanel>();
     p->ADBtn = ad;
     p->ADBtn_Ad = adAd;
@@ -75,9 +76,11 @@ TEST_F(ShowCaseTest, TheButtonsFollowAdvertsTheFreeBonusAndTheGems) {
     setBool(tw.prefs(), "ShowCaseAD", c.free);
     make();
     adverts(c.ads);
-    CurrencyManager::Instance()->Add(ItemType::Gem, c.gems - CurrencyManager::Instance()->GetAmount(ItemType::Gem));
+    CurrencyManager::Instance()->Add(ItemType::Gem,
+                                     c.gems - CurrencyManager::Instance()->GetAmount(ItemType::Gem));
     ui->OpenShowCasePanel(ItemType::Lobster, 0.6f, nullptr);
-    const std::string at = std::string(c.ads ? "ads " : "no ads ") + (c.free ? "free " : "used ") + std::to_string(c.gems);
+    const std::string at =
+        std::string(c.ads ? "ads " : "no ads ") + (c.free ? "free " : "used ") + std::to_string(c.gems);
     EXPECT_EQ(ad->activeSelf(), c.ad) << at;
     EXPECT_EQ(adFree->activeSelf(), c.adFree) << at;
     EXPECT_EQ(adAd->activeSelf(), c.adAd) << at;
