@@ -19,8 +19,8 @@
 #include "platform/input/input.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/scene/world.h"
-#include "platform/ui/ui_module.h"
 #include "platform/time/wall_clock.h"
+#include "platform/ui/ui_module.h"
 #include "support/alloc_counter.h"
 #include "ui/bench_hud.h"
 #include "ui/camera_controller.h"
@@ -30,7 +30,8 @@ namespace tp {
 namespace {
 
 // The steps of Sunny Bay's idle reward panel (assets/templates/IdleRewardPanel.json).
-const std::vector<RewardStep> kShipped = {{10, 50}, {30, 100}, {60, 150}, {180, 300}, {480, 500}, {1440, 900}};
+const std::vector<RewardStep> kShipped = {{10, 50},   {30, 100},  {60, 150},
+                                          {180, 300}, {480, 500}, {1440, 900}};
 
 void BM_IdleReward30Days(benchmark::State& state) {
   std::vector<RewardStep> steps = kShipped;
