@@ -1,5 +1,7 @@
 #include "economy/currency_manager.h"
 
+#include "economy/earning_rate.h"
+
 #include <cassert>
 #include <string>
 
@@ -158,6 +160,7 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
 void CurrencyManager::OnCollect(ItemType type, int Amount) {
   // Setting::Vibrate's rule, read from its header (the settings live above money in the build).
   if (Setting::IsVibrating) Device::vibrate(7);
+  if (type == ItemType::Cash) EarningRate::record(Amount);  // what the waits beside prices go by
   Add(type, Amount);
 }
 

@@ -13,6 +13,7 @@
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
 #include "economy/money_pop_up.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
@@ -36,6 +37,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerFishTypes(r);    // the golden fish is a fish, the storages hold fish
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
+  r.add<PaceLabel>("PaceLabel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");

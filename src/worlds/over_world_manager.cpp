@@ -23,14 +23,19 @@ int OverWorldManager::ArrivalFor(int preLevel, int count) {
 }
 
 void OverWorldManager::checkBuildings(const OverWorldManager& m, LoadContext& ctx) {
+  const Assets* a = ctx.assets();
   for (size_t i = 0; i < m.Buildings.size(); ++i) {
     const Building& b = m.Buildings[i];
     if (!b.Manager)
       ctx.fail(fmt::format("Buildings[{}].Manager is not set; every building needs its BuildingManager", i));
-    if (!b.worldSwitch)
-      ctx.fail(fmt::format("Buildings[{}].worldSwitch is not set; every building needs its gate", i));
+    // A world this build does not have yet keeps its building shut: no gate, no area.
+    const int world = static_cast<int>(i) + 1;
+    if (!b.worldSwitch && a && a->sceneFile(world))
+      ctx.fail(
+          fmt::format("Buildings[{}].worldSwitch is not set, but the build has world scene {}; give the "
+                      "building its gate",
+                      i, world));
   }
-  const Assets* a = ctx.assets();
   if (!a) return;
   // Every world scene of the build from 1 to 6 needs its building: an arrival from a world with
   // none would land at another world's door.

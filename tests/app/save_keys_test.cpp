@@ -29,10 +29,12 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
 
   // The cash piles are keyed by their scene object's id, as authored in 01_sunny_bay.json.
   const std::map<std::string, std::string> expected = {
+      {"Catch_ClownFish", "int"},  // the catch step of Sunny Bay's tutorial
       {"Currency_Cash", "int"},
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
       {"DiveStyle_2", "int"},
+      {"NetSpeed_", "int"},
       {"NetStorageCap_", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},
@@ -59,6 +61,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},
       {"World_1SavedCash", "int"},
+      {"World_1StepKey", "int"},  // the tutorial's finished steps
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},
       {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
