@@ -45,6 +45,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
       {"SeenMermaid", "int"},
+      {"ShowCaseAD", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
