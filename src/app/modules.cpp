@@ -39,6 +39,7 @@ void registerAllTypes() {
   registerAudioTypes(r);
   registerDeviceTypes(r);
   registerCoreTypes(r);
+  registerServicesTypes(r);
   registerGameUiTypes(r);
   registerFishTypes(r);
   registerCarrierTypes(r);

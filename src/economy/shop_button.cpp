@@ -20,6 +20,7 @@
 #include "services/ads_service.h"
 #include "services/analytics_service.h"
 #include "services/services.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -107,7 +108,7 @@ void ShopButton::UpdateUI() {
                       ShopStation::TotalOpenNum > 1;
     ad->object().setActive(show);
   }
-  if (Text* t = Cash_txt.get()) t->setText(std::to_string(NextLevelCost()));
+  if (Text* t = Cash_txt.get()) t->setText(formatAmount(NextLevelCost()));
 }
 
 void ShopButton::WatchAD() {

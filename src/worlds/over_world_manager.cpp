@@ -6,7 +6,6 @@
 
 #include "core/level_load.h"
 #include "core/player_link.h"
-#include "economy/cash_area_links.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/assets.h"
@@ -14,6 +13,7 @@
 #include "platform/time/time.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "ui/camera_anim_manager.h"
 
 namespace tp {
 
@@ -81,7 +81,7 @@ void OverWorldManager::onStart() {
     p->ActivateOutline(false);
     p->Plug(false, true);
   }
-  intro_ = CameraFocusLink::OnAnimateEnd.subscribe(this, &OverWorldManager::OnStart);
+  intro_ = CameraAnimManager::OnAnimateEnd.subscribe(this, &OverWorldManager::OnStart);
   invoke(&OverWorldManager::OnStart, IntroSeconds);
 }
 

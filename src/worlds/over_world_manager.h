@@ -79,7 +79,7 @@ class OverWorldManager : public Component {
  private:
   static void checkBuildings(const OverWorldManager& m, LoadContext& ctx);
   void forceMove();
-  Subscription intro_;  // CameraFocusLink::OnAnimateEnd
+  Subscription intro_;  // CameraAnimManager::OnAnimateEnd
   Ref<SceneObject> targetPoint_;
   int arrival_ = -1;
   bool inMove_ = false;

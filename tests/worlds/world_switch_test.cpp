@@ -37,7 +37,9 @@ TEST_F(WorldSwitchTest, PassesAtTheRequiredLevelAndShowsTheLockOneBelow) {
     locks = 0;
     g->CheckTriggerEnter(colliderOf(p));  // the wider zone
     EXPECT_EQ(locks, c.passes ? 0 : 1);
-    if (!c.passes) EXPECT_TRUE(named<AnimationPlayer>("Lock")->object().activeSelf());
+    if (!c.passes) {
+      EXPECT_TRUE(named<AnimationPlayer>("Lock")->object().activeSelf());
+    }
 
     g->onTriggerEnter(colliderOf(p));  // Col itself
     EXPECT_EQ(LevelLoad::CurrentLevel, c.passes ? LevelLoad::OverWorldIndex() : 1);

@@ -59,7 +59,9 @@ TEST_F(RoadExitTest, StartsAtOnceAboveLevelThreeAndReadsTheDoorsSavedPrice) {
     tw.step();
     EXPECT_TRUE(exitStep()->Started());
     EXPECT_EQ(Prefs::getInt("World_1TutorialKey"), c.completes ? 1 : 0);
-    if (!c.completes) EXPECT_EQ(exitStep()->TargetMoney, c.target);
+    if (!c.completes) {
+      EXPECT_EQ(exitStep()->TargetMoney, c.target);
+    }
     PlayerLink::Attach({});
   }
 }
