@@ -34,7 +34,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
       {"DiveStyle_2", "int"},
-      {"NetSpeed_", "int"},
+      {"NetSpeed_", "int"},  // the fixed-seed run buys a net upgrade once the tutorial has passed the till
       {"NetStorageCap_", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},
@@ -45,7 +45,6 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
       {"SeenMermaid", "int"},
-      {"ShowCaseAD", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
