@@ -16,6 +16,7 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -101,6 +102,7 @@ bool AppSession::start(std::string* error) {
   // the store has already logged each of these at its own level; once is enough in the log
   if (!message.empty()) spdlog::debug("prefs notes: {}", message);
   Prefs::use(prefs_.get());
+  NumberFormat::load();  // the player's choice of short or full-digit amounts
 
   registerAllTypes();
   if (!startServices(options_, dataDir, error)) return false;

@@ -56,12 +56,12 @@ const ShopButton* cheapestAffordable(const ShopPanel& panel, int64_t cash, int* 
   return best;
 }
 
+}  // namespace
+
 Vec2 centreOf(const SceneObject& o) {
   const RectTransform* rt = o.getComponent<RectTransform>();
   return rt ? rt->screenRect().center() : Vec2(0);
 }
-
-}  // namespace
 
 PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& stepOff) {
   stepOff = false;

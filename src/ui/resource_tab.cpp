@@ -6,6 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "ui/collectible_ui.h"
 #include "ui/item_icon.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -45,7 +46,7 @@ void Resource_Tab::UpdateNum(int64_t Amount) {
     showLabel(*this, false);
     return;
   }
-  if (Text* label = Amount_txt.get()) label->setText(NumPrefix + std::to_string(Amount));
+  if (Text* label = Amount_txt.get()) label->setText(NumPrefix + formatAmount(Amount));
 }
 
 void Resource_Tab::Pop() {

@@ -232,6 +232,16 @@ const DamagedCase kCases[] = {
      {},
      false,
      5000000000LL},
+    // The right type but no amount the game can hold: play starts from 0, the row as saved is kept.
+    {"CashSavedNegative",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET value = -50 WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {"\"Currency_Cash\" holds -50, below 0; starting from 0"},
+     false,
+     std::nullopt,
+     "-50"},
     // One flipped bit in the key index: quick_check passes it, and a save would then add a second
     // Currency_Cash row that no later start reads. The full check finds it and the index is rebuilt.
     {"KeyIndexBitFlip",

@@ -51,7 +51,7 @@ class CustomersScene : public ::testing::Test {
     Services::reset();
     CustomerManager::ResetCounters();
     CurrencyManager::SetMoneyMultiplier(1);
-    TutorialManager::Reset();
+    TutorialLink::Reset();
     Tip::Checked = false;
     Tip::SendEvent = true;
   }

@@ -30,9 +30,9 @@ class CashTest : public EconomyTest {
     registerPlayerTypes(r);
     registerEconomyTypes(r);
     installPhysics(tw.world());
-    TutorialManager::Reset();
+    TutorialLink::Reset();
   }
-  ~CashTest() override { TutorialManager::Reset(); }
+  ~CashTest() override { TutorialLink::Reset(); }
 
   TemplateRef tpl(const std::string& name) {
     const Template* t = tw->assets().findTemplate(name);

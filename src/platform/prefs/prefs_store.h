@@ -80,6 +80,12 @@ class PrefStore {
   void setString(std::string_view key, std::string_view value) { set(key, PrefValue{std::string(value)}); }
   bool hasKey(std::string_view key) const { return find(key) != nullptr; }
   std::optional<PrefType> typeOf(std::string_view key) const;
+  // The saved value of `key` is of the right type but one the game cannot use (a negative amount,
+  // say): a backend with storage copies the row as saved aside before the game first writes over it,
+  // as it does for a value of the wrong type. The caller logs what it found and what it uses instead.
+  void keepAsSavedBeforeWriting(std::string_view key) const {
+    if (hasKey(key)) noteMistyped(key);
+  }
 
   // ---- Local tables, checked the same for every backend ----
   // Replaces all rows of `table` (which need not exist yet; order does not matter), buffered
@@ -129,6 +135,7 @@ class Prefs {
   static void setString(std::string_view key, std::string_view value) { current().setString(key, value); }
   static bool hasKey(std::string_view key) { return current().hasKey(key); }
   static std::optional<PrefType> typeOf(std::string_view key) { return current().typeOf(key); }
+  static void keepAsSavedBeforeWriting(std::string_view key) { current().keepAsSavedBeforeWriting(key); }
   static void deleteKey(std::string_view key) { current().deleteKey(key); }
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
