@@ -17,9 +17,9 @@ namespace tp {
 /// The window itself, on an explicit clock (seconds of game time).
 class EarningWindow {
  public:
-  static constexpr double kBucket = 10;       ///< seconds per bucket
-  static constexpr int kBuckets = 18;         ///< three minutes
-  static constexpr double kMinSpan = 60;      ///< earnings are spread over at least this long
+  static constexpr double kBucket = 10;   ///< seconds per bucket
+  static constexpr int kBuckets = 18;     ///< three minutes
+  static constexpr double kMinSpan = 60;  ///< earnings are spread over at least this long
 
   void record(double now, Money amount);
   /// Cash a second over the window, or nullopt before anything was earned (or when the window

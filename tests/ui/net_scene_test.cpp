@@ -60,7 +60,9 @@ class NetScene : public test::GameUiTest {
         return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
     return nullptr;
   }
-  Vec2 centre(std::string_view path) { return at(path)->getComponent<RectTransform>()->screenRect().center(); }
+  Vec2 centre(std::string_view path) {
+    return at(path)->getComponent<RectTransform>()->screenRect().center();
+  }
   Storage* storage() {
     SceneObject* o = tw->findObject("NetStorage");
     return o ? o->getComponent<Storage>() : nullptr;
@@ -69,8 +71,9 @@ class NetScene : public test::GameUiTest {
   /// The net bought, `golden` fish in its storage, its last save `ago` seconds before now.
   void boughtNet(int golden, double ago) {
     Prefs::setInt(kNetArea, 0);
-    Prefs::setString(kNetStorage, golden > 0 ? R"({"m_keys":[36],"m_values":[)" + std::to_string(golden) + "]}"
-                                             : R"({"m_keys":[],"m_values":[]})");
+    Prefs::setString(kNetStorage, golden > 0
+                                      ? R"({"m_keys":[36],"m_values":[)" + std::to_string(golden) + "]}"
+                                      : R"({"m_keys":[],"m_values":[]})");
     Prefs::setString("World_1GatheredFish", WallClock::localNow().plusSeconds(-ago).toText());
   }
 
@@ -112,10 +115,10 @@ TEST_F(NetScene, TheNextStartCatchesUpOnTheTimeClosedUpToTheFreeSpaceAndNoneForA
     double ago;
     int held, after;
   } cases[] = {
-      {10 * 60, 2, 7},        // ten minutes: five fish
-      {3 * 3600, 2, 10},      // three hours: ninety owed, eight places free
-      {-3 * 3600, 2, 2},      // the clock was set back: none, nothing taken
-      {59, 0, 0},             // not a whole fish yet
+      {10 * 60, 2, 7},    // ten minutes: five fish
+      {3 * 3600, 2, 10},  // three hours: ninety owed, eight places free
+      {-3 * 3600, 2, 2},  // the clock was set back: none, nothing taken
+      {59, 0, 0},         // not a whole fish yet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ago << " s ago, " << c.held << " held");
