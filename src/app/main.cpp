@@ -125,6 +125,11 @@ int main(int argc, char** argv) {
       save->add_subcommand("import", "Replace the saved game by FILE.json (the old one is kept beside it)");
   saveImport->add_option("file", saveFile)->required();
   saveImport->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* notifications = app.add_subcommand("notifications", "The local notifications of the saved game");
+  notifications->require_subcommand(1);
+  auto* notificationList = notifications->add_subcommand(
+      "list", "Print every scheduled notification with its time, and the channels");
+  notificationList->add_option("--data-dir", toolDataDir, "Folder of the saved game");
   auto* scene = app.add_subcommand("scene", "Scene file tools");
   scene->require_subcommand(1);
   auto* check = scene->add_subcommand("check", "Validate scene, template and data files");
@@ -186,7 +191,7 @@ int main(int argc, char** argv) {
   // The way this run goes, and whether every option given can take effect in it.
   bool noDisplay = false;
   tp::RunMode mode = tp::RunMode::Headless;
-  if (*prefs || *save) {
+  if (*prefs || *save || *notifications) {
     mode = tp::RunMode::Prefs;
   } else if (*scene) {
     mode = tp::RunMode::SceneCheck;
@@ -217,6 +222,7 @@ int main(int argc, char** argv) {
     if (*del) return tp::prefsDelete(toolDataDir, key);
     if (*saveExport) return tp::saveExport(toolDataDir, saveFile);
     if (*saveImport) return tp::saveImport(toolDataDir, saveFile);
+    if (*notificationList) return tp::notificationsList(toolDataDir);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
     if (*sim) return simOptions.runs > 1 ? tp::runSimBatch(o, simOptions) : tp::runSim(o, simOptions);
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include "app/app_session.h"
 #include "platform/prefs/prefs_dump.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "services/stored_notification_service.h"
 
 namespace tp {
 
@@ -72,26 +75,49 @@ std::unique_ptr<StoreCopy> openStoreCopy(const fs::path& dataDir, const char* to
 }
 
 // Exit 2, saying what was found, for a missing folder or a store the game would have to mend or put
-// aside; the keys that could be read are still printed.
-int prefsDump(const fs::path& dataDir) {
+// aside; `look` still sees what could be read.
+static int lookAtStoreCopy(const fs::path& dataDir, const char* tool,
+                           const std::function<void(SqlitePrefStore&)>& look) {
   std::string error;
-  auto copy = openStoreCopy(dataDir, "prefs dump", &error);
+  auto copy = openStoreCopy(dataDir, tool, &error);
   if (!copy) {
     std::cerr << error << "\n";
     return 2;
   }
-  if (!copy->notes.empty()) std::cerr << "prefs dump: " << copy->notes << "\n";
+  if (!copy->notes.empty()) std::cerr << tool << ": " << copy->notes << "\n";
   int code = 0;
   if (copy->damaged) {
     std::cerr << fmt::format(
-        "prefs dump: the store in {} is damaged; nothing was changed there. The game will "
+        "{}: the store in {} is damaged; nothing was changed there. The game will "
         "mend it or put it aside when it next starts.\n",
-        resolveDataDir(dataDir).string());
+        tool, resolveDataDir(dataDir).string());
     code = 2;
   }
-  // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
-  std::cout << dumpPrefs(*copy->store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  look(*copy->store);
   return code;
+}
+
+int prefsDump(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "prefs dump", [](SqlitePrefStore& store) {
+    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
+    std::cout << dumpPrefs(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  });
+}
+
+int notificationsList(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "notifications list", [](SqlitePrefStore& store) {
+    PrefStore* previous = &Prefs::current();
+    Prefs::use(&store);
+    const StoredNotificationService service;
+    for (const NotificationChannel& c : service.channels())
+      std::cout << fmt::format("channel {} \"{}\"\n", printable(c.id, 200), printable(c.name, 200));
+    const auto scheduled = service.list();
+    if (scheduled.empty()) std::cout << "nothing scheduled\n";
+    for (const ScheduledNotification& n : scheduled)
+      std::cout << fmt::format("{}  #{}  {}: {}  [{}]\n", n.fireAt.toText(), n.id, printable(n.title, 200),
+                               printable(n.text, 300), printable(n.channel, 200));
+    Prefs::use(previous);
+  });
 }
 
 // A change made while a game runs on the folder would be lost (the game never reads it and may

@@ -126,6 +126,11 @@ bool CurrencyManager::Spend(ItemType type, Money Amount, std::string_view Name) 
 }
 
 void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name) {
+  CollectCurrency(type, pos, Amount, Name, nullptr);
+}
+
+void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name,
+                                      std::function<void()> Credited) {
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
@@ -137,14 +142,17 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
 
   Collectible_UI* icon = SpawnUIItem(
       object(), Currencies_UI, pos, end,
-      [](ItemType t, int a) {
-        if (Instance()) Instance()->OnCollect(t, a);
+      [Credited](ItemType t, int a) {
+        if (!Instance()) return;
+        Instance()->OnCollect(t, a);
+        if (Credited) Credited();
       },
       type, Amount);
   if (icon) {
     if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
   } else {
     OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
+    if (Credited) Credited();
   }
   PickUpEvent.Add(Amount, Name);
 }

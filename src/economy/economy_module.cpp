@@ -9,6 +9,9 @@
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
+#include "economy/fish_gatherer.h"
+#include "economy/golden_fish.h"
+#include "economy/idle_reward_screen.h"
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
 #include "economy/resource_panel.h"
@@ -16,6 +19,9 @@
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
+#include "economy/show_case_panel.h"
+#include "economy/storage.h"
+#include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
@@ -28,6 +34,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerUiTypes(r);
   registerAnimTypes(r);
   registerGameUiTypes(r);  // the HUD widgets the money displays are made of
+  registerFishTypes(r);    // the golden fish is a fish, the storages hold fish
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
   r.add<PaceLabel>("PaceLabel");
@@ -53,7 +60,12 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
+  r.add<IdleRewardScreen>("IdleRewardScreen");
+  r.add<ShowCasePanel>("ShowCasePanel");
   r.add<ShopStation>("ShopStation");
+  r.add<Storage>("Storage");
+  r.add<GoldenFish>("GoldenFish");
+  r.add<FishGatherer>("FishGatherer");
 }
 
 }  // namespace tp

@@ -28,6 +28,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
+#include "ui/camera_anim_manager.h"
 #include "ui/number_format.h"
 
 namespace tp::test {
@@ -391,7 +392,7 @@ TEST_F(CashAreaTest, ActivatorRevealsItsTargetThenCompletes) {
     if (scripted) {
       tw.step(60);
       EXPECT_EQ(started, 0) << "waits for the scripted camera to end";
-      CameraFocusLink::OnAnimateEnd();
+      CameraAnimManager::OnAnimateEnd();
     }
     tw.step(24);  // 0.4 s
     EXPECT_EQ(started, 0);
