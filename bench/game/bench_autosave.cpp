@@ -7,7 +7,8 @@
 //   store commits only what changed.
 // - BM_AutosavePerFrame/0 and /1: the autosave's share of each frame of play (Autosave::afterFrame
 //   after World::frame, saving every 10 s of play and after every purchase), committing on the
-//   frame (0, as headless runs do) or on the store's writer thread (1, as the window does).
+//   frame (0, the old way, for comparison) or on the store's writer thread (1, as the game does,
+//   headless and in the window).
 //   Counters: the mean per frame and the worst single frame, in microseconds, and the saves made.
 #include <benchmark/benchmark.h>
 

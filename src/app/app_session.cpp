@@ -16,6 +16,7 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -76,7 +77,7 @@ int lockDataDir(const fs::path& dir, std::string* error) {
 bool AppSession::start(std::string* error) {
   Random::seed(options_.seed);
   Purchase::Reset();
-  autosave_.setBackground(!options_.headless);
+  autosave_.setBackground(true);  // the disk's fsync never lands on a frame, headless or not
 
   // The clock: a chosen start, or the real time; headless runs then follow game time.
   if (!options_.clock.empty()) {
@@ -101,6 +102,7 @@ bool AppSession::start(std::string* error) {
   // the store has already logged each of these at its own level; once is enough in the log
   if (!message.empty()) spdlog::debug("prefs notes: {}", message);
   Prefs::use(prefs_.get());
+  NumberFormat::load();  // the player's choice of short or full-digit amounts
 
   registerAllTypes();
   if (!startServices(options_, dataDir, error)) return false;

@@ -32,6 +32,7 @@ struct RunOptions {
   std::string clock;  ///< "YYYY-MM-DDTHH:MM:SS": headless wall clock start
   std::string logLevel = "info";
   int windowWidth = 540, windowHeight = 960;
+  bool windowGiven = false;  ///< --window was given: it wins over the size the window last had
   int targetFps = 60;
   bool autoplay = false;               ///< the autopilot plays (through the pointer); a touch takes over
   bool progress = false;               ///< print a progress line every simulated second (headless)

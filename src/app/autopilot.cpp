@@ -76,6 +76,19 @@ void Autopilot::passPerson(std::vector<PointerEvent>& out) {
   personEvents_.clear();
   person_->poll(now_, personEvents_);
   for (const PointerEvent& e : personEvents_) {
+    if (e.kind == PointerEvent::Kind::KeyDown || e.kind == PointerEvent::Kind::KeyUp ||
+        e.kind == PointerEvent::Kind::Stick) {
+      // a key press or a tilted stick takes over like a touch; letting go starts the wait to resume
+      const bool pushing = e.kind == PointerEvent::Kind::KeyDown ||
+                           (e.kind == PointerEvent::Kind::Stick && e.position != Vec2(0));
+      if (pushing && !personInControl()) release(out);
+      if (e.kind == PointerEvent::Kind::KeyDown) ++personKeys_;
+      if (e.kind == PointerEvent::Kind::KeyUp && personKeys_ > 0) --personKeys_;
+      if (e.kind == PointerEvent::Kind::Stick) personStick_ = pushing;
+      personUntil_ = now_ + settings_.ResumeAfter;
+      out.push_back(e);
+      continue;
+    }
     if (e.finger == 0 && e.kind == PointerEvent::Kind::Down && !personHeld_) {
       release(out);  // the person's touch takes over: the autopilot's finger lifts first
       personHeld_ = true;

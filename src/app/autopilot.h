@@ -5,10 +5,10 @@
 // second (AutopilotPlanner) and pushes pointer events. The game owns everything it reads; the
 // autopilot owns only its finger.
 //
-// A person may take over: events from `person` (the window's mouse and touches) pass through, and
-// while the person's finger is down, and for ResumeAfter seconds after it lifts, the autopilot
-// lifts its own finger and stays out of the way. Time is the frame's realtime, so a headless run
-// with a fixed frame time is exactly repeatable.
+// A person may take over: events from `person` (the window's mouse, touches, keys and controllers)
+// pass through, and while the person's finger is down or a key or the stick is pushed, and for
+// ResumeAfter seconds after, the autopilot lifts its own finger and stays out of the way. Time is
+// the frame's realtime, so a headless run with a fixed frame time is exactly repeatable.
 
 #include <memory>
 #include <string>
@@ -43,7 +43,9 @@ class Autopilot : public InputSource {
   /// What it is trying to do, in words (for progress lines and the stuck report).
   std::string doing() const;
   /// A person touched the screen recently: the autopilot waits.
-  bool personInControl() const { return personHeld_ || personUntil_ > now_; }
+  bool personInControl() const {
+    return personHeld_ || personKeys_ > 0 || personStick_ || personUntil_ > now_;
+  }
   /// Pointer events the autopilot itself has produced (presses, moves, releases).
   long eventsProduced() const { return produced_; }
 
@@ -65,6 +67,8 @@ class Autopilot : public InputSource {
 
   double now_ = 0, nextPlan_ = 0;
   bool personHeld_ = false;
+  int personKeys_ = 0;        // keys the person holds down
+  bool personStick_ = false;  // the person's stick is tilted
   double personUntil_ = -1;
   // the finger
   bool fingerDown_ = false, fingerMoved_ = false;

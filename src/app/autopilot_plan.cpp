@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_storage.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
@@ -55,6 +57,8 @@ const char* goalName(GoalKind k) {
       return "open the upgrade station";
     case GoalKind::Panel:
       return "tap the upgrade panel";
+    case GoalKind::Fetch:
+      return "take fish from a storage";
   }
   return "?";
 }
@@ -83,6 +87,8 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
     case GoalKind::Panel:
       return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
+    case GoalKind::Fetch:
+      return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
   }
   return "?";
 }
@@ -94,8 +100,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
-  if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
-      panel.up || !p.canSteer) {
+  // A screen that came up by itself (the idle reward) holds the player the same way: take it.
+  autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
+  if (!panel.up) panel = autopilot_screens::openScreen();
+  if (panel.up || !p.canSteer) {
     // while it opens or closes it still takes every touch: wait
     if (panel.up || current.kind == GoalKind::Panel || current.kind == GoalKind::Shop) {
       Goal g{.kind = GoalKind::Panel,
@@ -104,9 +112,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
              .why = {},
              .tap = panel.tapAt,
              .tapNow = panel.open};
-      g.why = panel.tapBuy   ? fmt::format("buy {} for {}", panel.name, panel.price)
-              : panel.tapTab ? fmt::format("the tab of {}", panel.name)
-                             : std::string("close");
+      g.why = panel.tapBuy         ? fmt::format("buy {} for {}", panel.name, panel.price)
+              : panel.tapTab       ? fmt::format("the tab of {}", panel.name)
+              : panel.name.empty() ? std::string("close")
+                                   : fmt::format("collect {}", panel.name);
       return g;
     }
   }
@@ -154,6 +163,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return goal(GoalKind::Till, till);
   if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid())
     return goal(GoalKind::Stack, stack);
+  // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
+  if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
+    return fetch;
   // 4. fishing, keeping the chosen fish unless another is clearly nearer
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);

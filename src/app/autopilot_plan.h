@@ -2,7 +2,7 @@
 // AutopilotPlanner: what the autopilot wants to do this moment. It reads the game (through
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
 // an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
-// and tap its panel's buttons — with hysteresis: the
+// and tap its panel's buttons, take the fish waiting in a storage — with hysteresis: the
 // goal being followed is kept while it is still worth doing, and a fish is only swapped for a
 // clearly closer one, so the finger does not dither between two targets.
 
@@ -15,7 +15,7 @@ namespace tp {
 
 class World;
 
-enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel };
+enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel, Fetch };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
 const char* goalName(GoalKind k);

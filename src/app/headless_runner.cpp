@@ -10,6 +10,7 @@
 #include "app/app_session.h"
 #include "app/autopilot.h"
 #include "app/window_runner.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/time/time.h"
 
 namespace tp {
@@ -40,8 +41,11 @@ int runHeadless(AppSession& session) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     }
-    // A crash at a chosen frame: nothing after this frame runs, no quit hook and no save.
+    // A crash at a chosen frame: nothing after this frame runs, no quit hook and no save. Saves
+    // commit on the store's writer thread; the kill lands once the last one handed over is on disk,
+    // so what a killed run leaves is exactly the game at its last save, every time.
     if (o.killAfterFrames >= 0 && frame + 1 >= o.killAfterFrames) {
+      Prefs::waitForSaves();
       std::fflush(nullptr);
       ::raise(SIGKILL);
     }

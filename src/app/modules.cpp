@@ -25,6 +25,7 @@
 #include "services/services.h"
 #include "services/services_module.h"
 #include "ui/game_ui_module.h"
+#include "worlds/worlds_module.h"
 
 namespace tp {
 
@@ -38,6 +39,7 @@ void registerAllTypes() {
   registerAudioTypes(r);
   registerDeviceTypes(r);
   registerCoreTypes(r);
+  registerServicesTypes(r);
   registerGameUiTypes(r);
   registerFishTypes(r);
   registerCarrierTypes(r);
@@ -46,6 +48,7 @@ void registerAllTypes() {
   registerCustomersTypes(r);
   registerPlayerTypes(r);
   registerPlayerControllerTypes(r);
+  registerWorldsTypes(r);
 }
 
 void installAllSystems(World& w, const RunOptions& options, const std::filesystem::path& dataDir) {

@@ -18,12 +18,19 @@
 #include "app/ad_overlay.h"
 #include "app/app_session.h"
 #include "app/autopilot.h"
+#include "app/frame_governor.h"
 #include "app/frame_stats_overlay.h"
+#include "app/key_feed.h"
+#include "app/pause_menu.h"
+#include "app/pause_state.h"
+#include "app/window_memory.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/fonts.h"
+#include "ui/number_format.h"
 
 namespace tp {
 namespace {
@@ -73,6 +80,27 @@ void endFrame(int dw, int dh) {
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// An event of the person at the window (not the window's own news): ends an idle spell.
+bool isPlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
 }
 
 class Window {
@@ -127,15 +155,44 @@ class Window {
   }
 
   SDL_Window* sdl() const { return window_; }
-  void toggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+  /// Fullscreen on the window's display, or back to the size it had before. The window is first
+  /// sized to the display itself: without a window manager to obey the fullscreen request (a bare X
+  /// server) SDL would report the display's size while the window kept its old one.
+  void setFullscreen(bool full) {
+    if (full == fullscreen()) return;
+    if (full) {
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      if (windowedW_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
+  }
+  void toggleFullscreen() { setFullscreen(!fullscreen()); }
+  /// The size the window has when not fullscreen (pixels of the window, not the drawable).
+  void windowedSize(int* w, int* h) const {
+    if (fullscreen() && windowedW_ > 0) {
+      *w = windowedW_;
+      *h = windowedH_;
+    } else {
+      SDL_GetWindowSize(window_, w, h);
+    }
   }
 
  private:
   bool video_ = false, imguiSdl_ = false, imguiGl_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  int windowedW_ = 0, windowedH_ = 0;  // the size before fullscreen
 };
 
 // Mouse and touch to pointer events in drawable pixels, origin bottom-left.
@@ -226,10 +283,17 @@ class PointerFeed {
 
 int runWindow(AppSession& session, const RunOptions& options) {
   Window window;
-  if (!window.open(std::max(64, options.windowWidth), std::max(64, options.windowHeight))) {
+  // the size and fullscreen the player left the window in, unless --window names one
+  const WindowMemory remembered = WindowMemory::load({options.windowWidth, options.windowHeight});
+  const WindowMemory start =
+      options.windowGiven ? WindowMemory{options.windowWidth, options.windowHeight, false} : remembered;
+  if (!window.open(std::max(64, start.width), std::max(64, start.height))) {
     session.quit();
     return 2;
   }
+  if (start.fullscreen) window.setFullscreen(true);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    spdlog::warn("window: no game controllers ({}); keyboard and mouse still play", SDL_GetError());
 
   RenderSystem* render = session.world().system<RenderSystem>();
   if (render) {
@@ -258,32 +322,76 @@ int runWindow(AppSession& session, const RunOptions& options) {
     adverts.attach();
   }
   PointerFeed pointer(queue ? queue : std::make_shared<QueuedInputSource>());
+  KeyFeed keys(queue ? queue : std::make_shared<QueuedInputSource>());
+  keys.openControllers();
+  PauseState pause;
+  PauseMenu pauseMenu;
+  FramePacer pacer;
+  int frameRate = FrameGovernor::settingFps(Prefs::getInt(FrameGovernor::FrameRateKey, options.targetFps));
+  bool focused = true;
+  double lastInput = 0;  // seconds of the performance counter
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   // The game may ask for its own rate (Device::setTargetFrameRate); as on a phone, a rate above
   // the display's refresh holds the refresh (or the option's rate when the display does not say).
-  auto frameBudget = [&options, &window] {
-    int fps = options.targetFps;
-    if (const int asked = Device::targetFrameRate(); asked > 0) {
+  // The player's frame-rate setting leads; then the battery care of frame_governor.h.
+  auto frameCap = [&](double now) {
+    int fps = frameRate;
+    if (const int asked = Device::targetFrameRate(); asked > 0 && fps > 0) {
       SDL_DisplayMode mode;
       const int display = SDL_GetWindowDisplayIndex(window.sdl());
       const int refresh =
           display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-      fps = std::min(asked, refresh > 0 ? refresh : options.targetFps);
+      fps = std::min({fps, asked, refresh > 0 ? refresh : fps});
     }
-    return fps > 0 ? 1.0 / fps : 0.0;
+    const bool shown = !(SDL_GetWindowFlags(window.sdl()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    return FrameGovernor::frameCap({shown, focused, now - lastInput}, fps);
+  };
+  auto seconds = [freq](Uint64 t) { return static_cast<double>(t) / static_cast<double>(freq); };
+  lastInput = seconds(last);
+  auto runPause = [&](PauseAction a) {
+    switch (a) {
+      case PauseAction::Quit:
+        return false;
+      case PauseAction::CycleFrameRate:
+        frameRate = frameRate == 60 ? 30 : frameRate == 30 ? 0 : 60;
+        Prefs::setInt(FrameGovernor::FrameRateKey, frameRate);
+        break;
+      case PauseAction::ToggleDigits:
+        NumberFormat::setFullDigits(!NumberFormat::fullDigits());
+        break;
+      case PauseAction::ToggleFullscreen:
+        window.toggleFullscreen();
+        break;
+      default:
+        break;
+    }
+    return true;
   };
   bool minimised = false, running = true, showStats = false;
   FrameStats* stats = session.stats();
   int frames = 0;
   while (running) {
     // 1. window events
-    pointer.setBlocked(adverts.covering());
+    pointer.setBlocked(adverts.covering() || pause.paused());
+    keys.setBlocked(adverts.covering() || pause.paused());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       ImGui_ImplSDL2_ProcessEvent(&e);
+      if (isPlayerInput(e)) lastInput = seconds(SDL_GetPerformanceCounter());
       pointer.handle(e, window.sdl());
+      bool down = false;
+      const Key key = KeyFeed::keyOf(e, &down);
+      if (pause.paused() && down && key != Key::Count) {
+        if (key != Key::P && !runPause(pauseMenu.key(key, pause))) running = false;
+        if (key == Key::P) pause.resume();
+      } else if (!adverts.covering() && down && (key == Key::Escape || key == Key::P)) {
+        pause.pause();
+      }
+      keys.setBlocked(adverts.covering() || pause.paused());
+      pointer.setBlocked(adverts.covering() || pause.paused());
+      keys.handle(e);
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
@@ -293,9 +401,12 @@ int runWindow(AppSession& session, const RunOptions& options) {
             running = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
             session.focus(true);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            pause.focusLost();  // the player comes back to the pause menu
             session.focus(false);
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -316,16 +427,20 @@ int runWindow(AppSession& session, const RunOptions& options) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float realDt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
-    if (minimised) {  // a paused app: no frames until it comes back
-      SDL_Delay(50);
+    if (minimised) {  // a paused app: no frames until it comes back (an event ends the wait)
+      SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
+    pacer.frameStarted(seconds(now), frameCap(seconds(now)));
 
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
     const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
     const Uint64 drawBegan = SDL_GetPerformanceCounter();
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
+    if (!runPause(pauseMenu.draw({static_cast<float>(dw), static_cast<float>(dh)}, pause,
+                                 {frameRate, NumberFormat::fullDigits(), window.fullscreen()})))
+      running = false;
     if (showStats && stats) drawFrameStats(*stats);
     endFrame(dw, dh);
     ++frames;
@@ -349,12 +464,16 @@ int runWindow(AppSession& session, const RunOptions& options) {
     }
     if (lastFrame) break;
 
-    // 4. hold the target rate when vsync does not
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (const double budget = frameBudget(); budget > spent)
-      SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    // 4. wait for the next frame under the cap; any event (a key, the mouse) ends the wait at once
+    if (const double wait = pacer.waitSeconds(seconds(SDL_GetPerformanceCounter())); wait > 0.0005)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
   }
 
+  pause.resume();  // the final save sees the game's own time scale
+  WindowMemory memory;
+  window.windowedSize(&memory.width, &memory.height);
+  memory.fullscreen = window.fullscreen();
+  memory.store();
   const bool saved = session.quit();
   adverts.detach();
   if (render) render->detach();  // GL objects go while the context still exists

@@ -6,9 +6,9 @@
 //
 // A save writes only the keys that changed since the last one (SqlitePrefStore), in one
 // transaction; the session runs this after each frame, between frames, where no component is
-// halfway through a change. In the window the store commits on its own writer thread
-// (PrefStore::saveSoon), so the disk's fsync never lands on a frame; headless runs commit at once,
-// so what is on disk after any frame is exactly repeatable.
+// halfway through a change. The store commits on its own writer thread (PrefStore::saveSoon), so
+// the disk's fsync never lands on a frame; a headless run killed at a chosen frame waits for that
+// thread first (PrefStore::waitForSaves), so what it leaves on disk is exactly repeatable.
 
 #include <cstdint>
 
@@ -23,7 +23,8 @@ class Autosave {
   bool afterFrame(float dt);
   /// Seconds of play since the last save.
   float sinceSave() const { return sinceSave_; }
-  /// Commit on the store's writer thread instead of waiting for the disk (the window's way).
+  /// Commit on the store's writer thread instead of waiting for the disk (the game's way; off, a
+  /// save waits for its commit on the frame).
   void setBackground(bool background) { background_ = background; }
 
  private:

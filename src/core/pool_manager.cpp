@@ -1,5 +1,6 @@
 #include "core/pool_manager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 #include <memory>
@@ -20,7 +21,8 @@ struct Pool {
   Ref<SceneObject> holder;             // the holder its instances were made under
   std::vector<Ref<PooledObject>> all;  // every instance made, handed out or not
   std::vector<Ref<PooledObject>> available;
-  bool broken = false;  // its template cannot be pooled: said once, then quietly refused
+  bool broken = false;         // its template cannot be pooled: said once, then quietly refused
+  int objectsPerInstance = 1;  // objects one instance is made of, counted on the first one
 
   void giveBack(PooledObject* po);
 };
@@ -33,6 +35,28 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+// Warming makes at most this many objects for one pool (instances x objects in each): a template
+// file asking for a thousand copies of a 20,000-object tree cannot take all memory at start. A pool
+// still grows one instance at a time past it when play needs more.
+constexpr int kMaxWarmObjects = 200000;
+
+int objectsIn(const SceneObject& o) {
+  int n = 1;
+  for (const SceneObject* c : o.children()) n += objectsIn(*c);
+  return n;
+}
+
+// `want` instances, or fewer when they would pass kMaxWarmObjects (said once per pool).
+int warmTarget(const Pool& pool, const Template& tpl, int want) {
+  const int cap = std::max(1, kMaxWarmObjects / std::max(1, pool.objectsPerInstance));
+  if (want <= cap) return want;
+  spdlog::warn(
+      "{}: template \"{}\" asks for a pool of {} instances of {} objects each; warming {} (at most {} "
+      "objects per pool), the pool grows when play needs more",
+      tpl.file, tpl.name, want, pool.objectsPerInstance, cap, kMaxWarmObjects);
+  return cap;
 }
 
 }  // namespace
@@ -123,7 +147,8 @@ std::shared_ptr<Pool> poolFor(const Template& tpl, int count, bool& created) {
     created = true;
     PooledObject* first = makeInstance(slot, tpl);
     if (!first) return slot;
-    const int want = count >= 0 ? count : std::max(1, first->InitialPoolSize());
+    slot->objectsPerInstance = objectsIn(first->object());
+    const int want = warmTarget(*slot, tpl, count >= 0 ? count : std::max(1, first->InitialPoolSize()));
     while (static_cast<int>(slot->all.size()) < want)
       if (!makeInstance(slot, tpl)) break;
   }
@@ -164,6 +189,7 @@ void PoolManager::Warm(const Template* tpl, int count) {
   }
   bool created = false;
   std::shared_ptr<Pool> pool = poolFor(*tpl, count, created);
+  if (!created && !pool->broken && liveCount(pool->all) < count) count = warmTarget(*pool, *tpl, count);
   if (!created && !pool->broken)
     while (liveCount(pool->all) < count)
       if (!makeInstance(pool, *tpl)) break;

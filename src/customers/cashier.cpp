@@ -39,7 +39,7 @@ void Cashier::onStart() {
   showHighlight(false);
   showLine(false);
   if (FillTutorial && !arrow_.active())
-    arrow_ = TutorialManager::OnArrowActivate.subscribe(this, &Cashier::OnMainTutorialLineActivate);
+    arrow_ = TutorialLink::OnArrowActivate.subscribe(this, &Cashier::OnMainTutorialLineActivate);
 }
 
 void Cashier::onDestroy() {
@@ -103,7 +103,7 @@ void Cashier::CheckTutState() {
 }
 
 void Cashier::ActivateLine() {
-  lineVisible_ = !TutorialManager::IsPointerActive;
+  lineVisible_ = !TutorialLink::IsPointerActive;
   showLine(lineVisible_);
 }
 

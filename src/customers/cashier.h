@@ -122,7 +122,7 @@ class Cashier : public Component, public ITutorialTarget {
   int nextIndex_ = 0;
   bool tutorial_ = false;
   bool lineVisible_ = false;
-  Subscription arrow_;  // TutorialManager::OnArrowActivate, for the guide line
+  Subscription arrow_;  // TutorialLink::OnArrowActivate, for the guide line
   int num_ = 0;
   Event<> onTutorialStart_;
   Event<> onTutorialComplete_;

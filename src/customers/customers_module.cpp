@@ -6,7 +6,6 @@
 #include "customers/customer_manager.h"
 #include "customers/customer_spawner.h"
 #include "customers/customer_stand_point_watch.h"
-#include "customers/door_manager.h"
 #include "customers/entrance_event.h"
 #include "customers/entrance_zone.h"
 #include "customers/tip.h"
@@ -31,7 +30,6 @@ void registerCustomersTypes(TypeRegistry& r) {
   r.add<Tip>("Tip");
   r.add<EntranceZone>("EntranceZone");
   r.add<EntranceEvent>("EntranceEvent");
-  r.add<DoorManager>("DoorManager");
   r.add<Cashier>("Cashier");
   r.add<WatchQueue>("WatchQueue");  // stand-in until the watchers land
   CustomerManager::FollowAquariums();

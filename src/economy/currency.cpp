@@ -67,7 +67,9 @@ void Currency::Load() {
   if (Prefs::hasKey(key)) {
     Amount_ = Prefs::getLong(key, StartAmount);
     if (Amount_ < 0) {
-      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0", key, Amount_);
+      spdlog::warn("prefs: \"{}\" holds {}, below 0; starting from 0 (the saved row is kept aside first)",
+                   key, Amount_);
+      Prefs::keepAsSavedBeforeWriting(key);
       Amount_ = 0;
     }
     CreateTab();

@@ -4,6 +4,7 @@
 
 #include "economy/currency_manager.h"
 #include "platform/scene/scene_object.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -55,7 +56,7 @@ void MoneyPopUp::Deactive() {
 }
 
 void MoneyPopUp::showAmount() {
-  if (Text* t = Amount_txt.get()) t->setText("$" + std::to_string(Amount));
+  if (Text* t = Amount_txt.get()) t->setText("$" + formatAmount(Amount));
 }
 
 void MoneyPopUp::checkColor() {

@@ -20,6 +20,7 @@
 #include "services/ads_service.h"
 #include "services/analytics_service.h"
 #include "services/services.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -103,11 +104,11 @@ void ShopButton::UpdateUI() {
   if (isMaxed_) return;
   if (Button* b = BuyBtn.get()) b->setInteractable(CanBuy());
   if (Button* ad = ADBtn.get()) {
-    const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialManager::AdActivation &&
+    const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialLink::AdActivation() &&
                       ShopStation::TotalOpenNum > 1;
     ad->object().setActive(show);
   }
-  if (Text* t = Cash_txt.get()) t->setText(std::to_string(NextLevelCost()));
+  if (Text* t = Cash_txt.get()) t->setText(formatAmount(NextLevelCost()));
 }
 
 void ShopButton::WatchAD() {

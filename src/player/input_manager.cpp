@@ -6,6 +6,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/time.h"
 #include "player/joy_pad.h"
+#include "player/key_steering.h"
 
 namespace tp {
 
@@ -39,6 +40,7 @@ Vec3 InputManager::screenDelta(const Vec3& from, const Vec3& to) const {
 }
 
 void InputManager::TouchDown() {
+  endKeySteering();  // a finger takes over from the keys
   Dragtimer = 0;
   Touched = true;
   OnDrag(true);
@@ -57,7 +59,10 @@ void InputManager::tick() {
     ForceTouch = false;
     TouchUp();
   }
-  if (!Touched) return;
+  if (!Touched) {
+    steerByKeys();
+    return;
+  }
   const Vec3 p = pointer();
 
   if (!StartDrag) {
@@ -105,7 +110,29 @@ void InputManager::TouchUp() {
   StartDrag = false;
 }
 
+void InputManager::steerByKeys() {
+  const Vec2 push = keyStickFromInput();
+  const float len = glm::length(push);
+  if (len <= 0) {
+    endKeySteering();
+    return;
+  }
+  if (!KeySteering) {
+    KeySteering = true;
+    OnDrag(true);
+  }
+  // as a finger: full strength, or the push squared when the strength follows the knob's distance
+  Drag(Vec3(push.x / len, 0, push.y / len), DistanceSensitive ? std::clamp(len * len, 0.0f, 1.0f) : 1.0f);
+}
+
+void InputManager::endKeySteering() {
+  if (!KeySteering) return;
+  KeySteering = false;
+  OnDrag(false);
+}
+
 void InputManager::ResetInput() {
+  KeySteering = false;
   Touched = false;
   StartDrag = false;
   ForceTouch = false;

@@ -5,6 +5,11 @@
 // of dragging reports a direction on the ground plane (screen x -> world x, screen y -> world z)
 // and a strength. A quick flick released before the drag threshold still gives one impulse.
 //
+// W/A/S/D, the arrows and a controller's stick and d-pad steer through the same callbacks: while
+// one is pushed (and no finger is down) OnDrag(true) is raised once, Drag every frame with the
+// push's screen direction (key_steering.h), and OnDrag(false) when it is let go. A touch takes over
+// from the keys at once.
+//
 // The HUD's touch area calls TouchDown/TouchUp (authored bindings), so a press on a button never
 // reaches the joystick. The manager owns the touch state; subscribers own what they do with it.
 // One per scene: Instance() is set at onCreate (the type runs early, so others can subscribe then).
@@ -45,6 +50,7 @@ class InputManager : public Component {
   float HandleRange = 0;              ///< (Pad.HandleRange / screen width)^2, taken at onStart
   bool HasTrigeredHoldInput = false;  ///< OnHold(true) fired for the current touch
   bool ForceTouch = false;            ///< the touch came from ForceTouchDown; its release is polled
+  bool KeySteering = false;           ///< keys or a controller's stick are steering (no touch)
 
   static void describe(Schema<InputManager>& s) {
     s.order(-100);
@@ -79,6 +85,8 @@ class InputManager : public Component {
  private:
   Vec3 pointer() const;
   Vec3 screenDelta(const Vec3& from, const Vec3& to) const;
+  void steerByKeys();
+  void endKeySteering();
 
  private:
   static inline Ref<InputManager> instance_;  // weak: null once the published one is destroyed

@@ -1,4 +1,7 @@
 #include "ui/game_ui_module.h"
+#include "ui/camera_anim_manager.h"
+#include "ui/camera_controller.h"
+#include "ui/camera_focus_manager.h"
 
 #include "platform/scene/assets.h"
 #include "platform/scene/type_registry.h"
@@ -43,6 +46,9 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<LoadingBar>("LoadingBar");
   r.add<Resource_Tab>("Resource_Tab");
   r.add<Collectible_UI>("Collectible_UI");
+  r.add<CameraController>("CameraController");
+  r.add<CameraFocusManager>("CameraFocusManager");
+  r.add<CameraAnimManager>("CameraAnimManager");
   Assets::registerDataCheck("sound_events", &HyperAudioEvent::checkTable);
 }
 
@@ -51,6 +57,7 @@ void resetGameUiForNewRun() {
   UIManager::SetIsInBoost(false);
   UIManager::PlayerFishingLevel = nullptr;
   Setting::IsVibrating = true;
+  CameraAnimManager::OnAnimateEnd.clear();
 }
 
 }  // namespace tp

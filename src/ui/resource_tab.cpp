@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/collectible_ui.h"
 #include "ui/item_icon.h"
+#include "ui/number_format.h"
 
 namespace tp {
 
@@ -48,7 +49,7 @@ void Resource_Tab::UpdateNum(int64_t Amount) {
     showLabel(*this, false);
     return;
   }
-  if (Text* label = Amount_txt.get()) label->setText(NumPrefix + std::to_string(Amount));
+  if (Text* label = Amount_txt.get()) label->setText(NumPrefix + formatAmount(Amount));
   shapePill(Amount);
 }
 

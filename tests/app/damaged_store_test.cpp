@@ -184,14 +184,17 @@ const DamagedCase kCases[] = {
      750},
     {"CashSavedAsText",
      [](const fs::path& d) {
-       Db(store(d)).exec("UPDATE prefs SET type = 'string', value = 'lots' WHERE key = 'Currency_Cash'");
+       // An escape sequence in the saved text reaches the log written out, not as a terminal command.
+       Db(store(d)).exec(
+           "UPDATE prefs SET type = 'string', value = 'lots' || char(27) || '[2J' WHERE key = "
+           "'Currency_Cash'");
        return fs::path();
      },
-     {"key 'Currency_Cash' is saved as string (\"lots\") but the game reads it as int", "uses its default",
-      "the store as it was is kept as"},
+     {"key 'Currency_Cash' is saved as string (\"lots\\x1b[2J\") but the game reads it as int",
+      "uses its default", "the store as it was is kept as"},
      false,
      std::nullopt,
-     "lots"},
+     "lots\x1b[2J"},
     {"RowTypeAndValueDisagree",
      [](const fs::path& d) {
        Db db(store(d));
@@ -229,6 +232,16 @@ const DamagedCase kCases[] = {
      {},
      false,
      5000000000LL},
+    // The right type but no amount the game can hold: play starts from 0, the row as saved is kept.
+    {"CashSavedNegative",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET value = -50 WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {"\"Currency_Cash\" holds -50, below 0; starting from 0"},
+     false,
+     std::nullopt,
+     "-50"},
     // One flipped bit in the key index: quick_check passes it, and a save would then add a second
     // Currency_Cash row that no later start reads. The full check finds it and the index is rebuilt.
     {"KeyIndexBitFlip",
@@ -316,6 +329,7 @@ TEST_P(DamagedStore, GamePlaysOnSaysWhatHappenedAndKeepsTheDamagedFile) {
   }
   for (const std::string& says : c.logSays)
     EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a saved text reached the log unescaped:\n" << r.out;
 
   const std::vector<fs::path> aside = asideFiles(data);
   if (c.keptAside) {

@@ -10,6 +10,7 @@
 #include "core_fixture.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_module.h"
+#include "support/log_capture.h"
 
 namespace tp {
 namespace {
@@ -185,6 +186,27 @@ TEST_F(PoolTest, EffectsReturnOnlyThroughFinish) {
   EXPECT_NEAR(glm::dot(timed->object().forward(), Vec3(0, 0, -1)), 1, 1e-5);
   timed->SetForward({0, 0, 0});  // no direction: unchanged
   EXPECT_NEAR(glm::dot(timed->object().forward(), Vec3(0, 0, -1)), 1, 1e-5);
+}
+
+// A template asking for a pool far larger than memory allows is warmed only up to the object cap
+// (said once, naming the template); play can still take more, one at a time.
+TEST_F(PoolTest, WarmingStopsAtTheObjectCap) {
+  nlohmann::json children = nlohmann::json::array();
+  for (int i = 0; i < 1999; ++i) children.push_back({{"name", "Part"}});
+  const Template* crowd = tw->assets().addTemplate(
+      "Crowd", {{"name", "Crowd"},
+                {"components", {{{"type", "CountingPooled"}, {"initialPoolSize", 1000}}}},
+                {"children", children}});
+  ASSERT_TRUE(crowd);
+  test::LogCapture log;
+  PoolManager::Warm(crowd, -1);
+  EXPECT_EQ(PoolManager::Size("Crowd"), 100) << "2,000 objects an instance: 100 make the cap";
+  EXPECT_NE(log.text().find("\"Crowd\" asks for a pool of 1000 instances of 2000 objects"), std::string::npos)
+      << log.text();
+  PoolManager::Warm(crowd, 5000);  // warming again cannot pass it either
+  EXPECT_EQ(PoolManager::Size("Crowd"), 100);
+  for (int i = 0; i < 101; ++i) ASSERT_TRUE(PoolManager::Take(crowd, true));
+  EXPECT_EQ(PoolManager::Size("Crowd"), 101) << "play grows the pool past the warm cap";
 }
 
 }  // namespace

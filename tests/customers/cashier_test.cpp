@@ -138,7 +138,7 @@ TEST_F(CashierTest, TheGuideLineShowsAfterTheDelayOnceTheQueueIsFull) {
     PlayerLink::Attach({});
     attachPlayer(k.level);
     player->object().setPosition(Vec3(5, 0, 5));
-    TutorialManager::IsPointerActive = k.pointerActive;
+    TutorialLink::IsPointerActive = k.pointerActive;
     for (int i = 0; i < 3; ++i) c->WaitForCashier(buyer(c->GetCustomerIndex()));
     tw.step(100);  // 1.7 s
     EXPECT_FALSE(line->visible) << "not before the delay";
@@ -148,15 +148,15 @@ TEST_F(CashierTest, TheGuideLineShowsAfterTheDelayOnceTheQueueIsFull) {
       ASSERT_EQ(line->points.size(), 2u);
       EXPECT_EQ(line->points[0], highlight->object().position());
       EXPECT_EQ(line->points[1], Vec3(5, 0, 5));
-      TutorialManager::OnArrowActivate(true);  // the tutorial's own line takes over
+      TutorialLink::OnArrowActivate(true);  // the tutorial's own line takes over
       EXPECT_FALSE(line->visible);
-      TutorialManager::OnArrowActivate(false);
+      TutorialLink::OnArrowActivate(false);
       EXPECT_TRUE(line->visible);
     }
     c->TriggerEnter(*body);
     EXPECT_FALSE(line->visible);
     EXPECT_FALSE(c->IsLineVisible());
-    TutorialManager::IsPointerActive = false;
+    TutorialLink::IsPointerActive = false;
   }
 }
 

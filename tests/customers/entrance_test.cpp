@@ -1,13 +1,10 @@
-// The entrance helpers: the glowing stand zone, the big aquarium's visit counter and the door
-// beside a world gate.
+// The entrance helpers: the glowing stand zone and the big aquarium's visit counter.
 
 #include <string>
 #include <vector>
 
-#include "customers/door_manager.h"
 #include "customers/entrance_event.h"
 #include "customers/entrance_zone.h"
-#include "customers/world_gate.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_store.h"
@@ -28,24 +25,11 @@ class EntranceProbe : public Component {
   void Left(Collider& other) { calls.push_back("exit " + other.object().name()); }
 };
 
-/// A world gate reduced to what a door reads.
-class TestGate : public Component, public IWorldGate {
- public:
-  bool Reached = false;
-  Event<> Lock;
-  static void describe(Schema<TestGate>& s) { s.field("Reached", &TestGate::Reached); }
-  bool ReachedLevel() const override { return Reached; }
-  Event<>& OnLockEntrance() override { return Lock; }
-};
-
 namespace {
 
 class EntranceTest : public CustomersScene {
  protected:
-  EntranceTest() {
-    TypeRegistry::global().add<EntranceProbe>("EntranceProbe");
-    TypeRegistry::global().add<TestGate>("TestGate");
-  }
+  EntranceTest() { TypeRegistry::global().add<EntranceProbe>("EntranceProbe"); }
   template <class T>
   T* find(const char* name) {
     for (T* c : tw->findComponents<T>())
@@ -134,35 +118,6 @@ TEST_F(EntranceTest, EntranceCountsVisitsOncePerIntervalAndKeepsTheCount) {
   EXPECT_EQ(Prefs::getInt("EntranceNum", -1), 3) << "written on the save broadcast, not at once";
   LevelLoad::CallSave(false);
   EXPECT_EQ(Prefs::getInt("EntranceNum", -1), 5);
-}
-
-TEST_F(EntranceTest, DoorOpensForAReachedGateAndShowsTheLockOtherwise) {
-  load("doors.json");
-  Animator* openBody = find<Animator>("OpenBody");
-  Animator* shutBody = find<Animator>("ShutBody");
-  ASSERT_TRUE(openBody && shutBody);
-  EXPECT_TRUE(openBody->getBool("Open")) << "fired at onEnable";
-  EXPECT_FALSE(shutBody->getBool("Open"));
-
-  tw.step(2);  // the late start, one frame after onStart
-  EXPECT_FALSE(openBody->object().activeSelf()) << "an open door's body is hidden";
-  EXPECT_TRUE(shutBody->object().activeSelf());
-  EXPECT_TRUE(find<Animator>("LooseBody")->object().activeSelf()) << "no gate: the door stays as authored";
-  for (DoorManager* d : tw->findComponents<DoorManager>()) EXPECT_FALSE(d->object().activeSelf());
-
-  TestGate* shut = find<TestGate>("ShutGate");
-  shut->Lock.invoke();
-  EXPECT_TRUE(shutBody->isInState("Locked"));
-
-  // The scene switches the door on again once the level is reached: it swings open.
-  shut->Reached = true;
-  DoorManager* shutDoor = nullptr;
-  for (DoorManager* d : tw->findComponents<DoorManager>(true))
-    if (d->object().name() == "ShutDoor") shutDoor = d;
-  ASSERT_NE(shutDoor, nullptr);
-  shutDoor->object().setActive(true);
-  tw.step(30);
-  EXPECT_TRUE(shutBody->isInState("Open"));
 }
 
 }  // namespace

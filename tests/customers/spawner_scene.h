@@ -51,7 +51,7 @@ class CustomersScene : public ::testing::Test {
     Services::reset();
     CustomerManager::ResetCounters();
     CurrencyManager::SetMoneyMultiplier(1);
-    TutorialManager::Reset();
+    TutorialLink::Reset();
     Tip::Checked = false;
     Tip::SendEvent = true;
   }
@@ -72,8 +72,8 @@ class CustomersScene : public ::testing::Test {
     o->setPosition(at);
     o->addComponent<SphereCollider>()->setRadius(0.5f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
+    rb->setKinematic(true);
+    rb->setUseGravity(false);
     return o;
   }
 

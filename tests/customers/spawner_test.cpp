@@ -253,8 +253,11 @@ TEST_F(SpawnerTest, PersistentBuyersComeOnlyOnceAdvertsAreActive) {
   const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 1, false}};
   CustomerSpawner& s = open(0, 0);
   s.PersitantCustomerChance = tp::Curve({{0, 100}, {1, 0}});  // certain while nobody waits
+  // a running tutorial sequencer holds adverts back until its AdActive says otherwise; any running
+  // component stands in for it here
+  TutorialLink::Attach(&s, nullptr);
   for (const Case& c : cases) {
-    TutorialManager::AdActivation = c.ads;
+    TutorialLink::AdActive = c.ads;
     CustomerManager::BuyerWait = c.waiting;
     sentLog.clear();
     s.SpawnBuyer(false);

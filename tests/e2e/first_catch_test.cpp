@@ -2,7 +2,8 @@
 // the start menu away at 2.5 s (Sunny Bay is up by then), then drags straight up the screen until
 // 7.4 s: the player walks down the beach into the sea and stops in the cove by the shore, where the
 // clown fish swim within reach of the net. At fishing level 1 they are hooked, worn down and land
-// in the backpack (saved per world) with a catch event each; at level 0 the sea stays empty.
+// in the backpack (saved per world) with a catch event each; at level 0 the sea stays empty. Held
+// down over the same seconds, the W key walks the same way: up the screen is where the camera faces.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ struct CatchCase {
   const char* name;
   int level;     // "player_Level_" before the run
   bool catches;  // fish land in the backpack
+  const char* input = TP_CATCH_INPUT;
 };
 void PrintTo(const CatchCase& c, std::ostream* os) {
   *os << c.name;
@@ -58,8 +60,8 @@ TEST_P(FirstCatch, WalkingIntoTheCoveCatchesWhatTheLevelAllows) {
   ASSERT_EQ(run("prefs set player_Level_ int " + std::to_string(c.level) + dir).code, 0);
 
   // 900 frames of 1/60 s: 15 s, time for the walk and a few catches.
-  Result game =
-      run("--headless --seed 7 --frames 900 --assets " TP_ASSETS_DIR " --input " TP_CATCH_INPUT + dir);
+  Result game = run("--headless --seed 7 --frames 900 --assets " TP_ASSETS_DIR " --input " +
+                    std::string(c.input) + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   ASSERT_NE(game.out.find("scene 1 \"Sunny Bay\" loaded"), std::string::npos) << game.out;
 
@@ -80,7 +82,8 @@ TEST_P(FirstCatch, WalkingIntoTheCoveCatchesWhatTheLevelAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstCatch,
-                         ::testing::Values(CatchCase{"level1", 1, true}, CatchCase{"level0", 0, false}),
+                         ::testing::Values(CatchCase{"level1", 1, true}, CatchCase{"level0", 0, false},
+                                           CatchCase{"level1_W_key", 1, true, TP_CATCH_KEYS_INPUT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "economy/cash_area_activator.h"
 #include "economy/cash_area_links.h"
 #include "economy/cash_area_tutorial.h"
+#include "economy/earning_rate.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy_fixture.h"
 #include "fish/fish_module.h"
@@ -26,6 +28,8 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
+#include "ui/camera_anim_manager.h"
+#include "ui/number_format.h"
 
 namespace tp::test {
 namespace {
@@ -59,12 +63,12 @@ class CashAreaTest : public EconomyTest {
     r.add<SpendProbe>("SpendProbe");
     r.add<AreaProbePlayer>("AreaProbePlayer");
     installPhysics(tw.world());
-    TutorialManager::Reset();
+    TutorialLink::Reset();
     LevelLoad::CurrentLevel = 1;
     LevelLoad::WorldKey = "World_1";
     Prefs::setInt("World_1CashCheck", 0);  // no first-visit top-up: the tests give the cash
   }
-  ~CashAreaTest() override { TutorialManager::Reset(); }
+  ~CashAreaTest() override { TutorialLink::Reset(); }
 
   /// Loads a fixture of tests/fixtures/economy/area and lets the physics see who stands where.
   void load(const std::string& file) {
@@ -113,6 +117,27 @@ class CashAreaTest : public EconomyTest {
     load(file);
   }
 };
+
+TEST_F(CashAreaTest, PaceBesideThePriceFollowsTheCashAndTheEarningRate) {
+  EarningRate::reset();
+  load("area.json", 100);
+  CashArea& a = area();
+  SceneObject* o = tw->createObject("Pace", &a.object());
+  Text* text = o->addComponent<Text>();
+  PaceLabel* pace = o->addComponent<PaceLabel>();
+  tw.step();
+  EXPECT_EQ(pace->Price(), Money{250});
+  EXPECT_EQ(text->text, "") << "no rate yet: nothing shown";
+  EarningRate::record(150);  // 150 picked up: spread over a minute, 2.5 a second
+  pace->Refresh();
+  EXPECT_EQ(text->text, "in 1 m");  // 150 short at 2.5 a second
+  CurrencyManager::Instance()->Add(ItemType::Cash, 150);
+  pace->Refresh();
+  EXPECT_EQ(text->text, "now");
+  stand(a, 3.0f);  // paid: no price, no wait
+  EXPECT_FALSE(pace->Price());
+  EarningRate::reset();
+}
 
 TEST_F(CashAreaTest, StandingStillPaysAlongTheCurveAndTheLastLandingUnlocks) {
   load("area.json", 1000);
@@ -295,7 +320,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   EXPECT_EQ(area(clown).GetCalculateAmount(), clownPrice);
   EXPECT_EQ(area(lobster).GetCalculateAmount(), lobsterPrice);
   EXPECT_EQ(area(door).GetCalculateAmount(), 4321);
-  EXPECT_EQ(label(area(lobster)), std::to_string(lobsterPrice));
+  EXPECT_EQ(label(area(lobster)), formatAmount(lobsterPrice));
 
   // Two notes into the clown area, the door partly paid; reload with the service ready.
   EXPECT_EQ(stand(area(clown), 0.3f), (Notes{10, 20}));
@@ -304,7 +329,7 @@ TEST_F(CashAreaTest, PriceExperimentRepricesOnlyUntouchedAreas) {
   reload("ab.json");
   EXPECT_TRUE(area(clown).IsTouched());
   EXPECT_EQ(area(clown).GetCurrentAmount(), clownPrice - 30);
-  EXPECT_EQ(label(area(clown)), std::to_string(clownPrice - 30));
+  EXPECT_EQ(label(area(clown)), formatAmount(clownPrice - 30));
   EXPECT_EQ(area(door).GetCurrentAmount(), 200) << "a partly paid door keeps what is left";
   EXPECT_EQ(area(lobster).GetCurrentAmount(), lobsterPrice);
 }
@@ -331,9 +356,9 @@ TEST_F(CashAreaTest, TutorialAreaShowsWhenAffordablePointsAndCompletes) {
   CurrencyManager::Instance()->Add(ItemType::Cash, 40);
   EXPECT_TRUE(step.object().activeSelf());
   EXPECT_EQ(started, 1);
-  EXPECT_TRUE(TutorialManager::IsPointerActive);
+  EXPECT_TRUE(TutorialLink::IsPointerActive);
   CurrencyManager::Instance()->Spend(ItemType::Cash, 1, "");
-  EXPECT_FALSE(TutorialManager::IsPointerActive) << "99 cannot pay the rest";
+  EXPECT_FALSE(TutorialLink::IsPointerActive) << "99 cannot pay the rest";
   CurrencyManager::Instance()->Add(ItemType::Cash, 1);
 
   tw.step(5);
@@ -367,7 +392,7 @@ TEST_F(CashAreaTest, ActivatorRevealsItsTargetThenCompletes) {
     if (scripted) {
       tw.step(60);
       EXPECT_EQ(started, 0) << "waits for the scripted camera to end";
-      CameraFocusLink::OnAnimateEnd();
+      CameraAnimManager::OnAnimateEnd();
     }
     tw.step(24);  // 0.4 s
     EXPECT_EQ(started, 0);

@@ -30,9 +30,9 @@ class CashTest : public EconomyTest {
     registerPlayerTypes(r);
     registerEconomyTypes(r);
     installPhysics(tw.world());
-    TutorialManager::Reset();
+    TutorialLink::Reset();
   }
-  ~CashTest() override { TutorialManager::Reset(); }
+  ~CashTest() override { TutorialLink::Reset(); }
 
   TemplateRef tpl(const std::string& name) {
     const Template* t = tw->assets().findTemplate(name);
@@ -45,8 +45,8 @@ class CashTest : public EconomyTest {
     o->setTag("Carrier");
     o->addComponent<SphereCollider>()->setRadius(0.4f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
+    rb->setKinematic(true);
+    rb->setUseGravity(false);
     o->setPosition(at);
     return o;
   }

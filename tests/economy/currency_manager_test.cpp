@@ -206,7 +206,7 @@ TEST_F(EconomyTest, MoneyIsSixtyFourBitAndSaturatesInsteadOfWrapping) {
     EXPECT_EQ(m.GetAmount(ItemType::Cash), c.cash);
     m.SaveData();
     EXPECT_EQ(Prefs::getLong("Currency_Cash", -1), c.cash);
-    EXPECT_EQ(tabText(m, ItemType::Cash), std::to_string(c.cash));
+    EXPECT_EQ(tabText(m, ItemType::Cash), formatAmount(c.cash, false));
     EXPECT_FALSE(m.Spend(ItemType::Cash, -1, "")) << "a negative spending would be a credit";
   }
 }

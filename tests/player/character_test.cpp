@@ -245,11 +245,11 @@ TEST_F(Walker, LeavingTheShipAnnouncesTheRealStateAtOnce) {
   step(2);
   states.clear();
   c->BoardedShip(true, nullptr);
-  EXPECT_TRUE(rb->isKinematic);
+  EXPECT_TRUE(rb->isKinematic());
   EXPECT_FALSE(c->Graphics->activeSelf());
   step(3);
   c->BoardedShip(false, nullptr);
-  EXPECT_FALSE(rb->isKinematic) << "ashore the body falls and collides again";
+  EXPECT_FALSE(rb->isKinematic()) << "ashore the body falls and collides again";
   EXPECT_TRUE(c->Graphics->activeSelf());
   EXPECT_EQ(states, (States{GroundState::Void, GroundState::Ground, GroundState::Ground}));
 }

@@ -1,6 +1,8 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "platform/time/time.h"
 
@@ -8,6 +10,19 @@ namespace tp {
 
 namespace {
 constexpr size_t kFingersReserved = 10;  // the most a phone reports; more still work, after one growth
+constexpr const char* kKeyNames[] = {"w",    "a",     "s",     "d",      "up", "down",
+                                     "left", "right", "enter", "escape", "p"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+const char* keyName(Key key) {
+  return key < Key::Count ? kKeyNames[static_cast<int>(key)] : nullptr;
+}
+
+Key keyFromName(const char* name) {
+  for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+    if (std::strcmp(kKeyNames[i], name) == 0) return static_cast<Key>(i);
+  return Key::Count;
 }
 
 void Input::reset() {
@@ -16,6 +31,8 @@ void Input::reset() {
   touches_.clear();
   fingers_.clear();
   events_.clear();
+  for (KeyState& k : keys_) k = {};
+  stick_ = Vec2(0);
   touches_.reserve(kFingersReserved);
   fingers_.reserve(kFingersReserved);
 }
@@ -39,11 +56,29 @@ void Input::applyToFingers(const PointerEvent& e) {
     case PointerEvent::Kind::Up:
       if (down) it->ended = true;
       break;
+    default:  // keys and the stick are not fingers
+      break;
+  }
+}
+
+void Input::applyToKeys(const PointerEvent& e) {
+  if (e.kind == PointerEvent::Kind::Stick) {
+    stick_ = glm::clamp(e.position, Vec2(-1), Vec2(1));
+    return;
+  }
+  if (e.key >= Key::Count) return;
+  KeyState& k = keys_[static_cast<int>(e.key)];
+  if (e.kind == PointerEvent::Kind::KeyDown) {
+    if (!k.held) k.pressed = true;
+    k.held = true;
+  } else {
+    k.held = false;
   }
 }
 
 void Input::beginFrame(InputSource* source) {
   down_ = up_ = false;
+  for (KeyState& k : keys_) k.pressed = false;
   events_.clear();
   if (source) source->poll(Time::realtime, events_);
   lastPosition_ = position_;
@@ -54,6 +89,11 @@ void Input::beginFrame(InputSource* source) {
     f.began = false;
   }
   for (const PointerEvent& e : events_) {
+    if (e.kind == PointerEvent::Kind::KeyDown || e.kind == PointerEvent::Kind::KeyUp ||
+        e.kind == PointerEvent::Kind::Stick) {
+      applyToKeys(e);
+      continue;
+    }
     applyToFingers(e);
     if (e.finger != 0) continue;  // the primary finger drives the pointer
     switch (e.kind) {
@@ -72,6 +112,8 @@ void Input::beginFrame(InputSource* source) {
           up_ = true;
           held_ = false;
         }
+        break;
+      default:
         break;
     }
   }

@@ -1,8 +1,10 @@
 #pragma once
 // The pointer as the game sees it, settled once per frame at the top of the loop: the position in
 // pixels with the origin at the bottom-left, the primary button (finger 0) pressed, held or
-// released this frame, and the touches of every finger. A source feeds raw events: the window
-// (mouse and touch), a scripted file, or the autopilot. Input owns the settled state.
+// released this frame, and the touches of every finger; beside it the keys the game knows (a
+// controller's d-pad and buttons arrive as the same keys) and a controller's left stick. A source
+// feeds raw events: the window (mouse, touch, keyboard, controllers), a scripted file, or the
+// autopilot. Input owns the settled state.
 
 #include <vector>
 
@@ -10,10 +12,21 @@
 
 namespace tp {
 
+/// The keys the game reads. A controller's d-pad gives the arrows, its A button Enter, B Escape
+/// and Start P, so every control has one name.
+enum class Key { W, A, S, D, Up, Down, Left, Right, Enter, Escape, P, Count };
+/// "w", "up", "enter", "escape", "p", … (the names of input scripts); null for none.
+const char* keyName(Key key);
+/// The key of a script name (lower case, as keyName writes it); Key::Count when unknown.
+Key keyFromName(const char* name);
+
+/// One raw input event: the pointer's (Down, Move, Up), a key's (KeyDown, KeyUp) or the left
+/// stick's new position (Stick).
 struct PointerEvent {
-  enum class Kind { Down, Move, Up } kind = Kind::Move;
-  Vec2 position{0};  ///< pixels, origin bottom-left (ignored for Up)
-  int finger = 0;    ///< 0 is the pointer (the mouse or the first finger down); others follow
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Stick } kind = Kind::Move;
+  Vec2 position{0};      ///< pixels, origin bottom-left (ignored for Up); Stick: -1 to 1 on each axis, y up
+  int finger = 0;        ///< 0 is the pointer (the mouse or the first finger down); others follow
+  Key key = Key::Count;  ///< KeyDown and KeyUp only
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -41,6 +54,10 @@ class QueuedInputSource : public InputSource {
   void down(Vec2 p) { push({PointerEvent::Kind::Down, p}); }
   void move(Vec2 p) { push({PointerEvent::Kind::Move, p}); }
   void up() { push({PointerEvent::Kind::Up, {}}); }
+  void key(Key k, bool down) {
+    push({down ? PointerEvent::Kind::KeyDown : PointerEvent::Kind::KeyUp, {}, 0, k});
+  }
+  void stick(Vec2 at) { push({PointerEvent::Kind::Stick, at}); }
   void poll(double, std::vector<PointerEvent>& out) override {
     out.insert(out.end(), queue_.begin(), queue_.end());
     queue_.clear();
@@ -48,6 +65,12 @@ class QueuedInputSource : public InputSource {
 
  private:
   std::vector<PointerEvent> queue_;
+};
+
+/// A key as Input settles it for the frame.
+struct KeyState {
+  bool held = false;     ///< down now
+  bool pressed = false;  ///< went down this frame
 };
 
 class Input {
@@ -64,6 +87,12 @@ class Input {
   static const std::vector<Touch>& touches() { return touches_; }
   static int touchCount() { return static_cast<int>(touches_.size()); }
 
+  static bool keyHeld(Key k) { return k < Key::Count && keys_[static_cast<int>(k)].held; }
+  /// Went down this frame (a key pressed and released within one frame also counts).
+  static bool keyPressed(Key k) { return k < Key::Count && keys_[static_cast<int>(k)].pressed; }
+  /// The controller's left stick, -1 to 1 on each axis (y up), dead zone already taken out.
+  static Vec2 stick() { return stick_; }
+
   /// The screen in pixels; the headless default is the portrait 540x960.
   static Vec2 screenSize() { return screen_; }
   static void setScreenSize(Vec2 s) { screen_ = s; }
@@ -78,6 +107,9 @@ class Input {
     bool began = false, ended = false;   // this frame
   };
   static void applyToFingers(const PointerEvent& e);
+  static void applyToKeys(const PointerEvent& e);
+  static inline KeyState keys_[static_cast<int>(Key::Count)];
+  static inline Vec2 stick_{0};
 
   static inline std::vector<Touch> touches_;
   static inline std::vector<Finger> fingers_;  // down now or lifted this frame; kept, not freed

@@ -47,6 +47,24 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
       return fail(fmt::format("{}: /{}/t: expected a time in seconds (a number >= 0)", label, i));
     Action act;
     act.t = a["t"].get<double>();
+    if (a.contains("key")) {  // {"t": 1, "key": "w", "down": true}: a key pressed or released
+      const auto& k = a["key"];
+      const Key key = k.is_string() ? keyFromName(k.get_ref<const std::string&>().c_str()) : Key::Count;
+      if (key == Key::Count)
+        return fail(
+            fmt::format("{}: /{}/key: expected a key name: w, a, s, d, up, down, left, right, enter, "
+                        "escape or p",
+                        label, i));
+      if (!a.contains("down") || !a["down"].is_boolean())
+        return fail(
+            fmt::format("{}: /{}/down: expected true (pressed) or false (released) for a key", label, i));
+      if (a.size() != 3)
+        return fail(fmt::format("{}: /{}: a key action has only \"t\", \"key\" and \"down\"", label, i));
+      act.event = {
+          a["down"].get<bool>() ? PointerEvent::Kind::KeyDown : PointerEvent::Kind::KeyUp, {}, 0, key};
+      actions.push_back(act);
+      continue;
+    }
     int kinds = 0;
     for (auto it = a.begin(); it != a.end(); ++it) {
       const std::string& k = it.key();
@@ -56,6 +74,12 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
           return fail(fmt::format("{}: /{}/{}: expected a point [x, y] in pixels", label, i, k));
         act.event.kind = k == "down" ? PointerEvent::Kind::Down : PointerEvent::Kind::Move;
         ++kinds;
+      } else if (k == "stick") {  // a controller's left stick, -1 to 1 on each axis
+        if (!readPoint(it.value(), act.event.position) || std::fabs(act.event.position.x) > 1 ||
+            std::fabs(act.event.position.y) > 1)
+          return fail(fmt::format("{}: /{}/stick: expected [x, y], each from -1 to 1", label, i));
+        act.event.kind = PointerEvent::Kind::Stick;
+        ++kinds;
       } else if (k == "up") {
         if (!it.value().is_boolean() || !it.value().get<bool>())
           return fail(fmt::format("{}: /{}/up: expected true", label, i));
@@ -63,12 +87,14 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::fromJson(const nlohman
         ++kinds;
       } else {
         return fail(
-            fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\"",
+            fmt::format("{}: /{}/{}: unknown key; an action has \"t\" and one of \"down\", \"move\", \"up\", "
+                        "\"stick\", \"key\"",
                         label, i, printable(k, 100)));
       }
     }
     if (kinds != 1)
-      return fail(fmt::format("{}: /{}: expected exactly one of \"down\", \"move\", \"up\"", label, i));
+      return fail(
+          fmt::format("{}: /{}: expected exactly one of \"down\", \"move\", \"up\", \"stick\"", label, i));
     actions.push_back(act);
   }
   return std::make_unique<ScriptedInputSource>(std::move(actions));

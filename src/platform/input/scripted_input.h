@@ -2,6 +2,8 @@
 // Pointer input from a script file (--input FILE): a JSON array of timed actions, times in seconds
 // since launch (Time::realtime), in any order of writing but played in time order:
 //   [ {"t": 0.5, "down": [270, 300]}, {"t": 0.6, "move": [270, 420]}, {"t": 2.0, "up": true} ]
+// Keys and a controller's left stick too (key names as keyName writes them):
+//   [ {"t": 1, "key": "w", "down": true}, {"t": 4, "key": "w", "down": false}, {"t": 5, "stick": [0.5, -1]} ]
 
 #include <filesystem>
 #include <optional>

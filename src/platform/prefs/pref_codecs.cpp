@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/scene/load_context.h"
+
 namespace tp {
 namespace {
 
@@ -121,7 +123,7 @@ std::vector<int> getIntArray(const PrefStore& store, std::string_view key) {
     spdlog::warn(
         "prefs: key '{}' holds \"{}\", which is not an int array (Base64 of 0x01 and 4 bytes per "
         "value); reading it as empty. Delete the key or write it again to fix.",
-        key, *text);
+        printable(key, 100), printable(*text, 60));
   }
   return values;
 }
@@ -138,7 +140,7 @@ std::optional<LocalDateTime> getDateTime(const PrefStore& store, std::string_vie
     spdlog::warn(
         "prefs: key '{}' holds \"{}\", which is not a date-time of the form YYYY-MM-DD HH:MM:SS; "
         "treating it as absent. Delete the key or write it again to fix.",
-        key, *text);
+        printable(key, 100), printable(*text, 60));
   }
   return value;
 }

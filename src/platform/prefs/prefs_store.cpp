@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/prefs/memory_prefs_store.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 
@@ -62,7 +63,7 @@ void PrefStore::warnTooWide(std::string_view key, int64_t held) const {
   spdlog::warn(
       "prefs: {}: key '{}' holds {}, beyond the 32-bit range the game reads it in; the game uses its "
       "default instead, and the value is replaced when the game next writes this key.",
-      location(), key, held);
+      location(), printable(key, 100), held);
 }
 
 float PrefStore::getFloat(std::string_view key, float def) const {
@@ -86,7 +87,7 @@ void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefVal
   const std::string shown = std::visit(
       [](const auto& x) {
         if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
-          return fmt::format("\"{}\"", x);
+          return fmt::format("\"{}\"", printable(x, 60));
         else
           return fmt::format("{}", x);
       },
@@ -95,7 +96,8 @@ void PrefStore::warnMistyped(std::string_view key, PrefType asked, const PrefVal
       "prefs: {}: key '{}' is saved as {} ({}) but the game reads it as {}; the game uses its default "
       "instead. Before the game next writes this key the store keeps a copy of the old row. Set it with "
       "`tidepool prefs set {} {} VALUE` if the old value matters.",
-      location(), key, prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked), key, prefTypeName(asked));
+      location(), printable(key, 100), prefTypeName(prefTypeOf(held)), shown, prefTypeName(asked),
+      printable(key, 100), prefTypeName(asked));
 }
 
 void PrefStore::setFloat(std::string_view key, float value) {

@@ -58,6 +58,10 @@ class PrefStore {
   // another thread, off the game's frame. A failure is logged and its changes stay pending for the
   // next save. The next save() waits for it. By default the same as save().
   virtual void saveSoon() { save(); }
+  // Returns once everything handed to saveSoon() has been committed, or has failed and is pending
+  // again (then false). What is on disk afterwards is exactly what the last save held: the point
+  // a test that kills the game waits for. By default nothing is ever in flight.
+  virtual bool waitForSaves() { return true; }
   // Every key in ascending byte order with its value.
   virtual void forEach(const Visitor& visit) const = 0;
 
@@ -76,6 +80,12 @@ class PrefStore {
   void setString(std::string_view key, std::string_view value) { set(key, PrefValue{std::string(value)}); }
   bool hasKey(std::string_view key) const { return find(key) != nullptr; }
   std::optional<PrefType> typeOf(std::string_view key) const;
+  // The saved value of `key` is of the right type but one the game cannot use (a negative amount,
+  // say): a backend with storage copies the row as saved aside before the game first writes over it,
+  // as it does for a value of the wrong type. The caller logs what it found and what it uses instead.
+  void keepAsSavedBeforeWriting(std::string_view key) const {
+    if (hasKey(key)) noteMistyped(key);
+  }
 
   // ---- Local tables, checked the same for every backend ----
   // Replaces all rows of `table` (which need not exist yet; order does not matter), buffered
@@ -125,10 +135,12 @@ class Prefs {
   static void setString(std::string_view key, std::string_view value) { current().setString(key, value); }
   static bool hasKey(std::string_view key) { return current().hasKey(key); }
   static std::optional<PrefType> typeOf(std::string_view key) { return current().typeOf(key); }
+  static void keepAsSavedBeforeWriting(std::string_view key) { current().keepAsSavedBeforeWriting(key); }
   static void deleteKey(std::string_view key) { current().deleteKey(key); }
   static void deleteAll() { current().deleteAll(); }
   static bool save() { return current().save(); }
   static void saveSoon() { current().saveSoon(); }
+  static bool waitForSaves() { return current().waitForSaves(); }
   static void forEach(const PrefStore::Visitor& visit) { current().forEach(visit); }
   static bool replaceTable(const LocalTable& table, std::vector<TableRow> rows) {
     return current().replaceTable(table, std::move(rows));

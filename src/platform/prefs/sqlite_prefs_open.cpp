@@ -19,6 +19,7 @@
 
 #include "platform/prefs/sqlite_prefs_aside.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/scene/load_context.h"
 
 namespace tp {
 namespace fs = std::filesystem;
@@ -92,7 +93,8 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
           salvaged = fmt::format(
               "an int value is stored as {} {}; read as {}", storageClassName(kind),
               kind == SQLITE_TEXT
-                  ? fmt::format("'{}'", reinterpret_cast<const char*>(sqlite3_column_text(row, col)))
+                  ? fmt::format("'{}'",
+                                printable(reinterpret_cast<const char*>(sqlite3_column_text(row, col)), 60))
                   : fmt::format("{}", *v),
               *whole);
           return PrefValue{*whole};
@@ -112,7 +114,7 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
         }
         if (kind == SQLITE_TEXT)
           salvaged = fmt::format("a float value is stored as text '{}'; read as {}",
-                                 reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
+                                 printable(reinterpret_cast<const char*>(sqlite3_column_text(row, col)), 60),
                                  static_cast<float>(v));
         return PrefValue{static_cast<float>(v)};
       }
@@ -413,7 +415,7 @@ class SqlitePrefStore::Opener {
     } else if (const std::optional<PrefType> type = prefTypeFromName(typeName)) {
       value = readValue(*type, row, 2, why, salvaged);
     } else {
-      why = fmt::format("unknown type '{}' (expected int, float or string)", typeName);
+      why = fmt::format("unknown type '{}' (expected int, float or string)", printable(typeName, 40));
     }
     // A row that is not exactly as the game writes it is copied before the game first writes over it.
     if (keyKind == SQLITE_TEXT && (!value || !salvaged.empty())) s_.unreadable_.insert(key);
@@ -421,12 +423,12 @@ class SqlitePrefStore::Opener {
       if (!salvaged.empty()) {
         // Written back in its proper form by the next save (after the copy that keeps the old row).
         s_.dirty_.insert(key);
-        spdlog::warn("prefs: {}: key '{}': {}.", s_.path_.string(), key, salvaged);
-        notes_.push_back(fmt::format("{}: key '{}': {}", s_.path_.string(), key, salvaged));
+        spdlog::warn("prefs: {}: key '{}': {}.", s_.path_.string(), printable(key, 100), salvaged);
+        notes_.push_back(fmt::format("{}: key '{}': {}", s_.path_.string(), printable(key, 100), salvaged));
       }
       s_.values_.emplace(key, std::move(*value));
     } else {
-      skipped_.push_back(fmt::format("key '{}': {}", key, why));
+      skipped_.push_back(fmt::format("key '{}': {}", printable(key, 100), why));
     }
   }
 

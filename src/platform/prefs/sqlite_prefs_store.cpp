@@ -221,6 +221,16 @@ void SqlitePrefStore::waitForWriter() {
   }
 }
 
+bool SqlitePrefStore::waitForSaves() {
+  {
+    std::unique_lock lock(writerMutex_);
+    writerWake_.wait(lock, [this] { return !queued_ && !writing_; });
+    if (!failed_) return true;
+  }
+  waitForWriter();  // takes the failed batch's keys back, to go again with the next save
+  return false;
+}
+
 void SqlitePrefStore::stopWriter() {
   {
     std::lock_guard lock(writerMutex_);

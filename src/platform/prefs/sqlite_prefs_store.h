@@ -77,6 +77,7 @@ class SqlitePrefStore final : public PrefStore {
   // one transaction; a change to a local table, a deleteAll() or a store without a file saves at
   // once instead, as save() does.
   void saveSoon() override;
+  bool waitForSaves() override;
   void forEach(const Visitor& visit) const override;
 
   // How long save() waits for another connection's lock before failing; default 2 s.

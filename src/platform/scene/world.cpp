@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 
@@ -43,7 +44,9 @@ World::~World() {
   startQueue_.clear();
   byType_.clear();
   objects_.clear();
+  systemOf_.clear();  // nothing may find a system that is going
   systems_.clear();
+  systemOf_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -411,8 +414,28 @@ void World::addSystem(std::unique_ptr<WorldSystem> system) {
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
-  setStats(stats_);  // the slots follow the new order
+  for (SystemOf& known : systemOf_) known = {};  // a new system may be the answer now
+  setStats(stats_);                              // the slots follow the new order
 }
+
+WorldSystem* World::findSystem(SystemTypeId id, bool (*is)(const WorldSystem*)) const {
+  WorldSystem* found = nullptr;
+  for (auto& s : systems_)
+    if (is(s.get())) {
+      found = s.get();
+      break;
+    }
+  if (id >= systemOf_.size()) systemOf_.resize(id + 1);
+  systemOf_[id] = {found, true};
+  return found;
+}
+
+namespace world_system_detail {
+SystemTypeId next() {
+  static std::atomic<SystemTypeId> count{0};
+  return count++;
+}
+}  // namespace world_system_detail
 
 // ---- destruction ----
 void World::destroyNow(SceneObject* root) {

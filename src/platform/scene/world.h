@@ -103,11 +103,14 @@ class World {
   /// statsName, drawing apart, the rest as the game's. The runner ends each frame (frameDone).
   void setStats(FrameStats* stats);
   FrameStats* stats() const { return stats_; }
+  /// The first installed system that is an S (in priority order), or null. The answer for each
+  /// S is kept until the next addSystem: after the first call it is one table read.
   template <class S>
   S* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+    const SystemTypeId id = systemTypeId<S>();
+    if (id < systemOf_.size() && systemOf_[id].known) return static_cast<S*>(systemOf_[id].system);
+    return static_cast<S*>(
+        findSystem(id, [](const WorldSystem* s) { return dynamic_cast<const S*>(s) != nullptr; }));
   }
 
   // ---- queries ----
@@ -232,6 +235,12 @@ class World {
   RoutineScheduler routines_;
   CallScheduler calls_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct SystemOf {
+    WorldSystem* system = nullptr;
+    bool known = false;  // false: not asked since the last addSystem
+  };
+  mutable std::vector<SystemOf> systemOf_;  // index: SystemTypeId
+  WorldSystem* findSystem(SystemTypeId id, bool (*is)(const WorldSystem*)) const;
   FrameStats* stats_ = nullptr;
   std::vector<int> systemSlots_;  // the stats slot of each system, in systems_ order
   /// Runs hook(system) for every system in priority order, timing each when stats are on.

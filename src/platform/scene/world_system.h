@@ -3,11 +3,24 @@
 // after the fixedTicks, navigation and animation after the ticks, the renderer draws. Systems run
 // in priority order (lower first) and never own game state.
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace tp {
+
+/// A small dense number per system class (or base class a system is asked for by), handed out
+/// on first use, so that World::system<S>() reads a table instead of casting every system.
+using SystemTypeId = uint32_t;
+namespace world_system_detail {
+SystemTypeId next();
+}
+template <class S>
+SystemTypeId systemTypeId() {
+  static const SystemTypeId id = world_system_detail::next();
+  return id;
+}
 
 /// What a loaded scene file says about itself.
 struct SceneInfo {

@@ -167,6 +167,42 @@ TEST(SqlitePrefStore, SaveSoonCommitsOnTheWriterThreadAndKeepsWhatItCouldNotWrit
   EXPECT_EQ(SqlitePrefStore::open(dir.path())->getInt("coins"), 4);
 }
 
+// waitForSaves is the point a killed game waits for: everything handed to saveSoon is in the file
+// (read by another connection) when it returns true, and a refused commit returns false with its
+// keys pending again, while the game goes on reading its own values.
+TEST(SqlitePrefStore, WaitForSavesReturnsWithTheHandedOverKeysInTheFile) {
+  TempDir dir;
+  auto store = SqlitePrefStore::open(dir.path());
+  EXPECT_TRUE(store->waitForSaves()) << "nothing handed over: nothing to wait for";
+  store->setInt("coins", 5);
+  store->setString("tank", "reef");
+  store->saveSoon();
+  ASSERT_TRUE(store->waitForSaves());
+  EXPECT_FALSE(store->hasUnsavedChanges());
+  {
+    RawDb check(prefsFile(dir));
+    EXPECT_EQ(check.rows("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"coins|5", "tank|reef"}));
+  }
+
+  store->setBusyTimeout(std::chrono::milliseconds(20));
+  LogCapture log;
+  {
+    RawDb locker(prefsFile(dir));
+    locker.mustExec("BEGIN EXCLUSIVE");
+    store->setInt("coins", 6);
+    store->saveSoon();
+    EXPECT_FALSE(store->waitForSaves()) << "the writer could not commit";
+    EXPECT_TRUE(store->hasUnsavedChanges()) << "its keys are pending again";
+    EXPECT_EQ(store->getInt("coins"), 6);
+    locker.mustExec("ROLLBACK");
+  }
+  store->saveSoon();
+  ASSERT_TRUE(store->waitForSaves());
+  RawDb check(prefsFile(dir));
+  EXPECT_EQ(check.rows("SELECT value FROM prefs WHERE key = 'coins'"), (std::vector<std::string>{"6"}));
+}
+
 TEST(SqlitePrefStore, ARefusedCommitStaysPendingAndIsRetried) {
   TempDir dir;
   auto store = SqlitePrefStore::open(dir.path());

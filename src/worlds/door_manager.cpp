@@ -1,31 +1,27 @@
-#include "customers/door_manager.h"
+#include "worlds/door_manager.h"
 
 #include <spdlog/spdlog.h>
 
-#include "customers/world_gate.h"
 #include "platform/anim/animator.h"
 #include "platform/scene/scene_object.h"
+#include "worlds/world_switch.h"
 
 namespace tp {
 
-IWorldGate* DoorManager::Gate() const {
-  return dynamic_cast<IWorldGate*>(ConnectedSwitch.get());
-}
-
 bool DoorManager::reached() const {
-  IWorldGate* g = Gate();
+  WorldSwitch* g = Gate();
   return g && g->ReachedLevel();
 }
 
 void DoorManager::onStart() {
-  if (IWorldGate* g = Gate()) {
-    locked_ = g->OnLockEntrance().subscribe(this, &DoorManager::Locked);
+  if (WorldSwitch* g = Gate()) {
+    locked_ = g->OnLockEntrance.subscribe(this, &DoorManager::Locked);
   } else if (!warned_) {
     warned_ = true;
     spdlog::warn(
-        "DoorManager '{}': \"ConnectedSwitch\" is {}; point it at the world gate of this door. The door "
-        "stays as authored",
-        object().name(), ConnectedSwitch ? "not a world gate" : "not set");
+        "DoorManager '{}': \"ConnectedSwitch\" is not set; point it at the world gate of this door. The "
+        "door stays as authored",
+        object().name());
   }
   invoke(&DoorManager::LateStart, 0);
 }

@@ -1,0 +1,31 @@
+#include "worlds/beach_tutorial.h"
+
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+#include "worlds/world_switch.h"
+
+namespace tp {
+
+Vec3 BeachTutorial::BasePoint() const {
+  return object().position();
+}
+
+void BeachTutorial::TutorialPrepare() {
+  object().setActive(false);
+}
+
+void BeachTutorial::OnTutorialTargeted() {
+  object().setActive(true);
+  running_ = true;
+  onTutorialStart_();
+}
+
+void BeachTutorial::onTriggerEnter(Collider& other) {
+  // the player's own walk counts, never a worker passing by
+  if (!running_ || !WorldSwitch::IsPlayerBody(other)) return;
+  running_ = false;
+  onTutorialComplete_();
+  object().setActive(false);
+}
+
+}  // namespace tp
