@@ -40,7 +40,8 @@ struct WorkerAfternoon {
     if (!storage) std::abort();
     SceneObject* crew = hired->object().parent();
     for (int i = 1; i <= 2; ++i) {
-      SceneObject* o = p.w->instantiate("Worker", crew, hired->object().position() + Vec3(1.2f * i, 0, 0), Quat(1, 0, 0, 0));
+      SceneObject* o = p.w->instantiate("Worker", crew, hired->object().position() + Vec3(1.2f * i, 0, 0),
+                                        Quat(1, 0, 0, 0));
       if (!o) std::abort();
       o->getComponent<WorkerData>()->TargetStorage = storage;
     }

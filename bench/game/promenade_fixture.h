@@ -96,7 +96,8 @@ struct Promenade {
     fillTanks();
     int phases[8] = {};
     for (Customer_Buyer* b : w->findComponents<Customer_Buyer>(true)) ++phases[static_cast<int>(b->phase())];
-    std::fprintf(stderr, "phases: pooled %d looking %d waiting %d queueing %d cashier %d paying %d leaving %d\n",
+    std::fprintf(stderr,
+                 "phases: pooled %d looking %d waiting %d queueing %d cashier %d paying %d leaving %d\n",
                  phases[0], phases[1], phases[2], phases[3], phases[4], phases[5], phases[6]);
     for (int i = 0; i < 600; ++i) w->frame(1.0f / 60);
     warm = true;

@@ -13,8 +13,8 @@
 #include "platform/time/time.h"
 #include "player/character.h"
 #include "player/player_controller.h"
-#include "ui/camera_controller.h"
 #include "ui/camera_anim_manager.h"
+#include "ui/camera_controller.h"
 
 namespace tp {
 

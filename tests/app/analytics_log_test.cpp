@@ -80,7 +80,8 @@ TEST(AnalyticsLog, ABalanceRunReportsWhatHappenedWithTheTablesNames) {
       EXPECT_TRUE(type == "level_start" || type == "level_complete") << line;
     }
   }
-  EXPECT_TRUE(unknown.empty()) << "names the table does not list, e.g. " << (unknown.empty() ? "" : unknown[0]);
+  EXPECT_TRUE(unknown.empty()) << "names the table does not list, e.g. "
+                               << (unknown.empty() ? "" : unknown[0]);
   for (const char* row : {"RetentionDay", "PlaytimeMinutes", "Fish_Catch", "Aquarium_Open", "Cash_Picked",
                           "Money_Spent", "Swim_Time"})
     EXPECT_TRUE(kinds.contains(row)) << row << " never sent in " << lines << " lines";

@@ -20,6 +20,7 @@
 #include "platform/ui/ui_module.h"
 #include "player/player_controller.h"
 #include "player/player_module.h"
+#include "staff/staff_module.h"
 #include "support/test_world.h"
 #include "ui/game_ui_module.h"
 #include "worlds/worlds_module.h"
@@ -45,6 +46,7 @@ class GameUiTest : public ::testing::Test {
     registerFishTypes(r);
     registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
     registerWorldsTypes(r);     // its road exit and its tutorial
+    registerStaffTypes(r);      // its workers and their station
     installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());
