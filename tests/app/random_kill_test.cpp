@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/dvr.h"
 #include "platform/time/random.h"
 #include "support/run_binary.h"
 
@@ -193,19 +195,84 @@ std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, s
   return p;
 }
 
-// The authored price of every pay-to-unlock area of Sunny Bay, by its save key: an area whose key
-// is absent has been paid nothing, so what went into it is its price minus what is left.
+nlohmann::json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in);
+}
+
+// The FishLevel a fish template sets, wherever in it (0 when none).
+int fishLevelIn(const nlohmann::json& j) {
+  if (j.is_object()) {
+    if (auto it = j.find("FishLevel"); it != j.end() && it->is_number_integer()) return it->get<int>();
+    for (const auto& [k, v] : j.items())
+      if (const int l = fishLevelIn(v)) return l;
+  } else if (j.is_array()) {
+    for (const auto& v : j)
+      if (const int l = fishLevelIn(v)) return l;
+  }
+  return 0;
+}
+
+// "@Area_Crab:CashArea" -> "Area_Crab"
+std::string refId(const nlohmann::json& ref) {
+  std::string s = ref.is_string() ? ref.get<std::string>() : "";
+  if (!s.empty() && s[0] == '@') s.erase(0, 1);
+  return s.substr(0, s.find_first_of(":/"));
+}
+
+// The price of every pay-to-unlock area of every world, by its save key (<WorldKey><guid>"Cash"):
+// an area whose key is absent has been paid nothing, so what went into it is its price minus what
+// is left. The price is the authored one, or, for the areas a CashAreaABTest prices, the game's
+// default table: the tank's fish level's aquarium price, and the world-two door's price.
 const std::map<std::string, long long>& areaPrices() {
   static const std::map<std::string, long long> prices = [] {
     std::map<std::string, long long> out;
-    std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
-      if (o.contains("guid") && o.contains("set") && o["set"].contains("CashArea"))
-        out["World_1" + o["guid"].get<std::string>() + "Cash"] = o["set"]["CashArea"].value("CashAmount", 0);
-      for (const auto& c : o.value("children", nlohmann::json::array())) walk(c);
-    };
-    for (const auto& o : scene["objects"]) walk(o);
+    for (const auto& file : fs::directory_iterator(TP_ASSETS_DIR "/scenes")) {
+      const std::string name = file.path().filename().string();
+      if (name.size() < 3 || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+      const std::string world = "World_" + std::to_string(std::stoi(name.substr(0, name.find('_'))));
+      const nlohmann::json scene = readJson(file.path());
+      std::map<std::string, const nlohmann::json*> byId;
+      std::vector<const nlohmann::json*> abTests;
+      // pointers into `scene` itself (value() would hand out copies)
+      static const nlohmann::json kNone = nlohmann::json::array();
+      const auto list = [](const nlohmann::json& o, const char* k) -> const nlohmann::json& {
+        return o.contains(k) && o[k].is_array() ? o[k] : kNone;
+      };
+      std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        if (!o.is_object()) return;
+        if (o.contains("id") && o["id"].is_string()) byId[o["id"].get<std::string>()] = &o;
+        for (const auto& c : list(o, "components"))
+          if (c.is_object() && c.value("type", "") == "CashAreaABTest") abTests.push_back(&c);
+        for (const auto& c : list(o, "children")) walk(c);
+      };
+      for (const auto& o : scene["objects"]) walk(o);
+      const auto keyOf = [&](const std::string& id) -> std::string {
+        auto it = byId.find(id);
+        if (it == byId.end() || !it->second->contains("guid")) return "";
+        return world + (*it->second)["guid"].get<std::string>() + "Cash";
+      };
+      for (const auto& [id, o] : byId)
+        if (o->contains("guid") && o->contains("set") && (*o)["set"].contains("CashArea"))
+          out[keyOf(id)] = (*o)["set"]["CashArea"].value("CashAmount", 0);
+      for (const nlohmann::json* t : abTests) {
+        for (const auto& ref : t->value("TargetAquariums", nlohmann::json::array())) {
+          auto area = byId.find(refId(ref));
+          if (area == byId.end()) continue;
+          const nlohmann::json& area_ = *area->second;
+          if (!area_.contains("set") || !area_["set"].contains("CashArea")) continue;
+          auto tank = byId.find(refId(area_["set"]["CashArea"].value("Target", nlohmann::json())));
+          if (tank == byId.end() || !tank->second->contains("set") ||
+              !(*tank->second)["set"].contains("Aquarium"))
+            continue;
+          const std::string kind = (*tank->second)["set"]["Aquarium"].value("FishType", "");
+          const int level =
+              fishLevelIn(readJson(fs::path(TP_ASSETS_DIR) / "templates" / ("Fish_" + kind + ".json")));
+          out[keyOf(area->first)] = tp::DVR::AquariumPrice(level);
+        }
+        if (t->contains("World2Buy")) out[keyOf(refId((*t)["World2Buy"]))] = tp::DVR::Values().WORLD_TWO_DOOR;
+      }
+    }
     return out;
   }();
   return prices;
