@@ -138,13 +138,15 @@ void Storage::onStart() {
   if (!Spawner) Spawner = object().getComponent<FishSpawner>();
   if (Spawner && !Spawner->TargetTank) Spawner->TargetTank = Tank;
   if (!Zone) Zone = object().getComponentInChildren<TriggerZone>(true);
-  if (TriggerZone* zone = Zone.get())
+  if (TriggerZone* zone = Zone.get()) {
     zone_ = zone->OnEnter.subscribe(this, &Storage::zoneEnter);
-  else
+    stay_ = zone->OnStay.subscribe(this, &Storage::zoneStay);
+  } else {
     spdlog::error(
         "Storage \"{}\": no zone; nobody can take fish out or pour them in. Add a child with a "
         "trigger collider and a TriggerZone, or set Zone",
         object().name());
+  }
 
   StorageMax = UpgradeCapacity(Type);
   if (Type == StorageType::Net)
@@ -193,6 +195,7 @@ void Storage::onDisable() {
 void Storage::onDestroy() {
   save_.reset();
   zone_.reset();
+  stay_.reset();
   capacity_.reset();
 }
 
@@ -326,6 +329,16 @@ void Storage::zoneEnter(Collider& other) {
     CurrentContainer = carrier;
     CurrentCollect = startRoutine(collect());
   }
+}
+
+void Storage::zoneStay(Collider& other) {
+  // A worker that came in while another was pouring, or that napped here with its load while the
+  // storage was full, pours as soon as there is room: otherwise it would stand here for good.
+  if (!CollectWorker || Collecting() || IsFilled() || other.object().tag() != kStorageCarrierTag) return;
+  Carrier* carrier = other.object().getComponentInParent<Carrier>();
+  if (!carrier || carrier->IsPlayer() || carrier->InventoryItems <= 0) return;
+  CurrentContainer = carrier;
+  CurrentCollect = startRoutine(collect());
 }
 
 TimedRoutine Storage::give(Carrier& player) {

@@ -3,7 +3,9 @@
 // filled by hired workers pouring their catch in (CollectWorker); a net storage by its
 // fish-gathering net (FishGatherer) with golden fish. The player walking into its zone is handed the
 // fish one every DepleteRate seconds, as many as the bag has room for (golden fish need no room:
-// they turn into cash when taken).
+// they turn into cash when taken). A worker standing in the zone with fish pours them in as soon as
+// there is room and nobody else is pouring (one who came in while another poured, or napped there
+// while the storage was full), not only when it steps in.
 //
 // The storage owns its content (oldest first) and its saved record; its capacity StorageMax is the
 // class-wide Capacity of the matching upgrade (ShopButton_WSCapacity for Worker,
@@ -148,6 +150,7 @@ class Storage : public Component {
 
  private:
   void zoneEnter(Collider& other);
+  void zoneStay(Collider& other);
   TimedRoutine give(Carrier& player);
   TimedRoutine collect();
   void sendFlying(Fish& fish);
@@ -163,6 +166,7 @@ class Storage : public Component {
   std::vector<std::pair<int, int>> parked_;  // (ItemType number, count) held but not in the tank
   std::vector<std::pair<int, int>> handed_;  // consumable fish given whose value has not arrived
   Subscription zone_;
+  Subscription stay_;
   Subscription capacity_;
   Subscription save_;
   bool started_ = false;

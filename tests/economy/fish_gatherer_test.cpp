@@ -2,7 +2,11 @@
 // back), a golden fish every 3600 / FishPerHour seconds while there is space, and its saved date.
 #include "economy/fish_gatherer.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/prefs/prefs_store.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/time/wall_clock.h"
 #include "storage_scene.h"
 
@@ -108,6 +112,58 @@ TEST_F(FishGathererTest, OnlyAnUnlockedNetWritesItsDate) {
   tw.step(30);
   LevelLoad::OnSaveData();
   EXPECT_EQ(Prefs::getString("World_1GatheredFish"), WallClock::localNow().toText());
+}
+
+}  // namespace
+}  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+// The net's data as the scene check sees it: every bad table or value is named with its file, its
+// JSON path and what was expected, and the game refuses the file instead of running it.
+TEST_F(FishGathererTest, BadNetDataIsNamedWithItsFilePathAndWhatWasExpected) {
+  struct Case {
+    const char* name;
+    const char* component;
+    const char* expect;
+  } cases[] = {
+      {"Costs shorter than the fish an hour",
+       R"("type": "ShopButton_NetSpeed", "Costs": [0, 400], "PerHourLevel": [30, 45, 60])",
+       "PerHourLevel has 3 values but Costs has 2"},
+      {"empty Costs", R"("type": "ShopButton_NetSpeed", "Costs": [], "PerHourLevel": [])", "Costs is empty"},
+      {"no fish an hour", R"("type": "ShopButton_NetSpeed", "Costs": [0, 400], "PerHourLevel": [30, 0])",
+       "PerHourLevel/1: expected"},
+      {"a negative capacity",
+       R"("type": "ShopButton_NSCapacity", "Costs": [0, 300], "CapacityLevels": [10, -5])",
+       "CapacityLevels/1: expected a whole number >= 0, got -5"},
+      {"Costs shorter than the capacities",
+       R"("type": "ShopButton_NSCapacity", "Costs": [0], "CapacityLevels": [10, 15])",
+       "CapacityLevels has 2 values but Costs has 1"},
+      {"a storage handing out faster than time", R"("type": "Storage", "DepleteRate": -1)",
+       "DepleteRate: expected"},
+      {"a storage kind that does not exist", R"("type": "Storage", "Type": "Ship")",
+       "expected one of Worker, Net"},
+      {"a golden fish worth less than nothing", R"("type": "GoldenFish", "BaseValue": -10)",
+       "BaseValue: expected"},
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_net_check";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / "01_bad_net.json";
+    std::ofstream(file) << R"({ "objects": [ { "id": "A" }, { "id": "Net", "components": [ {)" << c.component
+                        << " } ] } ] }";
+    const auto problems = checkFiles(world(), {file});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("01_bad_net.json"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("/objects/1/components/0"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find(c.expect), std::string::npos) << problems[0];
+    std::string error;
+    EXPECT_FALSE(world().loadSceneFile(file, &error)) << "the game refuses it, whole";
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
