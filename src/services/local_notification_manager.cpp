@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
@@ -50,14 +51,19 @@ void LocalNotificationManager::onStart() {
   n.deleteChannel(ChannelId());  // a channel that does not exist yet is fine
   n.registerChannel(ChannelId(), channelName + " Channel", NotificationImportance::Default);
   n.cancelAll();
+  // The store-backed schedule changes with the next commit; a game killed before its first save
+  // would otherwise leave the reminders of its last quit pending while it is being played.
+  Prefs::saveSoon();
 }
 
 void LocalNotificationManager::onPause(bool paused) {
   if (instance_.get() != this) return;
-  if (paused)
+  if (paused) {
     ScheduleAll();
-  else
+  } else {
     Services::notifications().cancelAll();
+    Prefs::saveSoon();  // back in the foreground: nothing pending, for good
+  }
 }
 
 void LocalNotificationManager::onQuit() {

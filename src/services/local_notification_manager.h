@@ -5,7 +5,9 @@
 // cancel everything pending; going to the background and quitting schedule the authored list
 // again, relative to today's `startClock`:r (r random in [0, minuteRange]) with the current
 // seconds. The schedule itself belongs to the notification service (Services::notifications(),
-// in the store's two notification tables), which `tidepool notifications list` prints.
+// in the store's two notification tables), which `tidepool notifications list` prints. Clearing
+// at start and on return commits the store at once, so a game killed soon after never leaves the
+// last quit's reminders pending.
 //
 // Every notification: big-text style, the entry's title and text, small icon "icon_0", large
 // icon "icon_1", the accent colour, on the channel `channelName` + "_channel" (named
