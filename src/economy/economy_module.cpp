@@ -19,6 +19,7 @@
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
+#include "economy/show_case_panel.h"
 #include "economy/storage.h"
 #include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
@@ -60,6 +61,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
   r.add<IdleRewardScreen>("IdleRewardScreen");
+  r.add<ShowCasePanel>("ShowCasePanel");
   r.add<ShopStation>("ShopStation");
   r.add<Storage>("Storage");
   r.add<GoldenFish>("GoldenFish");

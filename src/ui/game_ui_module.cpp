@@ -2,6 +2,9 @@
 #include "ui/camera_anim_manager.h"
 #include "ui/camera_controller.h"
 #include "ui/camera_focus_manager.h"
+#include "ui/rate_star.h"
+#include "ui/rate_us_screen.h"
+#include "ui/render_pack.h"
 
 #include "platform/scene/assets.h"
 #include "platform/scene/type_registry.h"
@@ -49,6 +52,9 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<CameraController>("CameraController");
   r.add<CameraFocusManager>("CameraFocusManager");
   r.add<CameraAnimManager>("CameraAnimManager");
+  r.add<RateStar>("RateStar");
+  r.add<RateUsScreen>("RateUsScreen");
+  r.add<RenderPack>("RenderPack");
   Assets::registerDataCheck("sound_events", &HyperAudioEvent::checkTable);
 }
 

@@ -14,6 +14,7 @@
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "ui/camera_anim_manager.h"
+#include "ui/camera_controller.h"
 
 namespace tp {
 
@@ -76,6 +77,7 @@ void OverWorldManager::onStart() {
     if (!rig)
       if (Camera* c = Camera::main()) rig = &c->object();
     if (rig) rig->setPosition(rig->position() + (to - from));
+    if (CameraController* cam = CameraController::Instance()) cam->Snap();  // no swoop from the old spot
   }
   if (PlayerController* p = PlayerController::Instance()) {
     p->ActivateOutline(false);

@@ -50,16 +50,20 @@ TEST_P(AutopilotNet, WalksIntoTheNetStorageAndSellsItsGoldenFish) {
   fs::remove_all(data);
   const std::string dir = " --data-dir " + data.string();
   // the four tanks and the net bought, no cash, eight golden fish waiting
-  for (const std::string& set : std::vector<std::string>{"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash int 0", "World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash int 0",
-        "World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash int 0", "World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash int 0",
-        "World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash int 0", "player_Level_ int 4", "World_1CashCheck int 0",
-        "Currency_Cash int 0", std::string(kNetStorage) + R"( string '{"m_keys":[36],"m_values":[8]}')"})
+  for (const std::string& set :
+       std::vector<std::string>{"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash int 0",
+                                "World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash int 0",
+                                "World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash int 0",
+                                "World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash int 0",
+                                "World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash int 0",
+                                "player_Level_ int 4", "World_1CashCheck int 0", "Currency_Cash int 0",
+                                std::string(kNetStorage) + R"( string '{"m_keys":[36],"m_values":[8]}')"})
     ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set " + set + dir).code, 0) << set;
 
   // 60 simulated seconds: the start menu, the walk round the quay to the storage
-  const auto game = tp::test::runBinary(TP_BINARY, std::string("--headless --seed 2 --frames 3600 --log-level warn") +
-                                                       (autoplay ? " --autoplay" : "") + " --assets " TP_ASSETS_DIR +
-                                                       dir);
+  const auto game =
+      tp::test::runBinary(TP_BINARY, std::string("--headless --seed 2 --frames 3600 --log-level warn") +
+                                         (autoplay ? " --autoplay" : "") + " --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
   if (autoplay) {

@@ -35,7 +35,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
       {"DiveStyle_2", "int"},
-      {"NetSpeed_", "int"},
+      {"NetSpeed_", "int"},  // the fixed-seed run buys a net upgrade once the tutorial has passed the till
       {"NetStorageCap_", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},

@@ -225,5 +225,30 @@ TEST_F(FishBehaviour, AFishWithoutATankOrWithoutCanMoveStaysStill) {
   EXPECT_FALSE(fish->IsJumping());
 }
 
+// A fish dropped into the water (or caught) splashes: the splash is placed where it hit and goes
+// back to its pool after its duration, so splash after splash reuses the same few instances.
+TEST_F(FishBehaviour, SplashesGoBackToTheirPool) {
+  Fish* fish = fishOf(ItemType::ClownFish, tank, Vec3(0, -1, 0));
+  ASSERT_TRUE(fish->CatchPs);
+  fish->HitWaterSurface(-0.5f);
+  const int size = PoolManager::Size(fish->CatchPs.name);
+  ASSERT_GE(size, 1) << "the splash comes from its pool";
+  EXPECT_EQ(PoolManager::Available(fish->CatchPs.name), size - 1);
+  int out = 0;
+  for (ParticlePool* fx : world().findComponents<ParticlePool>())
+    if (fx->object().name().starts_with(fish->CatchPs.name)) {
+      ++out;
+      EXPECT_NEAR(fx->object().position().y, -0.5f, 1e-4f) << "at the water's surface";
+      EXPECT_NEAR(fx->object().lossyScale().x, fish->WaterSplashSize, 1e-4f);
+    }
+  EXPECT_EQ(out, 1);
+  for (int i = 0; i < 30; ++i) {
+    tw.step(120);  // two seconds: longer than a splash lasts
+    EXPECT_EQ(PoolManager::Available(fish->CatchPs.name), size) << "every splash is back, after " << i;
+    fish->HitWaterSurface(-0.5f);
+  }
+  EXPECT_EQ(PoolManager::Size(fish->CatchPs.name), size) << "the pool never grew";
+}
+
 }  // namespace
 }  // namespace tp::test

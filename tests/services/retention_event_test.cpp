@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/prefs/pref_codecs.h"
+#include "services/analytics_manager.h"
 #include "services/memory_analytics.h"
 #include "services/retention_event.h"
 #include "services_fixture.h"
@@ -69,6 +70,19 @@ TEST_F(RetentionTest, AnUnreadableFirstDayIsLeftAloneAndSendsNothing) {
   startAt("2026-03-12 10:00:00");
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(tw.prefs().getString("Retention_FirstDay"), "yesterday") << "the installation day is never moved";
+}
+
+TEST_F(RetentionTest, ProgressionStatusesTheServiceDoesNotKnowGoAsUndefined) {
+  using S = AnalyticsManager::ProgressionStatus;
+  const std::pair<int, S> cases[] = {{0, S::Undefined}, {1, S::Start},     {2, S::Complete},
+                                     {3, S::Fail},      {4, S::Undefined}, {-1, S::Undefined}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(AnalyticsManager::ConvertProgressionStatus(in), out) << in;
+  AnalyticsManager::TrackProgressionEvent(static_cast<S>(7), "Ad", "IdleReward", 0);
+  AnalyticsManager::TrackDesignEvent("Tip_Collect");
+  ASSERT_EQ(analytics->Events().size(), 2u);
+  EXPECT_EQ(analytics->Events()[0].status, 0);
+  EXPECT_EQ(analytics->Events()[0].names, (std::vector<std::string>{"Ad", "IdleReward"}));
+  EXPECT_EQ(analytics->Events()[1].value, 0.0f) << "design events carry 0 unless a value is given";
 }
 
 }  // namespace

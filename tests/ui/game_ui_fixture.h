@@ -45,8 +45,8 @@ class GameUiTest : public ::testing::Test {
     registerPlayerControllerTypes(r);
     registerFishTypes(r);
     registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
+    registerStaffTypes(r);      // its fishers' station and their storage
     registerWorldsTypes(r);     // its road exit and its tutorial
-    registerStaffTypes(r);      // its hired fisher
     installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());
