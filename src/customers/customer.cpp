@@ -1,6 +1,8 @@
 #include "customers/customer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -55,6 +57,8 @@ Customer* Customer::Create(const Vec3& Pos, const TemplateRef&, bool, bool) {
 void Customer::SetDestination(const Vec3& destination, std::function<void()> ReachCallBack) {
   IsMoving = true;
   ReackCallBack = std::move(ReachCallBack);
+  jamBest_ = std::numeric_limits<float>::infinity();
+  jamTime_ = 0;
   NavAgent* a = Agent.get();
   if (!a || !a->setDestination(destination)) {
     // Nowhere to walk (no agent, or the agent is off): arrive at once rather than stand for ever.
@@ -69,6 +73,22 @@ void Customer::SetDestination(const Vec3& destination, std::function<void()> Rea
     ReackCallBack = nullptr;
     if (cb) cb();
   }
+}
+
+void Customer::watchForJam(NavAgent& agent) {
+  const float left = agent.remainingDistance();
+  if (agent.isStopped || left < jamBest_ - kJamProgress) {  // halted on purpose, or getting on
+    jamBest_ = left;
+    jamTime_ = 0;
+    return;
+  }
+  jamTime_ += Time::delta;
+  if (jamTime_ < kJamSeconds) return;
+  const Vec3 target = agent.destination();
+  spdlog::debug("Customer \"{}\": jammed {:.1f} m short of ({:.1f}, {:.1f}, {:.1f}); set down there",
+                object().name(), left, target.x, target.y, target.z);
+  if (!agent.warp(target)) object().setPosition(target);
+  agent.resetPath();  // arrives below, this very tick
 }
 
 void Customer::SetDesiredRot(const Quat& q) {
@@ -101,6 +121,7 @@ void Customer::tick() {
     } else {
       Vec3 flat(v.x, 0, v.z);
       if (glm::dot(flat, flat) > 1e-8f) DesiredRot = lookRotation(flat);
+      watchForJam(*agent);
     }
     // The agent stops within max(stopping distance, its arrive distance); arriving means the same here.
     const float stopAt = std::max(agent->stoppingDistance, NavAgent::kArriveDistance) + 1e-3f;

@@ -1,7 +1,10 @@
 #pragma once
 // Customer: what every walking customer shares. A pooled character that walks with the NavAgent on
 // its object to a point and calls back once on arrival, turns its body (Graphic) smoothly towards
-// DesiredRot, and tells the body's animator whether it walks. The kinds (buyers, watchers,
+// DesiredRot, and tells the body's animator whether it walks. A walker jammed among other
+// customers (the crowd's avoidance can hold two of them nose to nose, or one against somebody
+// standing on its spot) that gains less than kJamProgress metres on its path for kJamSeconds is
+// set down at its destination, so a queue or a tank never waits on it for good. The kinds (buyers, watchers,
 // special customers) decide where to go and what to do on arrival; the agent owns the position.
 //
 // Hand-out: Customer::Spawn (or a kind's Spawn) takes an instance from the template's pool and
@@ -43,6 +46,9 @@ class Customer : public PooledObject {
   static constexpr int kCarryLayer = 1;
   /// Squared agent speed (m²/s²) above which the body plays its walk.
   static constexpr float kRunningSpeedSq = 0.1f;
+  /// A walk that gains less than kJamProgress metres in kJamSeconds is jammed (see above).
+  static constexpr float kJamSeconds = 8.0f;
+  static constexpr float kJamProgress = 0.5f;
 
   /// An instance of `tpl` taken from its pool at `Pos`, with the kind's Create run on it. Null
   /// when the template is missing or holds no Customer (the pool or this says why).
@@ -80,7 +86,11 @@ class Customer : public PooledObject {
   void SetRunning(bool running);
 
  private:
+  void watchForJam(NavAgent& agent);
+
   bool hasRunning_ = false;  // the controller has "IsRunning"
+  float jamBest_ = 0;        // metres left at the walk's best progress since it last gained kJamProgress
+  float jamTime_ = 0;        // seconds since then
 };
 
 /// The "Customer" that AnimEventManager on a customer body looks for: forwards WatchFinished to

@@ -99,10 +99,11 @@ const std::map<std::string, std::vector<long long>>& upgradeCosts() {
     std::map<std::string, std::vector<long long>> out;
     std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
     const nlohmann::json scene = nlohmann::json::parse(in);
-    const std::map<std::string, std::string> keys = {{"ShopButton_Capacity", "PlayerCapacity_"},
-                                                     {"ShopButton_Speed", "PlayerSpeed_"},
-                                                     {"ShopButton_NetSpeed", "NetSpeed_"},
-                                                     {"ShopButton_NSCapacity", "NetStorageCap_"}};
+    const std::map<std::string, std::string> keys = {
+        {"ShopButton_Capacity", "PlayerCapacity_"},    {"ShopButton_Speed", "PlayerSpeed_"},
+        {"ShopButton_NetSpeed", "NetSpeed_"},          {"ShopButton_NSCapacity", "NetStorageCap_"},
+        {"ShopButton_WCapcity", "WorkerCapcity_"},     {"ShopButton_WSpeed", "WorkerSpeed"},
+        {"ShopButton_WSCapacity", "WorkerStorageCap_"}};
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
       // a panel authored as a template (the net's) has its buttons in the template's file
       if (o.contains("template") && o["template"].is_string()) {

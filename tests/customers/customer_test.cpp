@@ -135,6 +135,26 @@ TEST_F(CustomerTest, ADestinationWithinTheStoppingDistanceCallsBackOnTheFirstTic
   EXPECT_EQ(calls, 1) << "once only";
 }
 
+// Somebody standing on the spot a walker is sent to holds it off for good (the crowd keeps them a
+// body apart): after a while without getting closer it is set down there and arrives, once.
+TEST_F(CustomerTest, AWalkerJammedShortOfItsSpotIsSetDownThere) {
+  load(0, 0);
+  Walker* standing = walker(Vec3(6, 0, -10), 0.1f);
+  Walker* w = walker(Vec3(-6, 0, -10), 0.1f);
+  tw.step();
+  const Vec3 spot = standing->object().position();
+  int arrivals = 0;
+  w->SetDestination(spot, [&] { ++arrivals; });
+  // walking the 12 m takes under 4 s; then it stands a body short of the spot
+  ASSERT_TRUE(runUntil([&] { return glm::distance(w->object().position(), spot) < 1.0f; }, 6));
+  tw.step(60 * 4);
+  EXPECT_EQ(arrivals, 0) << "a walker pressing on is not set down at once";
+  ASSERT_TRUE(runUntil([&] { return arrivals > 0; }, Customer::kJamSeconds + 2));
+  EXPECT_LE(glm::distance(w->object().position(), spot), 0.2f);
+  tw.step(120);
+  EXPECT_EQ(arrivals, 1) << "once only";
+}
+
 TEST_F(CustomerTest, WalksThereTurningItsBodySmoothlyAndCanBeSentOnFromTheCallback) {
   load(0, 0);
   Walker* w = walker(Vec3(-6, 0, -10), 0.1f);
