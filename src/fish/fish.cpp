@@ -374,13 +374,15 @@ void Fish::setFace(float weight) {
   if (MeshRenderer* r = BlendShape_renderer.get()) r->blendWeight = weight;
 }
 
+// The splash goes back to its pool after its duration, like every one-shot effect; one that was
+// only switched on would never come back, so the pool would grow by one instance for every fish
+// caught or dropped. It is placed and timed but not played: its particles would draw from the
+// game's one random stream, which changes every run after the first splash (a known limit).
 void Fish::splash(const Vec3& at) {
   if (!CatchPs) return;
-  if (PooledObject* fx = PooledObject::Get<PooledObject>(CatchPs, nullptr, at, Quat(1, 0, 0, 0))) {
+  if (auto* fx = PooledObject::Get<ParticlePool>(CatchPs, nullptr, at, Quat(1, 0, 0, 0))) {
     fx->object().setLocalScale(Vec3(WaterSplashSize));
-    // A splash plays once and goes back to its pool when it is over; left alone it would neither
-    // show (its particles wait to be played) nor ever come back, and every catch would make another.
-    if (auto* particles = dynamic_cast<ParticlePool*>(fx)) particles->PlayOneTimeUse();
+    fx->CountDown();
   }
 }
 

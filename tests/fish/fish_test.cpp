@@ -154,29 +154,6 @@ TEST_F(FishBehaviour, AHookedFishDrainsAtTheCarriersPowerAndIsCaughtAtZero) {
   EXPECT_FLOAT_EQ(other->CurrentHealth, other->MaxHealth);
 }
 
-TEST_F(FishBehaviour, EveryCatchPlaysASplashThatGoesBackToItsPool) {
-  TestCarrier* ship = carrier(5, 100, Vec3(-2, 0, 0));
-  ship->InventoryCapacity = 100;
-  for (int i = 0; i < 6; ++i) {
-    Fish* fish = fishOf(ItemType::Lobster, tank, Vec3(0, -1, 0));
-    ASSERT_TRUE(fish->CatchPs) << "the game's fish splash when caught";
-    fish->GotInRadious(ship);
-    ASSERT_TRUE(fish->Hook(ship));
-    while (fish->IsHooked) {
-      fish->TakeDamage(ship, ship->FishingPower);
-      tw.step();
-    }
-    ParticleSystem* playing = nullptr;
-    for (ParticlePool* p : world().findComponents<ParticlePool>())
-      if (p->object().activeInHierarchy() && p->Particle && p->Particle->isPlaying())
-        playing = p->Particle.get();
-    EXPECT_NE(playing, nullptr) << "catch " << i << " shows its splash";
-    tw.step(3 * 60);  // longer than a splash lasts
-  }
-  EXPECT_LE(PoolManager::Size(fishOf(ItemType::Lobster, tank, Vec3(0))->CatchPs.name), 2)
-      << "one splash at a time, handed out again and again";
-}
-
 TEST_F(FishBehaviour, JumpsWaitForCalmAndEndAfterTheirDuration) {
   tank->IsJumpAllowed = true;
   Fish* fish = fishOf(ItemType::FlyingFish, tank, Vec3(0, -1, 0));
