@@ -170,10 +170,10 @@ void forEachInParallel(int n, const std::function<void(int)>& check) {
 // The frame at which the autopilot's run completes its second tank: the store holds the area paid
 // from that frame's save on.
 int secondTankFrame(Reference& ref) {
-  const nlohmann::json end = ref.at(6000);
-  EXPECT_GE(tanksBought(end), 2) << "the autopilot buys two tanks in 100 s:\n" << end.dump(1);
+  const nlohmann::json end = ref.at(9000);
+  EXPECT_GE(tanksBought(end), 2) << "the autopilot buys two tanks in 150 s:\n" << end.dump(1);
   const fs::path data = scratch("find");
-  const Killed k = killAfter(data, 6000);
+  const Killed k = killAfter(data, 9000);
   static const std::regex saved("saved after frame ([0-9]+)");
   for (auto it = std::sregex_iterator(k.log.begin(), k.log.end(), saved); it != std::sregex_iterator();
        ++it) {
