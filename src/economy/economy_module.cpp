@@ -1,6 +1,8 @@
 #include "economy/economy_module.h"
 
 #include "core/core_module.h"
+#include "economy/ad_area.h"
+#include "economy/ad_watch_request.h"
 #include "economy/cash.h"
 #include "economy/cash_area.h"
 #include "economy/cash_area_ab_test.h"
@@ -9,12 +11,14 @@
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
+#include "economy/menu_btn_kinds.h"
 #include "economy/money_pop_up.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
+#include "economy/tong_rv.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
@@ -52,6 +56,12 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
   r.add<ShopStation>("ShopStation");
+  r.add<ADWatchRequest>("ADWatchRequest");
+  r.add<ADArea>("ADArea");
+  r.add<Tong_RV>("Tong_RV");
+  r.add<MenuBtn_Bike>("MenuBtn_Bike");
+  r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
+  r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
 }
 
 }  // namespace tp

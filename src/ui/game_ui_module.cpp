@@ -9,6 +9,7 @@
 #include "ui/expand_controller.h"
 #include "ui/hp_bar.h"
 #include "ui/hyper_audio_manager.h"
+#include "ui/interstitial_manager.h"
 #include "ui/loading_bar.h"
 #include "ui/panel_scaler.h"
 #include "ui/resource_tab.h"
@@ -43,6 +44,7 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<LoadingBar>("LoadingBar");
   r.add<Resource_Tab>("Resource_Tab");
   r.add<Collectible_UI>("Collectible_UI");
+  r.add<InterstitialManager>("InterstitialManager");
   Assets::registerDataCheck("sound_events", &HyperAudioEvent::checkTable);
 }
 

@@ -39,6 +39,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"PlayerSpeed_", "int"},
       {"QuitTime_", "string"},
       {"SWimTime_Min", "int"},
+      {"ShownInter", "int"},  // the interstitial schedule
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
