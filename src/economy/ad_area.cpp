@@ -36,6 +36,11 @@ void ADArea::EnableADWatch() {
   if (!OnADStateUpdate.empty()) OnADStateUpdate();
 }
 
+void ADArea::ResetForNewRun() {
+  availableAt_ = 0;
+  resetOnSceneChange();
+}
+
 void ADArea::resetOnSceneChange() {
   OnADStateUpdate.clear();
   HasConnected = false;
@@ -133,21 +138,22 @@ void ADArea::CallAdWatch() {
         // The aquarium the area unlocks names its fish kind through the item table.
         ItemTypeData* table = ItemTypeData::For(ItemData);
         if (const auto* tank = dynamic_cast<const Aquarium*>(target); tank && table) {
-            const ItemIcon& i = table->GetIcon(tank->FishType);
-            if (!i.base.empty()) icon = i.base;
-            if (i.body) tint = *i.body;
-          }
+          const ItemIcon& i = table->GetIcon(tank->FishType);
+          if (!i.base.empty()) icon = i.base;
+          if (i.body) tint = *i.body;
+        }
       }
     popup->SetIcon(icon, tint);
     popup->SetText("NEW", "");
   }
   popup->SetColor(Color{});
   Ref<ADArea> self(this);
-  popup->Activate(true, EventName(), RequiredGem,
-                  [self](bool ok) {
-                    if (ADArea* a = self.get()) a->onResult(ok);
-                  },
-                  false);
+  popup->Activate(
+      true, EventName(), RequiredGem,
+      [self](bool ok) {
+        if (ADArea* a = self.get()) a->onResult(ok);
+      },
+      false);
 }
 
 void ADArea::onResult(bool Succes) {

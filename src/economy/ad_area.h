@@ -37,7 +37,7 @@ class ADArea : public Component {
   bool Custom = false;       ///< icon and header below instead of the target's fish
   std::string CustomIcon;    ///< atlas icon name
   std::string CustomHeader;
-  std::string CustomEvent;  ///< placement name; default "Aquarium"
+  std::string CustomEvent;   ///< placement name; default "Aquarium"
   Ref<SceneObject> Graphic;  ///< what shows and hides; default the first child
   Ref<TriggerZone> Zone;     ///< default the first TriggerZone on the object or its children
 
@@ -65,6 +65,8 @@ class ADArea : public Component {
   static float CoolDownLeft();
   /// Ends the cool-down now: every zone shows again.
   static void EnableADWatch();
+  /// Back to no cool-down and no scene connected (a new run: tests and tools).
+  static void ResetForNewRun();
   /// Raised whenever the cool-down starts or ends. Emptied on every scene change.
   static inline Event<> OnADStateUpdate;
 

@@ -47,13 +47,15 @@ void ADWatchRequest::onDestroy() {
 
 bool ADWatchRequest::CanWatch() const {
   const CurrencyManager* money = CurrencyManager::Instance();
-  const bool gems = RequiredGem <= 0 || (money && money->find(ItemType::Gem) && money->Has(ItemType::Gem, RequiredGem));
+  const bool gems =
+      RequiredGem <= 0 || (money && money->find(ItemType::Gem) && money->Has(ItemType::Gem, RequiredGem));
   return !waiting_ && (gems || AdManager::IsRewardedVideoAdAvailable());
 }
 
 void ADWatchRequest::refreshButtons() {
   const CurrencyManager* money = CurrencyManager::Instance();
-  const bool gems = RequiredGem <= 0 || (money && money->find(ItemType::Gem) && money->Has(ItemType::Gem, RequiredGem));
+  const bool gems =
+      RequiredGem <= 0 || (money && money->find(ItemType::Gem) && money->Has(ItemType::Gem, RequiredGem));
   if (SceneObject* g = GemIcon.get()) g->setActive(gems);
   if (SceneObject* a = AdIcon.get()) a->setActive(!gems);
   const bool can = CanWatch();
@@ -116,8 +118,8 @@ void ADWatchRequest::playClip(const char* suffix) {
   a->play(clipName_);
 }
 
-void ADWatchRequest::Activate(bool activate, const std::string& EventName_, int RequiredGem_, Result CallBack_,
-                              bool PlugOut) {
+void ADWatchRequest::Activate(bool activate, const std::string& EventName_, int RequiredGem_,
+                              Result CallBack_, bool PlugOut) {
   if (activate == isActive_) return;  // open cannot reopen; closed or closing cannot close again
   if (activate) {
     object().setActive(true);
@@ -174,7 +176,8 @@ void ADWatchRequest::Watch() {
   if (!isActive_ || waiting_) return;
   CurrencyManager* money = CurrencyManager::Instance();
   // A price of 0 gems always succeeds: such an offer is granted without an advert.
-  if (RequiredGem <= 0 || (money && money->find(ItemType::Gem) && money->Spend(ItemType::Gem, RequiredGem, EventName))) {
+  if (RequiredGem <= 0 ||
+      (money && money->find(ItemType::Gem) && money->Spend(ItemType::Gem, RequiredGem, EventName))) {
     report(true);
     return;
   }
@@ -182,7 +185,8 @@ void ADWatchRequest::Watch() {
     refreshButtons();  // says why
     return;
   }
-  if (ClipPlayer* a = Anim.get(); a && (a->isPlaying(AnimPrefix + "_Close") || a->isPlaying(AnimPrefix + "_ForceClose")))
+  if (ClipPlayer* a = Anim.get();
+      a && (a->isPlaying(AnimPrefix + "_Close") || a->isPlaying(AnimPrefix + "_ForceClose")))
     a->stop();
   waiting_ = true;
   pending_ = CallBack;

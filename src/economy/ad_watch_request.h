@@ -40,19 +40,19 @@ class ADWatchRequest : public Component {
   using Result = std::function<void(bool Succes)>;
 
   // ---- authored ----
-  bool IsMini = false;             ///< the small popup held over a world point; false: full screen
-  Ref<Image> Icon;                 ///< what the offer gives
-  Ref<Text> Header_txt;            ///< the offer's name
-  Ref<Text> Prompt_txt;            ///< one line about it; may be absent
-  Ref<Text> RequiredGem_txt;       ///< "x" + gem price
-  Ref<SceneObject> AdIcon;         ///< shown on the watch button when the gems do not cover the price
-  Ref<SceneObject> GemIcon;        ///< shown when they do
-  Ref<ClipPlayer> ButtonPop;       ///< the watch button's pop, played once the popup has opened
+  bool IsMini = false;               ///< the small popup held over a world point; false: full screen
+  Ref<Image> Icon;                   ///< what the offer gives
+  Ref<Text> Header_txt;              ///< the offer's name
+  Ref<Text> Prompt_txt;              ///< one line about it; may be absent
+  Ref<Text> RequiredGem_txt;         ///< "x" + gem price
+  Ref<SceneObject> AdIcon;           ///< shown on the watch button when the gems do not cover the price
+  Ref<SceneObject> GemIcon;          ///< shown when they do
+  Ref<ClipPlayer> ButtonPop;         ///< the watch button's pop, played once the popup has opened
   std::string AnimPrefix = "Popup";  ///< clips AnimPrefix + "_Open" / "_Close" / "_ForceClose"
-  Ref<ClipPlayer> Anim;            ///< the popup's clips; absent: opens and closes at once
-  Ref<Button> WatchBtn;            ///< calls Watch
-  Ref<Button> CloseButton;         ///< calls CloseBtn; may be absent (the mini popup closes by leaving)
-  Ref<Text> Status_txt;            ///< why the watch button does nothing now; may be absent
+  Ref<ClipPlayer> Anim;              ///< the popup's clips; absent: opens and closes at once
+  Ref<Button> WatchBtn;              ///< calls Watch
+  Ref<Button> CloseButton;           ///< calls CloseBtn; may be absent (the mini popup closes by leaving)
+  Ref<Text> Status_txt;              ///< why the watch button does nothing now; may be absent
 
   static void describe(Schema<ADWatchRequest>& s) {
     s.order(-90);  // the instances are published before the offers look for them
@@ -101,7 +101,8 @@ class ADWatchRequest : public Component {
   void SetColor(const Color& col);
   /// Opens or closes; opening an open popup or closing a closed (or closing) one does nothing.
   /// `PlugOut` announces the change on the UI manager's OnOpenPanel (the player holds still).
-  void Activate(bool activate, const std::string& EventName_, int RequiredGem_, Result CallBack_, bool PlugOut);
+  void Activate(bool activate, const std::string& EventName_, int RequiredGem_, Result CallBack_,
+                bool PlugOut);
   /// Closes with the force-close clip if this popup shows `EventName_`.
   void ForceDeactive(const std::string& EventName_);
   /// The watch button: gems if they cover the price, else a rewarded advert, else nothing.

@@ -26,7 +26,8 @@ void MenuBtn::onStart() {
   preActivationTime_ = -BoosterStartTimer;
   object().setLocalScale(Vec3(0));
   if (SceneObject* t = TimerObject.get()) t->setActive(false);
-  if (Character* ch = PlayerController::Char) state_ = ch->OnStateChange.subscribe(this, &MenuBtn::CheckState);
+  if (Character* ch = PlayerController::Char)
+    state_ = ch->OnStateChange.subscribe(this, &MenuBtn::CheckState);
 }
 
 void MenuBtn::onDestroy() {
@@ -88,11 +89,12 @@ void MenuBtn::Clicked() {
   popup->SetText(Header(), Prompt());
   popup->SetColor(Color{});
   Ref<MenuBtn> self(this);
-  popup->Activate(true, EventName(), RequiredGem,
-                  [self](bool ok) {
-                    if (MenuBtn* b = self.get()) b->AdCallBack(ok);
-                  },
-                  true);
+  popup->Activate(
+      true, EventName(), RequiredGem,
+      [self](bool ok) {
+        if (MenuBtn* b = self.get()) b->AdCallBack(ok);
+      },
+      true);
 }
 
 void MenuBtn::AdCallBack(bool Success) {

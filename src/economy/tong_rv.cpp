@@ -32,7 +32,8 @@ void Tong_RV::onStart() {
 void Tong_RV::onDestroy() {
   listenDeplete(false);
   if (levelListening_)
-    if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &Tong_RV::onLevel);
+    if (PlayerController* p = PlayerController::Instance())
+      p->OnFishingLevelIncrease.remove(this, &Tong_RV::onLevel);
   enter_ = {};
   exit_ = {};
 }
@@ -44,7 +45,8 @@ void Tong_RV::setOffered(bool on) {
 
 void Tong_RV::onLevel(int level) {
   if (level < Minlevel) return;
-  if (PlayerController* p = PlayerController::Instance()) p->OnFishingLevelIncrease.remove(this, &Tong_RV::onLevel);
+  if (PlayerController* p = PlayerController::Instance())
+    p->OnFishingLevelIncrease.remove(this, &Tong_RV::onLevel);
   levelListening_ = false;
   if (!tankOn_) setOffered(true);
 }
@@ -79,7 +81,8 @@ void Tong_RV::onDeplete(IItemContainer*, bool still) {
   ADWatchRequest* popup = ADWatchRequest::Instance(true);
   if (!popup || !offered_) return;
   if (!still) {
-    if (popup->IsEventName(EventName) && !popup->IsWaitingForAdvert()) popup->Activate(false, "", 0, nullptr, true);
+    if (popup->IsEventName(EventName) && !popup->IsWaitingForAdvert())
+      popup->Activate(false, "", 0, nullptr, true);
     return;
   }
   if (popup->IsActive()) return;
@@ -87,11 +90,12 @@ void Tong_RV::onDeplete(IItemContainer*, bool still) {
   popup->SetIcon(Icon);
   popup->SetText(Header, Prompt);
   Ref<Tong_RV> self(this);
-  popup->Activate(true, EventName, RequiredGem,
-                  [self](bool ok) {
-                    if (Tong_RV* t = self.get()) t->onResult(ok);
-                  },
-                  false);
+  popup->Activate(
+      true, EventName, RequiredGem,
+      [self](bool ok) {
+        if (Tong_RV* t = self.get()) t->onResult(ok);
+      },
+      false);
 }
 
 void Tong_RV::onResult(bool ok) {

@@ -44,7 +44,6 @@ class AdManager {
  public:
   using Callback = std::function<void()>;
 
-
   static bool IsRewardedVideoAdAvailable();
   static bool IsInterstitialAdAvailable();
   /// A rewarded advert for placement `key`. Shown: later onWatched or onFailed (either may be

@@ -100,7 +100,8 @@ void InterstitialManager::Consider() {
 }
 
 void InterstitialManager::EndEvent() {
-  Services::analytics().DesignEvent(startEventOf_ == 1 ? "Interstitial:First:End" : "Interstitial:Second:End");
+  Services::analytics().DesignEvent(startEventOf_ == 1 ? "Interstitial:First:End"
+                                                       : "Interstitial:Second:End");
 }
 
 void InterstitialManager::Display() {
