@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/autopilot_offers.h"
 #include "app/autopilot_shop.h"
 #include "platform/scene/scene_object.h"
 
@@ -55,6 +56,8 @@ const char* goalName(GoalKind k) {
       return "open the upgrade station";
     case GoalKind::Panel:
       return "tap the upgrade panel";
+    case GoalKind::Offer:
+      return "take an advert offer";
   }
   return "?";
 }
@@ -83,6 +86,9 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
     case GoalKind::Panel:
       return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
+    case GoalKind::Offer:
+      return fmt::format("walk into the advert zone {} for an area {} short {:.1f} m away", name,
+                         g.target.amount, d);
   }
   return "?";
 }
@@ -92,6 +98,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
   if (!p.present)
     return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
+  // Offers first: an offer popup on screen takes the touches, whatever the plan.
+  if (Goal offer; autopilot_offers::plan(p, offer)) return offer;
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
   if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());

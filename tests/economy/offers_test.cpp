@@ -93,8 +93,10 @@ TEST_F(OffersTest, ARewardedAdvertReportsOnceWithItsProgressionEvents) {
   // A second request while one is on screen is refused and leaves the first one alone.
   ads->SetMode(AdsMode::Watch);
   int first = 0, second = 0, refused = 0;
-  AdManager::ShowRewardedVideoAd("A", [&] { ++first; }, nullptr);
-  AdManager::ShowRewardedVideoAd("B", [&] { ++second; }, nullptr, [&] { ++refused; });
+  AdManager::ShowRewardedVideoAd(
+      "A", [&] { ++first; }, nullptr);
+  AdManager::ShowRewardedVideoAd(
+      "B", [&] { ++second; }, nullptr, [&] { ++refused; });
   run(3);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
@@ -107,7 +109,8 @@ TEST_F(OffersTest, ThePopupTakesExactlyTheGemPriceWithoutAnAdvert) {
   ADWatchRequest* full = ADWatchRequest::Instance(true);
   ASSERT_NE(full, nullptr);
   int ok = 0, bad = 0;
-  full->Activate(true, "Bike", 3, [&](bool s) { (s ? ok : bad)++; }, false);
+  full->Activate(
+      true, "Bike", 3, [&](bool s) { (s ? ok : bad)++; }, false);
   EXPECT_TRUE(full->IsActive());
   tw.step();
   full->Watch();
@@ -124,7 +127,8 @@ TEST_F(OffersTest, TooFewGemsAndNoAdvertLeaveThePopupOpenSayingWhy) {
   load(2);
   ADWatchRequest* full = ADWatchRequest::Instance(true);
   int calls = 0;
-  full->Activate(true, "Bike", 3, [&](bool) { ++calls; }, true);
+  full->Activate(
+      true, "Bike", 3, [&](bool) { ++calls; }, true);
   tw.step();
   full->Watch();
   tw.step(2);
@@ -142,7 +146,8 @@ TEST_F(OffersTest, AClosedAdvertGivesNothingAndASecondTryWorks) {
   load();
   ADWatchRequest* full = ADWatchRequest::Instance(true);
   int ok = 0, bad = 0;
-  full->Activate(true, "Frenzy", 5, [&](bool s) { (s ? ok : bad)++; }, false);
+  full->Activate(
+      true, "Frenzy", 5, [&](bool s) { (s ? ok : bad)++; }, false);
   tw.step();
   full->Watch();
   EXPECT_TRUE(full->IsWaitingForAdvert());
