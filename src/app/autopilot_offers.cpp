@@ -1,7 +1,7 @@
 #include "app/autopilot_offers.h"
 
-#include "app/autopilot_shop.h"
 #include <limits>
+#include "app/autopilot_shop.h"
 
 #include "economy/ad_area.h"
 #include "economy/ad_watch_request.h"
@@ -65,7 +65,8 @@ bool plan(const PlayerView& p, Goal& out) {
     return true;
   }
   // An upgrade panel over play takes the touches: the offers wait until it is closed.
-  if (!pay || !p.present || !p.canSteer || autopilot_shop::openPanel(autopilot_world::cash()).up) return false;
+  if (!pay || !p.present || !p.canSteer || autopilot_shop::openPanel(autopilot_world::cash()).up)
+    return false;
   if (mini && mini->IsActive() && mini->CanWatch()) {
     out = tap(mini->WatchBtn.get(), "watch the advert zone's advert");
     return true;
