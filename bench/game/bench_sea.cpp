@@ -78,8 +78,8 @@ struct Sea {
     c->setActive(false);
     c->setLayer(w.assets().layer("Worker"));
     auto* body = c->addComponent<Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
+    body->setKinematic(true);
+    body->setUseGravity(false);
     SceneObject* zone = w.createObject("CatchZone", c);
     zone->setLayer(w.assets().layer("Trigger"));
     auto* sphere = zone->addComponent<SphereCollider>();

@@ -59,7 +59,7 @@ struct Sea {
       SceneObject* o = w.createObject("fish");
       o->setLayer(fishLayer);
       o->addComponent<SphereCollider>()->setRadius(bench::SeaLayout::kFishRadius);
-      o->addComponent<Rigidbody>()->isKinematic = true;
+      o->addComponent<Rigidbody>()->setKinematic(true);
       fish.push_back(o);
     }
     for (int i = 0; i < layout.catchCount; ++i) {

@@ -5,7 +5,10 @@
 #include <limits>
 
 #include "app/autopilot_offers.h"
+#include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_storage.h"
+#include "app/autopilot_worlds.h"
 #include "platform/scene/scene_object.h"
 
 namespace tp {
@@ -58,6 +61,10 @@ const char* goalName(GoalKind k) {
       return "tap the upgrade panel";
     case GoalKind::Offer:
       return "take an advert offer";
+    case GoalKind::Fetch:
+      return "take fish from a storage";
+    case GoalKind::Gate:
+      return "walk through the gate";
   }
   return "?";
 }
@@ -89,6 +96,10 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
     case GoalKind::Offer:
       return fmt::format("walk into the advert zone {} for an area {} short {:.1f} m away", name,
                          g.target.amount, d);
+    case GoalKind::Fetch:
+      return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
+    case GoalKind::Gate:
+      return fmt::format("walk through {} to scene {} {:.1f} m away", name, g.target.amount, d);
   }
   return "?";
 }
@@ -102,8 +113,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   if (Goal offer; autopilot_offers::plan(p, offer)) return offer;
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
-  if (const autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
-      panel.up || !p.canSteer) {
+  // A screen that came up by itself (the idle reward) holds the player the same way: take it.
+  autopilot_shop::PanelView panel = autopilot_shop::openPanel(autopilot_world::cash());
+  if (!panel.up) panel = autopilot_screens::openScreen();
+  if (panel.up || !p.canSteer) {
     // while it opens or closes it still takes every touch: wait
     if (panel.up || current.kind == GoalKind::Panel || current.kind == GoalKind::Shop) {
       Goal g{.kind = GoalKind::Panel,
@@ -112,9 +125,10 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
              .why = {},
              .tap = panel.tapAt,
              .tapNow = panel.open};
-      g.why = panel.tapBuy   ? fmt::format("buy {} for {}", panel.name, panel.price)
-              : panel.tapTab ? fmt::format("the tab of {}", panel.name)
-                             : std::string("close");
+      g.why = panel.tapBuy         ? fmt::format("buy {} for {}", panel.name, panel.price)
+              : panel.tapTab       ? fmt::format("the tab of {}", panel.name)
+              : panel.name.empty() ? std::string("close")
+                                   : fmt::format("collect {}", panel.name);
       return g;
     }
   }
@@ -142,9 +156,31 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
+  // A tank pours only as the player walks into its zone: one standing inside that is not being
+  // poured into (it filled up, or a buyer took fish since) steps out first and walks in again.
+  auto pour = [&] {
+    Goal g = keepOrNearest(GoalKind::Pour, aquariums_);
+    const SceneObject* zone = g.target.object.get();
+    if (!zone || autopilot_world::pouring(*zone)) return g;
+    const float d = groundDistance(g.target.position, p.position);
+    const bool steppingOut = current.kind == GoalKind::Pour && current.target.amount < 0 &&
+                             current.target.object.get() == zone && d < kPourStepOut - 0.3f;
+    if (d < kPourInside || steppingOut) {
+      const SceneObject* tank = zone->parent();
+      Vec3 out = tank ? zone->position() - tank->position() : Vec3(0, 0, 1);
+      out.y = 0;
+      out = glm::dot(out, out) > 1e-6f ? glm::normalize(out) : Vec3(0, 0, 1);
+      g.target.position += kPourStepOut * out;
+      g.target.arrive = 0.4f;
+      g.target.amount = -1;
+    }
+    return g;
+  };
   // 1. a full load (or one nothing more can be added to) goes into the aquariums
-  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch))
-    return keepOrNearest(GoalKind::Pour, aquariums_);
+  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return pour();
+  // a world with nothing left on show is left through its gate (and the overworld crossed)
+  if (const PlanTarget gate = autopilot_worlds::gateToTake(w, p, autopilot_world::cash()); gate.valid())
+    return goal(GoalKind::Gate, gate);
   // 2. buying is what moves the game on: an upgrade the cash covers when it is cheaper than what is
   // left of the cheapest area (areas take cash note by note, so one is always "affordable")
   const PlanTarget area = autopilot_world::cheapestAffordableArea(autopilot_world::cash());
@@ -162,6 +198,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return goal(GoalKind::Till, till);
   if (const PlanTarget stack = autopilot_world::stackWithNotes(); stack.valid())
     return goal(GoalKind::Stack, stack);
+  // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
+  if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
+    return fetch;
   // 4. fishing, keeping the chosen fish unless another is clearly nearer
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);
@@ -172,7 +211,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
           best = same;
     return goal(GoalKind::Catch, *best);
   }
-  if (p.load > 0 && !aquariums_.empty()) return keepOrNearest(GoalKind::Pour, aquariums_);
+  if (p.load > 0 && !aquariums_.empty()) return pour();
 
   std::string why;
   if (full)

@@ -2,7 +2,8 @@
 // AutopilotPlanner: what the autopilot wants to do this moment. It reads the game (through
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
 // an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
-// and tap its panel's buttons — with hysteresis: the
+// and tap its panel's buttons, take the fish waiting in a storage, walk through a gate to another
+// world (autopilot_worlds.h) — with hysteresis: the
 // goal being followed is kept while it is still worth doing, and a fish is only swapped for a
 // clearly closer one, so the finger does not dither between two targets.
 
@@ -15,7 +16,7 @@ namespace tp {
 
 class World;
 
-enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel, Offer };
+enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel, Fetch, Gate, Offer };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
 const char* goalName(GoalKind k);
@@ -40,6 +41,10 @@ class AutopilotPlanner {
  public:
   /// A fish is swapped for another only when the other is this much nearer (fraction of distance).
   static constexpr float kSwitchFraction = 0.6f;
+  /// Metres from a pouring zone's middle within which the player stands inside it.
+  static constexpr float kPourInside = 0.9f;
+  /// Metres out of the zone a player who stands inside unpoured steps before walking in again.
+  static constexpr float kPourStepOut = 2.6f;
 
   /// The goal for now given the one being followed (`current`).
   Goal plan(World& w, const PlayerView& p, const Goal& current);

@@ -56,24 +56,26 @@ const ShopButton* cheapestAffordable(const ShopPanel& panel, int64_t cash, int* 
   return best;
 }
 
+}  // namespace
+
 Vec2 centreOf(const SceneObject& o) {
   const RectTransform* rt = o.getComponent<RectTransform>();
   return rt ? rt->screenRect().center() : Vec2(0);
 }
 
-}  // namespace
-
 PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& stepOff) {
   stepOff = false;
   PlanTarget best;
   float bestD = std::numeric_limits<float>::max();
-  for (ShopStation* s : World::current()->findComponents<ShopStation>()) {
+  // read every frame the planner runs: the world's per-type list, no vector of our own
+  World::current()->forEachComponent<ShopStation>([&](ShopStation& station) {
+    ShopStation* s = &station;
     const ShopPanel* panel = panelOf(s->ShopType_);
-    if (!s->isActiveAndEnabled() || !panel || !panel->Inited()) continue;
+    if (!s->isActiveAndEnabled() || !panel || !panel->Inited()) return;
     const ShopButton* b = cheapestAffordable(*panel, cash);
-    if (!b) continue;
+    if (!b) return;
     const float d = groundDistance(s->object().position(), player);
-    if (d >= bestD) continue;
+    if (d >= bestD) return;
     bestD = d;
     best = {.object = Ref<SceneObject>(&s->object()),
             .position = s->object().position(),
@@ -81,18 +83,18 @@ PlanTarget stationWithAffordableUpgrade(int cash, const Vec3& player, bool& step
             .amount = static_cast<int>(b->NextLevelCost())};
     // Closed while the player stayed on it: empty and draining, it needs a fresh step on.
     stepOff = s->Fill() <= 0 && s->Direction() < 0 && d < 2.0f;
-  }
+  });
   return best;
 }
 
 int cheapestUpgrade() {
   int64_t cheapest = -1;
-  for (ShopStation* s : World::current()->findComponents<ShopStation>()) {
-    const ShopPanel* panel = panelOf(s->ShopType_);
-    if (!s->isActiveAndEnabled() || !panel || !panel->Inited()) continue;
+  World::current()->forEachComponent<ShopStation>([&](ShopStation& s) {
+    const ShopPanel* panel = panelOf(s.ShopType_);
+    if (!s.isActiveAndEnabled() || !panel || !panel->Inited()) return;
     if (const ShopButton* b = cheapestAffordable(*panel, std::numeric_limits<int64_t>::max()))
       if (cheapest < 0 || b->NextLevelCost() < cheapest) cheapest = b->NextLevelCost();
-  }
+  });
   return static_cast<int>(cheapest);
 }
 

@@ -11,6 +11,10 @@
 #include "platform/scene/math.h"
 
 namespace tp {
+class SceneObject;
+}
+
+namespace tp {
 
 namespace autopilot_shop {
 
@@ -33,6 +37,8 @@ struct PanelView {
   int price = 0;
 };
 PanelView openPanel(int cash);
+/// The centre of a HUD object in screen pixels (origin bottom-left); zero without a RectTransform.
+Vec2 centreOf(const SceneObject& o);
 
 /// One upgrade as the balance run follows it.
 struct UpgradeView {

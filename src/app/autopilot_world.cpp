@@ -103,6 +103,14 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
   }
 }
 
+bool pouring(const SceneObject& zone) {
+  if (!Aquarium::Aquariums) return false;
+  for (const Ref<Aquarium>& ref : *Aquarium::Aquariums)
+    if (const Aquarium* a = ref.get(); a && a->CollectCol && &a->CollectCol->object() == &zone)
+      return a->Depleting();
+  return false;
+}
+
 PlanTarget tillWithBuyers() {
   PlanTarget found;
   World::current()->forEachComponent<Cashier>([&found](Cashier& c) {

@@ -53,6 +53,8 @@ int cash();
 void catchableFish(int fishingLevel, std::vector<PlanTarget>& out);
 /// Unlocked aquariums with room for a kind the player carries; amount = free room.
 void aquariumsWithRoom(std::vector<PlanTarget>& out);
+/// The aquarium whose pouring zone is `zone` is taking fish from the player right now.
+bool pouring(const SceneObject& zone);
 /// The till's stand spot when buyers wait there (amount = buyers waiting); invalid otherwise.
 PlanTarget tillWithBuyers();
 /// A cash stack holding notes (amount = notes' cash); the fullest when there are several.

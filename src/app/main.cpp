@@ -14,6 +14,7 @@
 #include "app/app_session.h"
 #include "app/headless_runner.h"
 #include "app/option_modes.h"
+#include "app/save_transfer.h"
 #include "app/sim.h"
 #include "app/sim_runs.h"
 #include "app/tools.h"
@@ -114,6 +115,21 @@ int main(int argc, char** argv) {
   auto* del = prefs->add_subcommand("delete", "Delete one key");
   del->add_option("key", key)->required();
   del->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  std::filesystem::path saveFile;
+  auto* save = app.add_subcommand("save", "Carry a saved game to another machine");
+  save->require_subcommand(1);
+  auto* saveExport = save->add_subcommand("export", "Write every saved key and table to FILE.json");
+  saveExport->add_option("file", saveFile)->required();
+  saveExport->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* saveImport =
+      save->add_subcommand("import", "Replace the saved game by FILE.json (the old one is kept beside it)");
+  saveImport->add_option("file", saveFile)->required();
+  saveImport->add_option("--data-dir", toolDataDir, "Folder of the saved game");
+  auto* notifications = app.add_subcommand("notifications", "The local notifications of the saved game");
+  notifications->require_subcommand(1);
+  auto* notificationList = notifications->add_subcommand(
+      "list", "Print every scheduled notification with its time, and the channels");
+  notificationList->add_option("--data-dir", toolDataDir, "Folder of the saved game");
   auto* scene = app.add_subcommand("scene", "Scene file tools");
   scene->require_subcommand(1);
   auto* check = scene->add_subcommand("check", "Validate scene, template and data files");
@@ -175,7 +191,7 @@ int main(int argc, char** argv) {
   // The way this run goes, and whether every option given can take effect in it.
   bool noDisplay = false;
   tp::RunMode mode = tp::RunMode::Headless;
-  if (*prefs) {
+  if (*prefs || *save || *notifications) {
     mode = tp::RunMode::Prefs;
   } else if (*scene) {
     mode = tp::RunMode::SceneCheck;
@@ -204,6 +220,9 @@ int main(int argc, char** argv) {
     if (*dump) return tp::prefsDump(toolDataDir);
     if (*set) return tp::prefsSet(toolDataDir, key, type, value);
     if (*del) return tp::prefsDelete(toolDataDir, key);
+    if (*saveExport) return tp::saveExport(toolDataDir, saveFile);
+    if (*saveImport) return tp::saveImport(toolDataDir, saveFile);
+    if (*notificationList) return tp::notificationsList(toolDataDir);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
     // A balance run plays as a player who never watches adverts unless told otherwise.
     if (*sim && app.get_option("--ads")->count() == 0) o.ads = "none";

@@ -24,6 +24,7 @@
 #include "player/player_module.h"
 #include "services/services.h"
 #include "services/services_module.h"
+#include "staff/staff_module.h"
 #include "ui/game_ui_module.h"
 #include "worlds/worlds_module.h"
 
@@ -39,6 +40,7 @@ void registerAllTypes() {
   registerAudioTypes(r);
   registerDeviceTypes(r);
   registerCoreTypes(r);
+  registerServicesTypes(r);
   registerGameUiTypes(r);
   registerFishTypes(r);
   registerCarrierTypes(r);
@@ -47,6 +49,7 @@ void registerAllTypes() {
   registerCustomersTypes(r);
   registerPlayerTypes(r);
   registerPlayerControllerTypes(r);
+  registerStaffTypes(r);
   registerWorldsTypes(r);
 }
 

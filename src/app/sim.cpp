@@ -14,6 +14,7 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_storage.h"
 #include "app/autopilot_world.h"
 #include "app/sim_customers.h"
 #include "app/sim_pace.h"
@@ -182,14 +183,20 @@ class Observer {
   }
 
   SimSample sample(double t) const {
-    return {.t = offset_ + t,
-            .level = level_,
-            .cash = autopilot_world::cash(),
-            .spent = spentBase_ + tally_.spent,
-            .aquariums = autopilot_world::unlockedAquariums(),
-            .fishInTanks = autopilot_world::fishInTanks(),
-            .fishCaught = caughtBase_ + tally_.caught,
-            .customersPaid = paidBase_ + paid_};
+    SimSample x{.t = offset_ + t,
+                .level = level_,
+                .cash = autopilot_world::cash(),
+                .spent = spentBase_ + tally_.spent,
+                .aquariums = autopilot_world::unlockedAquariums(),
+                .fishInTanks = autopilot_world::fishInTanks(),
+                .fishCaught = caughtBase_ + tally_.caught,
+                .customersPaid = paidBase_ + paid_,
+                .storages = {}};
+    std::vector<autopilot_storage::StorageView> storages;
+    autopilot_storage::storages(storages);
+    for (const autopilot_storage::StorageView& s : storages)
+      if (s.open) x.storages.emplace_back(s.name, s.fish);
+    return x;
   }
 
  private:

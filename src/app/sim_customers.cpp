@@ -14,10 +14,11 @@ namespace tp {
 void CustomerWatch::look(World& world, double t) {
   for (auto& [key, track] : tracks_) track.active = false;
   stuckNow_ = 0;
-  for (Customer_Buyer* b : world.findComponents<Customer_Buyer>()) {
+  world.forEachComponent<Customer_Buyer>([&](Customer_Buyer& buyer) {
+    Customer_Buyer* b = &buyer;
     using Phase = Customer_Buyer::Phase;
     const Phase phase = b->phase();
-    if (phase == Phase::Pooled) continue;
+    if (phase == Phase::Pooled) return;
     Track& track = tracks_[b];
     const Vec3 at = b->object().position();
     const bool moved = glm::length(at - track.position) > 0.05f;
@@ -34,10 +35,13 @@ void CustomerWatch::look(World& world, double t) {
         firstStuck_ = fmt::format("buyer \"{}\" at ({:.1f}, {:.1f}, {:.1f}) in phase {} since {:.0f} s",
                                   b->object().name(), at.x, at.y, at.z, static_cast<int>(phase), track.since);
     }
-  }
-  // a buyer back in its pool starts a fresh visit next time it is handed out
-  for (auto it = tracks_.begin(); it != tracks_.end();)
-    it = it->second.active ? std::next(it) : tracks_.erase(it);
+  });
+  // A buyer back in its pool starts a fresh visit next time it is handed out. Its entry stays (a
+  // pool hands the same few buyers out again and again: no allocation per visit); one whose object
+  // is gone (a scene load) can be told by nothing but its address, which a new buyer may reuse and
+  // then starts fresh from, as it should.
+  for (auto& [key, track] : tracks_)
+    if (!track.active) track = Track{};
   mostStuck_ = std::max(mostStuck_, stuckNow_);
 }
 

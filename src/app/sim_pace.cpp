@@ -99,8 +99,19 @@ void PaceWatch::look(const PaceLook& l) {
     overall_.earned += earned;
     if (w) w->earned += earned;
   }
-  const int64_t spent = first_ ? 0 : l.spent - spent_;
+  int64_t spent = first_ ? 0 : l.spent - spent_;
+  // A spending reported only after the scene changed (the events are batched) was made in the
+  // scene left: it belongs to that world, where it evens out the dip the payment left in its cash.
+  if (!first_ && l.scene != scene_ && spent > 0 && prevWorld_ >= 0) {
+    SimPace& left = worlds_[static_cast<size_t>(prevWorld_)];
+    left.spent += spent;
+    left.earned += spent;
+    overall_.earned += spent;
+    overall_.spent += spent;
+    spent = 0;
+  }
   first_ = false;
+  prevWorld_ = w ? static_cast<int>(w - worlds_.data()) : -1;
   scene_ = l.scene;
   wealth_ = wealth;
   spent_ = l.spent;

@@ -60,6 +60,7 @@ class PaceWatch {
   bool first_ = true;
   int scene_ = -1;
   int64_t wealth_ = 0, spent_ = 0;  // cash held + spent, and spent, at the previous look
+  int prevWorld_ = -1;              // index in worlds_ of the previous look's world; -1 for none
 };
 
 /// The cheapest purchase on show (what is left to pay on it); -1 when none is.

@@ -31,15 +31,22 @@ nlohmann::json SimReport::toJson() const {
     }
     m.push_back(std::move(j));
   }
-  for (const SimSample& x : series)
-    s.push_back({{"t", ms(x.t)},
-                 {"level", x.level},
-                 {"cash", x.cash},
-                 {"spent", x.spent},
-                 {"aquariums", x.aquariums},
-                 {"fish_in_tanks", x.fishInTanks},
-                 {"fish_caught", x.fishCaught},
-                 {"customers_paid", x.customersPaid}});
+  for (const SimSample& x : series) {
+    nlohmann::json j = {{"t", ms(x.t)},
+                        {"level", x.level},
+                        {"cash", x.cash},
+                        {"spent", x.spent},
+                        {"aquariums", x.aquariums},
+                        {"fish_in_tanks", x.fishInTanks},
+                        {"fish_caught", x.fishCaught},
+                        {"customers_paid", x.customersPaid}};
+    if (!x.storages.empty()) {
+      nlohmann::json st = nlohmann::json::object();
+      for (const auto& [name, fish] : x.storages) st[name] = fish;
+      j["storages"] = std::move(st);
+    }
+    s.push_back(std::move(j));
+  }
   nlohmann::json doc = {{"seed", seed},           {"dt", std::round(static_cast<double>(dt) * 1e7) / 1e7},
                         {"elapsed", ms(elapsed)}, {"minutes", ms(elapsed / 60)},
                         {"runs", runs},           {"result", result},
@@ -102,7 +109,7 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
       if (m.kind == "upgrade") m.level = j.value("level", 0);
       r.milestones.push_back(std::move(m));
     }
-    for (const auto& j : doc.at("series"))
+    for (const auto& j : doc.at("series")) {
       r.series.push_back({.t = j.at("t").get<double>(),
                           .level = j.at("level").get<int>(),
                           .cash = j.at("cash").get<int64_t>(),
@@ -110,7 +117,13 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
                           .aquariums = j.at("aquariums").get<int>(),
                           .fishInTanks = j.at("fish_in_tanks").get<int>(),
                           .fishCaught = j.at("fish_caught").get<int>(),
-                          .customersPaid = j.at("customers_paid").get<int>()});
+                          .customersPaid = j.at("customers_paid").get<int>(),
+                          .storages = {}});
+      // reports from before the storages have none
+      if (const auto st = j.find("storages"); st != j.end())
+        for (const auto& [name, fish] : st->items())
+          r.series.back().storages.emplace_back(name, fish.get<int>());
+    }
     return r;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();

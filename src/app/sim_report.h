@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "app/sim_pace.h"
@@ -35,6 +38,9 @@ struct SimSample {
   int fishInTanks = 0;    ///< fish swimming in the aquariums
   int fishCaught = 0;     ///< catches so far, over every run
   int customersPaid = 0;  ///< buyers who paid at the till, over every run
+  /// Fish waiting in each unlocked storage, by the storage's object name ("NetStorage"); in the
+  /// report as "storages": {name: fish}, left out while no storage is open.
+  std::vector<std::pair<std::string, int>> storages;
 };
 
 /// The adverts of the run (every run on the folder), from the advert manager's counts.

@@ -282,7 +282,8 @@ SimReport medianRun(const std::vector<SimReport>& runs) {
                         .aquariums = 0,
                         .fishInTanks = 0,
                         .fishCaught = 0,
-                        .customersPaid = 0});
+                        .customersPaid = 0,
+                        .storages = {}});
   }
   for (const Across& a : milestonesAcross(runs))
     if (2 * a.minutes.size() >= runs.size()) {

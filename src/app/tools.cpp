@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include "app/app_session.h"
 #include "platform/prefs/prefs_dump.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "services/stored_notification_service.h"
 
 namespace tp {
 
@@ -26,80 +29,108 @@ static std::unique_ptr<SqlitePrefStore> openStore(const fs::path& dataDir) {
   return store;
 }
 
+StoreCopy::~StoreCopy() {
+  store.reset();  // a copy: what it would still write is of no use
+  std::error_code ec;
+  if (!dir.empty()) fs::remove_all(dir, ec);
+}
+
 // A read-only look: the store and its log are copied into a private folder and opened there, so
 // whatever the opening does (mending, putting a damaged file aside) happens to the copy only and
-// the data folder stays exactly as it was. Exit 2, saying what was found, for a missing folder or
-// a store the game would have to mend or put aside; the keys that could be read are still printed.
-int prefsDump(const fs::path& dataDir) {
+// the data folder stays exactly as it was.
+std::unique_ptr<StoreCopy> openStoreCopy(const fs::path& dataDir, const char* tool, std::string* error) {
   const fs::path dir = resolveDataDir(dataDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    std::cerr << fmt::format("prefs dump: there is no data folder {}; nothing has been saved there\n",
-                             dir.string());
-    return 2;
+    *error = fmt::format("{}: there is no data folder {}; nothing has been saved there", tool, dir.string());
+    return nullptr;
   }
-  const fs::path copy = fs::temp_directory_path(ec) / fmt::format("tp_prefs_dump_{}", ::getpid());
+  auto out = std::make_unique<StoreCopy>();
+  const fs::path copy = fs::temp_directory_path(ec) / fmt::format("tp_prefs_copy_{}", ::getpid());
   fs::remove_all(copy, ec);
   fs::create_directories(copy, ec);
+  out->dir = copy;
   for (const char* suffix : {"", "-wal", "-journal"}) {
     const fs::path from = dir / (std::string(SqlitePrefStore::kFileName) + suffix);
     std::error_code missing;
     if (!ec && fs::exists(fs::symlink_status(from, missing))) fs::copy_file(from, copy / from.filename(), ec);
   }
   if (ec) {
-    std::cerr << fmt::format("prefs dump: cannot read the store in {}: {}\n", dir.string(), ec.message());
-    fs::remove_all(copy, ec);
-    return 2;
+    *error = fmt::format("{}: cannot read the store in {}: {}", tool, dir.string(), ec.message());
+    return nullptr;
   }
   std::string message;
-  int code = 0;
-  {
-    const auto previous = spdlog::default_logger()->level();
-    spdlog::set_level(spdlog::level::off);  // what the opening logs is about the copy; said below instead
-    auto store = SqlitePrefStore::open(copy, &message);
-    bool damaged = !store->isPersistent();
-    for (const auto& e : fs::directory_iterator(copy, ec))
-      damaged = damaged || e.path().filename().string().find(".corrupt-") != std::string::npos;
-    if (!message.empty()) {
-      // the copy's names are of no use to the reader: name the files in the data folder
-      std::string said = message;
-      for (size_t at; (at = said.find(copy.string())) != std::string::npos;)
-        said.replace(at, copy.string().size(), dir.string());
-      std::cerr << "prefs dump: " << said << "\n";
-    }
-    if (damaged) {
-      std::cerr << fmt::format(
-          "prefs dump: the store in {} is damaged; nothing was changed there. The game will "
-          "mend it or put it aside when it next starts.\n",
-          dir.string());
-      code = 2;
-    }
-    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
-    std::cout << dumpPrefs(*store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    store.reset();  // a copy: what it would still write is of no use
-    spdlog::set_level(previous);
+  const auto previous = spdlog::default_logger()->level();
+  spdlog::set_level(spdlog::level::off);  // what the opening logs is about the copy; said by the caller
+  out->store = SqlitePrefStore::open(copy, &message);
+  spdlog::set_level(previous);
+  out->damaged = !out->store->isPersistent();
+  for (const auto& e : fs::directory_iterator(copy, ec))
+    out->damaged = out->damaged || e.path().filename().string().find(".corrupt-") != std::string::npos;
+  // the copy's names are of no use to the reader: name the files in the data folder
+  for (size_t at; (at = message.find(copy.string())) != std::string::npos;)
+    message.replace(at, copy.string().size(), dir.string());
+  out->notes = message;
+  return out;
+}
+
+// Exit 2, saying what was found, for a missing folder or a store the game would have to mend or put
+// aside; `look` still sees what could be read.
+static int lookAtStoreCopy(const fs::path& dataDir, const char* tool,
+                           const std::function<void(SqlitePrefStore&)>& look) {
+  std::string error;
+  auto copy = openStoreCopy(dataDir, tool, &error);
+  if (!copy) {
+    std::cerr << error << "\n";
+    return 2;
   }
-  fs::remove_all(copy, ec);
+  if (!copy->notes.empty()) std::cerr << tool << ": " << copy->notes << "\n";
+  int code = 0;
+  if (copy->damaged) {
+    std::cerr << fmt::format(
+        "{}: the store in {} is damaged; nothing was changed there. The game will "
+        "mend it or put it aside when it next starts.\n",
+        tool, resolveDataDir(dataDir).string());
+    code = 2;
+  }
+  look(*copy->store);
   return code;
+}
+
+int prefsDump(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "prefs dump", [](SqlitePrefStore& store) {
+    // a text value may hold bytes that are not UTF-8: print them replaced rather than fail
+    std::cout << dumpPrefs(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  });
+}
+
+int notificationsList(const fs::path& dataDir) {
+  return lookAtStoreCopy(dataDir, "notifications list", [](SqlitePrefStore& store) {
+    PrefStore* previous = &Prefs::current();
+    Prefs::use(&store);
+    const StoredNotificationService service;
+    for (const NotificationChannel& c : service.channels())
+      std::cout << fmt::format("channel {} \"{}\"\n", printable(c.id, 200), printable(c.name, 200));
+    const auto scheduled = service.list();
+    if (scheduled.empty()) std::cout << "nothing scheduled\n";
+    for (const ScheduledNotification& n : scheduled)
+      std::cout << fmt::format("{}  #{}  {}: {}  [{}]\n", n.fireAt.toText(), n.id, printable(n.title, 200),
+                               printable(n.text, 300), printable(n.channel, 200));
+    Prefs::use(previous);
+  });
 }
 
 // A change made while a game runs on the folder would be lost (the game never reads it and may
 // write the key again), so the writing tools take the game's own lock first.
-class ToolLock {
- public:
-  ToolLock(const fs::path& dataDir, const char* tool) {
-    std::string error;
-    fd_ = lockDataDir(resolveDataDir(dataDir), &error);
-    if (fd_ == -1) std::cerr << tool << ": " << error << "\n";
-  }
-  ~ToolLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool refused() const { return fd_ == -1; }
+ToolLock::ToolLock(const fs::path& dataDir, const char* tool) {
+  std::string error;
+  fd_ = lockDataDir(resolveDataDir(dataDir), &error);
+  if (fd_ == -1) std::cerr << tool << ": " << error << "\n";
+}
 
- private:
-  int fd_ = -1;
-};
+ToolLock::~ToolLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 int prefsSet(const fs::path& dataDir, const std::string& key, const std::string& type,
              const std::string& value) {

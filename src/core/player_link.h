@@ -7,6 +7,8 @@
 // Nobody attached (a scene without a player, or before the player lands): level 0, load 0 of 0,
 // no events — the displays then show nothing and analytics report level 0.
 
+#include <functional>
+
 #include "core/i_item_container.h"
 #include "core/item_type.h"
 #include "platform/scene/component.h"
@@ -29,6 +31,9 @@ class PlayerLink {
     Event<ItemType>* OnCatch = nullptr;                 ///< a carried item was picked; its flight starts
     Event<ItemType>* OnCatchReach = nullptr;            ///< a picked, carried item landed in the pack
     Event<ItemType, int>* OnInventoryUpdate = nullptr;  ///< a count changed: type, new count
+    /// Connects (true) or detaches the player from the touch input; the flag keeps or stops its
+    /// current movement (the camera lends itself elsewhere with it).
+    std::function<void(bool In, bool KeepMovement)> Plug = nullptr;
   };
 
   static void Attach(const Source& s) {
@@ -47,6 +52,10 @@ class PlayerLink {
   static int InventoryCapacity() { return read(source().InventoryCapacity); }
   static int ItemCount(ItemType t) {
     return Present() && source().Container ? source().Container->ItemCount(t) : 0;
+  }
+  /// Connects or detaches the player's input; nothing without a player.
+  static void Plug(bool In, bool KeepMovement) {
+    if (Present() && source().Plug) source().Plug(In, KeepMovement);
   }
   static Event<ItemType>* OnCatch() { return Present() ? source().OnCatch : nullptr; }
   static Event<ItemType>* OnCatchReach() { return Present() ? source().OnCatchReach : nullptr; }

@@ -5,7 +5,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/camera_focus_manager.h"
 #include "core/level_load.h"
 #include "core/timer.h"
 #include "core/tutorial_link.h"
@@ -19,6 +18,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
 #include "player/player_controller.h"
+#include "ui/camera_focus_manager.h"
 
 namespace tp {
 
@@ -140,7 +140,8 @@ TimedRoutine CustomerSpawner::BunchSpawnBuyer(int Count) {
   for (int i = 0; i < n; ++i) {
     tp::Customer_Buyer* b = spawnOrdinary(true, false);
     if (i == 0 && CanFocus && b)
-      CameraFocusManager::SetTemporaryFocus(&b->object(), {}, kBunchFocusSeconds, kFocusAfterPanel);
+      if (CameraFocusManager* f = CameraFocusManager::Instance())
+        f->SetTemporaryFocus(&b->object(), {}, kBunchFocusSeconds, kFocusAfterPanel);
     co_await seconds(kBunchGap);
   }
   CanFocus = false;
@@ -165,7 +166,8 @@ void CustomerSpawner::VIPtutorial() {
   tp::Customer_Buyer* b = SpawnBuyer(true);
   Viptut = b;
   if (!b) return;
-  CameraFocusManager::SetTemporaryFocus(&b->object(), {}, kVipFocusSeconds, kFocusAfterPanel);
+  if (CameraFocusManager* f = CameraFocusManager::Instance())
+    f->SetTemporaryFocus(&b->object(), {}, kVipFocusSeconds, kFocusAfterPanel);
   invoke(&CustomerSpawner::vipDropTip, kVipTipDelay);
 }
 

@@ -3,13 +3,9 @@
 #include "core/level_load.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_store.h"
-#include "services/services.h"
+#include "services/analytics_manager.h"
 
 namespace tp {
-
-namespace {
-constexpr int kStatusComplete = 2;  // the analytics progression status "complete"
-}
 
 void EntranceEvent::onCreate() {
   EntranceNum = Prefs::getInt(kSaveKey, 0);
@@ -30,7 +26,8 @@ void EntranceEvent::Save() {
 void EntranceEvent::onTriggerEnter(Collider& other) {
   if (!other.compareTag("Carrier")) return;
   EntranceNum += 1;
-  Services::analytics().ProgressionEvent(kStatusComplete, {kEventName}, EntranceNum);
+  AnalyticsManager::TrackProgressionEvent(AnalyticsManager::ProgressionStatus::Complete, kEventName,
+                                          EntranceNum);
   setCols(false);
   invoke(&EntranceEvent::EnableCols, Interval);
 }

@@ -3,6 +3,7 @@
 #include "economy/cash_area_links.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
+#include "ui/camera_anim_manager.h"
 
 namespace tp {
 
@@ -46,18 +47,18 @@ void CashAreaActivator::Finish() {
 
 void CashAreaActivator_Event::OnTutorialTargeted() {
   if (waiting_) return;
-  CameraFocusLink::OnAnimateEnd.add(this, &CashAreaActivator_Event::AnimateEnd);
+  CameraAnimManager::OnAnimateEnd.add(this, &CashAreaActivator_Event::AnimateEnd);
   waiting_ = true;
 }
 
 void CashAreaActivator_Event::AnimateEnd() {
-  CameraFocusLink::OnAnimateEnd.remove(this, &CashAreaActivator_Event::AnimateEnd);
+  CameraAnimManager::OnAnimateEnd.remove(this, &CashAreaActivator_Event::AnimateEnd);
   waiting_ = false;
   CashAreaActivator::OnTutorialTargeted();
 }
 
 void CashAreaActivator_Event::onDestroy() {
-  if (waiting_) CameraFocusLink::OnAnimateEnd.remove(this, &CashAreaActivator_Event::AnimateEnd);
+  if (waiting_) CameraAnimManager::OnAnimateEnd.remove(this, &CashAreaActivator_Event::AnimateEnd);
   waiting_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "economy/currency_manager.h"
 
+#include "economy/earning_rate.h"
+
 #include <cassert>
 #include <string>
 
@@ -124,6 +126,11 @@ bool CurrencyManager::Spend(ItemType type, Money Amount, std::string_view Name) 
 }
 
 void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name) {
+  CollectCurrency(type, pos, Amount, Name, nullptr);
+}
+
+void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name,
+                                      std::function<void()> Credited) {
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
@@ -135,14 +142,17 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
 
   Collectible_UI* icon = SpawnUIItem(
       object(), Currencies_UI, pos, end,
-      [](ItemType t, int a) {
-        if (Instance()) Instance()->OnCollect(t, a);
+      [Credited](ItemType t, int a) {
+        if (!Instance()) return;
+        Instance()->OnCollect(t, a);
+        if (Credited) Credited();
       },
       type, Amount);
   if (icon) {
     if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
   } else {
     OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
+    if (Credited) Credited();
   }
   PickUpEvent.Add(Amount, Name);
 }
@@ -150,6 +160,7 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
 void CurrencyManager::OnCollect(ItemType type, int Amount) {
   // Setting::Vibrate's rule, read from its header (the settings live above money in the build).
   if (Setting::IsVibrating) Device::vibrate(7);
+  if (type == ItemType::Cash) EarningRate::record(Amount);  // what the waits beside prices go by
   Add(type, Amount);
 }
 

@@ -68,6 +68,10 @@ class CurrencyManager : public Component {
   /// Money picked up at world point `pos`: an icon flies from there to the currency's tab and the
   /// amount is credited when it lands; the pick-up is reported at once (batched) under `Name`.
   void CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name);
+  /// The same; `Credited` runs once the amount is in the wallet (never, if the icon is lost with
+  /// its scene).
+  void CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name,
+                       std::function<void()> Credited);
   /// Arrival of a collected icon: a short vibration, then the credit.
   void OnCollect(ItemType type, int Amount);
   /// The no-argument change callback of a currency. A subscriber removes itself before it goes.

@@ -11,14 +11,21 @@
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
+#include "economy/fish_gatherer.h"
+#include "economy/golden_fish.h"
+#include "economy/idle_reward_screen.h"
 #include "economy/menu_btn_kinds.h"
 #include "economy/money_pop_up.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
+#include "economy/show_case_panel.h"
+#include "economy/storage.h"
 #include "economy/tong_rv.h"
+#include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_module.h"
@@ -31,8 +38,10 @@ void registerEconomyTypes(TypeRegistry& r) {
   registerUiTypes(r);
   registerAnimTypes(r);
   registerGameUiTypes(r);  // the HUD widgets the money displays are made of
+  registerFishTypes(r);    // the golden fish is a fish, the storages hold fish
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
+  r.add<PaceLabel>("PaceLabel");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
@@ -55,6 +64,8 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ShopButton_ShipSpeed>("ShopButton_ShipSpeed");
   r.add<ShopButton_ShipCatch>("ShopButton_ShipCatch");
   r.add<ShopPanel>("ShopPanel");
+  r.add<IdleRewardScreen>("IdleRewardScreen");
+  r.add<ShowCasePanel>("ShowCasePanel");
   r.add<ShopStation>("ShopStation");
   r.add<ADWatchRequest>("ADWatchRequest");
   r.add<ADArea>("ADArea");
@@ -62,6 +73,9 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
+  r.add<Storage>("Storage");
+  r.add<GoldenFish>("GoldenFish");
+  r.add<FishGatherer>("FishGatherer");
 }
 
 }  // namespace tp

@@ -16,8 +16,10 @@
 namespace tp {
 
 const std::vector<std::pair<std::string, ShopType>>& EnumNames<ShopType>::entries() {
-  static const std::vector<std::pair<std::string, ShopType>> e{
-      {"Player", ShopType::Player}, {"VIP", ShopType::VIP}, {"Worker", ShopType::Worker}};
+  static const std::vector<std::pair<std::string, ShopType>> e{{"Player", ShopType::Player},
+                                                               {"VIP", ShopType::VIP},
+                                                               {"Worker", ShopType::Worker},
+                                                               {"Net", ShopType::Net}};
   return e;
 }
 

@@ -23,7 +23,9 @@ namespace tp {
 
 class Collider;
 
-enum class ShopType : int { Player = 0, VIP = 1, Worker = 2 };
+/// The panel a station opens, by its index in the UI manager's ShopPanels. Net (the golden-fish
+/// net's speed and its storage) has a panel of its own beside the three kinds every world knows.
+enum class ShopType : int { Player = 0, VIP = 1, Worker = 2, Net = 3 };
 template <>
 struct EnumNames<ShopType> {
   static const std::vector<std::pair<std::string, ShopType>>& entries();

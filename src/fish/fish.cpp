@@ -12,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/particle_pool.h"
 #include "fish/tank_calculator.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -367,8 +368,12 @@ void Fish::setFace(float weight) {
 
 void Fish::splash(const Vec3& at) {
   if (!CatchPs) return;
-  if (PooledObject* fx = PooledObject::Get<PooledObject>(CatchPs, nullptr, at, Quat(1, 0, 0, 0)))
+  if (PooledObject* fx = PooledObject::Get<PooledObject>(CatchPs, nullptr, at, Quat(1, 0, 0, 0))) {
     fx->object().setLocalScale(Vec3(WaterSplashSize));
+    // A splash plays once and goes back to its pool when it is over; left alone it would neither
+    // show (its particles wait to be played) nor ever come back, and every catch would make another.
+    if (auto* particles = dynamic_cast<ParticlePool*>(fx)) particles->PlayOneTimeUse();
+  }
 }
 
 }  // namespace tp

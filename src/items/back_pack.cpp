@@ -34,7 +34,7 @@ void BackPack::Collect() {
 }
 
 void BackPack::Dekinematic() {
-  if (Rigidbody* b = rb.get()) b->isKinematic = false;
+  if (Rigidbody* b = rb.get()) b->setKinematic(false);
 }
 
 }  // namespace tp

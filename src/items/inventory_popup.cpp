@@ -16,6 +16,10 @@ void InventoryPopup::onDestroy() {
   if (auto* e = PlayerLink::OnCatchReach()) e->remove(this, &InventoryPopup::Pop);
 }
 
+void InventoryPopup::lateTick() {
+  if (const SceneObject* body = PlayerLink::Body()) object().setPosition(body->position());
+}
+
 void InventoryPopup::Pop(ItemType Type) {
   if (Image* img = ItemIcon.get()) ShowItemIcon(*img, Type, ItemTypeData::For(ItemData));
   if (ClipPlayer* a = Anim.get()) {

@@ -1,6 +1,8 @@
 #pragma once
 // InventoryPopup: the icon that pops above the player when a caught item lands in the pack. It
 // shows the last landed type; the player controller tells it when (OnCatchReach, via PlayerLink).
+// Its object stands where the player stands (set after every frame's movement, in lateTick), so
+// the pop clip animates the icon above the player without turning with them.
 
 #include "core/item_type.h"
 #include "platform/anim/clip_player.h"
@@ -28,6 +30,7 @@ class InventoryPopup : public Component {
 
   void onCreate() override;
   void onDestroy() override;
+  void lateTick() override;
 };
 
 }  // namespace tp

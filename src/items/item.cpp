@@ -31,7 +31,7 @@ Item* Item::Create(const TemplateRef& tpl, SceneObject* Parent, const Vec3& Pos)
 void Item::ActivateCol(bool Active) {
   if (Collider* c = Col.get()) c->setEnabled(Active);
   if (!Active)
-    if (Rigidbody* b = rb.get()) b->isKinematic = true;
+    if (Rigidbody* b = rb.get()) b->setKinematic(true);
 }
 
 void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount,

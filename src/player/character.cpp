@@ -60,6 +60,14 @@ void Character::ForceMove(Vec3 direction, float multiplier) {
   if (glm::dot(d, d) > 1e-8f) MoveDirection = glm::normalize(d);
 }
 
+void Character::MoveInWorld(Vec3 direction, float multiplier) {
+  if (!CanGetInput) return;
+  TargetAnimSpeed = multiplier;
+  Speed = MoveSpeed() * multiplier;
+  direction.y = 0;
+  if (glm::dot(direction, direction) > 1e-8f) MoveDirection = glm::normalize(direction);
+}
+
 void Character::SetMove(bool) {
   if (!CanGetInput) return;
   Speed = 0;

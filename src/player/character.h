@@ -129,6 +129,10 @@ class Character : public Component {
   void Move(Vec3 MoveDirection, float SpeedMultiplier);
   /// Move without the CanGetInput check (walking the player out of a building).
   void ForceMove(Vec3 MoveDirection, float Multiplier);
+  /// Steers along a world direction (height ignored) at `SpeedMultiplier` x MoveSpeed: walkers
+  /// that find their own way (hired workers) rather than following the screen. Ignored unless
+  /// CanGetInput; a direction with no horizontal part keeps the last one.
+  void MoveInWorld(Vec3 Direction, float SpeedMultiplier);
   /// Every touch start and end: halts the figure (if it accepts input) until the next steering call.
   void SetMove(bool Move);
   void SetCanMove(bool CanMove, bool CanGetInput);

@@ -123,8 +123,8 @@ void Character::BoardedShip(bool board, const Ref<SceneObject>& bike) {
   if (SceneObject* g = Graphics.get()) g->setActive(!board);
   if (Rigidbody* rb = body_.get()) {
     // aboard, the ship carries the body; ashore it falls and collides again as it did before
-    if (board && !boarded_) wasKinematic_ = rb->isKinematic;
-    rb->isKinematic = board ? true : wasKinematic_;
+    if (board && !boarded_) wasKinematic_ = rb->isKinematic();
+    rb->setKinematic(board ? true : wasKinematic_);
   }
   boarded_ = board;
   if (!board) {

@@ -55,7 +55,8 @@ void PlayerController::onCreate() {
                       .InventoryCapacity = &InventoryCapacity,
                       .OnCatch = &OnCatch,
                       .OnCatchReach = &OnCatchReach,
-                      .OnInventoryUpdate = &OnInventoryUpdate});
+                      .OnInventoryUpdate = &OnInventoryUpdate,
+                      .Plug = [this](bool In, bool KeepMovement) { Plug(In, KeepMovement); }});
   UIManager::PlayerFishingLevel = [] { return Instance() ? Instance()->FishingLevel : 0; };
 }
 

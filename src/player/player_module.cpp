@@ -11,7 +11,6 @@
 #include "player/foot_print.h"
 #include "player/input_manager.h"
 #include "player/joy_pad.h"
-#include "player/simple_follow.h"
 #include "player/swim_track.h"
 #include "player/touch_indicator.h"
 #include "player/touch_indicator_manager.h"
@@ -29,7 +28,6 @@ void registerPlayerTypes(TypeRegistry& r) {
   r.add<SwimTrack>("SwimTrack");
   r.add<DiveBoard>("DiveBoard");
   r.add<BeachPs>("BeachPs");
-  r.add<SimpleFollow>("SimpleFollow");
   r.add<AnimEventManager>("AnimEventManager");
   StateBehaviours::add<BikeActivator>("BikeActivator");
 }

@@ -4,15 +4,23 @@
 
 #include <fmt/format.h>
 
+#include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "services/file_analytics.h"
 #include "services/file_remote_config.h"
+#include "services/local_notification_manager.h"
+#include "services/retention_event.h"
 #include "services/services.h"
 #include "services/services_system.h"
 #include "services/simulated_ads.h"
 #include "services/stored_notification_service.h"
 
 namespace tp {
+
+void registerServicesTypes(TypeRegistry& r) {
+  r.add<LocalNotificationManager>("LocalNotificationManager");
+  r.add<RetentionEvent>("RetentionEvent");
+}
 
 void installServices(World& w) {
   if (!w.system<ServicesSystem>()) w.addSystem<ServicesSystem>();

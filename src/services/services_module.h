@@ -7,7 +7,11 @@
 
 namespace tp {
 
+class TypeRegistry;
 class World;
+
+/// The services' scene components: the local notification manager and the retention report.
+void registerServicesTypes(TypeRegistry& r);
 
 /// Adds the ServicesSystem (remote configuration start-up, advert outcomes). Idempotent.
 void installServices(World& w);

@@ -176,6 +176,13 @@ void StoredNotificationService::registerChannel(std::string id, std::string name
   storeChannels();
 }
 
+bool StoredNotificationService::deleteChannel(const std::string& id) {
+  load();
+  if (!memory_.deleteChannel(id)) return false;
+  storeChannels();
+  return true;
+}
+
 bool StoredNotificationService::schedule(int id, std::string title, std::string text, std::string icon,
                                          LocalDateTime fireAt, std::string channel) {
   load();

@@ -28,6 +28,7 @@ class StoredNotificationService final : public NotificationService {
   static constexpr std::string_view kLegacyKey = "Notifications";  ///< the old JSON record
 
   void registerChannel(std::string id, std::string name, NotificationImportance importance) override;
+  bool deleteChannel(const std::string& id) override;
   bool schedule(int id, std::string title, std::string text, std::string icon, LocalDateTime fireAt,
                 std::string channel) override;
   void cancelAll() override;

@@ -1,4 +1,10 @@
 #include "ui/game_ui_module.h"
+#include "ui/camera_anim_manager.h"
+#include "ui/camera_controller.h"
+#include "ui/camera_focus_manager.h"
+#include "ui/rate_star.h"
+#include "ui/rate_us_screen.h"
+#include "ui/render_pack.h"
 
 #include "platform/scene/assets.h"
 #include "platform/scene/type_registry.h"
@@ -45,6 +51,12 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<Resource_Tab>("Resource_Tab");
   r.add<Collectible_UI>("Collectible_UI");
   r.add<InterstitialManager>("InterstitialManager");
+  r.add<CameraController>("CameraController");
+  r.add<CameraFocusManager>("CameraFocusManager");
+  r.add<CameraAnimManager>("CameraAnimManager");
+  r.add<RateStar>("RateStar");
+  r.add<RateUsScreen>("RateUsScreen");
+  r.add<RenderPack>("RenderPack");
   Assets::registerDataCheck("sound_events", &HyperAudioEvent::checkTable);
 }
 
@@ -53,6 +65,7 @@ void resetGameUiForNewRun() {
   UIManager::SetIsInBoost(false);
   UIManager::PlayerFishingLevel = nullptr;
   Setting::IsVibrating = true;
+  CameraAnimManager::OnAnimateEnd.clear();
 }
 
 }  // namespace tp

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/camera_focus_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/time/time.h"
+#include "ui/camera_focus_manager.h"
 #include "worlds/world_switch.h"
 
 namespace tp {
@@ -71,8 +71,8 @@ void BuildingManager::JustUnlocked() {
 }
 
 TimedRoutine BuildingManager::Opening_() {
-  CameraFocusManager::SetTemporaryFocus(FocusPoint ? FocusPoint.get() : &object(), {}, kFocusSeconds,
-                                        kFocusAfterPanels);
+  if (CameraFocusManager* f = CameraFocusManager::Instance())
+    f->SetTemporaryFocus(FocusPoint ? FocusPoint.get() : &object(), {}, kFocusSeconds, kFocusAfterPanels);
   if (Animator* l = DoorLock.get()) l->setTrigger("Open");
   co_await seconds(kPadlockSeconds);
   float t = 0;

@@ -6,7 +6,6 @@
 
 #include "core/level_load.h"
 #include "core/player_link.h"
-#include "economy/cash_area_links.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/assets.h"
@@ -14,6 +13,8 @@
 #include "platform/time/time.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "ui/camera_anim_manager.h"
+#include "ui/camera_controller.h"
 
 namespace tp {
 
@@ -23,14 +24,19 @@ int OverWorldManager::ArrivalFor(int preLevel, int count) {
 }
 
 void OverWorldManager::checkBuildings(const OverWorldManager& m, LoadContext& ctx) {
+  const Assets* a = ctx.assets();
   for (size_t i = 0; i < m.Buildings.size(); ++i) {
     const Building& b = m.Buildings[i];
     if (!b.Manager)
       ctx.fail(fmt::format("Buildings[{}].Manager is not set; every building needs its BuildingManager", i));
-    if (!b.worldSwitch)
-      ctx.fail(fmt::format("Buildings[{}].worldSwitch is not set; every building needs its gate", i));
+    // A world this build does not have yet keeps its building shut: no gate, no area.
+    const int world = static_cast<int>(i) + 1;
+    if (!b.worldSwitch && a && a->sceneFile(world))
+      ctx.fail(
+          fmt::format("Buildings[{}].worldSwitch is not set, but the build has world scene {}; give the "
+                      "building its gate",
+                      i, world));
   }
-  const Assets* a = ctx.assets();
   if (!a) return;
   // Every world scene of the build from 1 to 6 needs its building: an arrival from a world with
   // none would land at another world's door.
@@ -71,12 +77,13 @@ void OverWorldManager::onStart() {
     if (!rig)
       if (Camera* c = Camera::main()) rig = &c->object();
     if (rig) rig->setPosition(rig->position() + (to - from));
+    if (CameraController* cam = CameraController::Instance()) cam->Snap();  // no swoop from the old spot
   }
   if (PlayerController* p = PlayerController::Instance()) {
     p->ActivateOutline(false);
     p->Plug(false, true);
   }
-  intro_ = CameraFocusLink::OnAnimateEnd.subscribe(this, &OverWorldManager::OnStart);
+  intro_ = CameraAnimManager::OnAnimateEnd.subscribe(this, &OverWorldManager::OnStart);
   invoke(&OverWorldManager::OnStart, IntroSeconds);
 }
 

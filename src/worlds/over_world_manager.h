@@ -42,7 +42,7 @@ class OverWorldManager : public Component {
  public:
   // ---- authored ----
   std::vector<Building> Buildings;  ///< Buildings[k]: the world in scene k + 1
-  Ref<SceneObject> CameraRig;       ///< moved with the player on arrival; default the main camera
+  Ref<SceneObject> CameraRig;       ///< moved with the player on arrival; default the main camera's object
   /// Seconds from the arrival to the walk-out when no camera intro plays (none raises
   /// OnAnimateEnd yet); the intro's end starts it sooner.
   float IntroSeconds = 0.6f;
@@ -79,7 +79,7 @@ class OverWorldManager : public Component {
  private:
   static void checkBuildings(const OverWorldManager& m, LoadContext& ctx);
   void forceMove();
-  Subscription intro_;  // CameraFocusLink::OnAnimateEnd
+  Subscription intro_;  // CameraAnimManager::OnAnimateEnd
   Ref<SceneObject> targetPoint_;
   int arrival_ = -1;
   bool inMove_ = false;

@@ -23,6 +23,12 @@ bool WorldSwitch::IsPlayerBody(const Collider& other) {
 }
 
 void WorldSwitch::checkTarget(const WorldSwitch& g, LoadContext& ctx) {
+  // The physics reports a trigger to the components of the trigger's own object.
+  if (const Collider* c = g.Col.get(); c && &c->object() != &g.object())
+    ctx.fail(
+        fmt::format("Col is on \"{}\", not on the gate's own object \"{}\"; the gate only hears a trigger "
+                    "of its own object, so move the collider there",
+                    c->object().name(), g.object().name()));
   if (g.ToOverworld) return;
   if (g.TargetScene == LevelLoad::LoadingSceneIndex())
     ctx.fail(

@@ -13,7 +13,8 @@
 // remaining price (<WorldKey><guid>"Cash") only falls and its key never goes away; a stocked tank's
 // count ("<WorldKey>Aquarium_<Kind>") never goes away (buyers take fish out, so the count itself
 // may fall); an upgrade level (its save key) never falls; cash plus what went into the areas and
-// the bought upgrade levels never falls; play time ("PlayTime_Min_"/"_Sec_")
+// the bought upgrade levels plus the golden fish waiting in storages (<WorldKey><guid>, JSON counts
+// per kind) never falls, and a storage's key never goes away; play time ("PlayTime_Min_"/"_Sec_")
 // only rises, so no older save can come back. Keys that appear later are accepted as they come.
 //
 // TIDEPOOL_KILLS sets the number of kills (default 50; scripts/kill-soak.sh runs 1,000) and
@@ -66,7 +67,31 @@ struct Progress {
   std::map<std::string, long long> areasLeft;  // key -> remaining price
   std::map<std::string, long long> tanks;      // key -> fish in the tank
   std::map<std::string, long long> upgrades;   // save key -> bought level
+  std::map<std::string, long long> golden;     // storage key -> golden fish waiting in it
 };
+
+// Cash one golden fish brings in Sunny Bay (scene 1): BaseValue + ValuePerWorld x 1, as authored.
+long long goldenFishValue() {
+  static const long long value = [] {
+    std::ifstream in(TP_ASSETS_DIR "/templates/Fish_GoldenFish.json");
+    for (const auto& c : nlohmann::json::parse(in)["components"])
+      if (c.value("type", "") == "GoldenFish")
+        return c.value("BaseValue", 0LL) + c.value("ValuePerWorld", 0LL);
+    return 0LL;
+  }();
+  return value;
+}
+
+// The golden fish (item number 36) of a storage's saved content {"m_keys": [...], "m_values": [...]};
+// nullopt for a value that is no storage content.
+std::optional<long long> goldenIn(const std::string& text) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("m_keys") || !j.contains("m_values")) return std::nullopt;
+  long long n = 0;
+  for (size_t i = 0; i < j["m_keys"].size() && i < j["m_values"].size(); ++i)
+    if (j["m_keys"][i] == 36) n += j["m_values"][i].get<long long>();
+  return n;
+}
 
 // The authored price table of every upgrade of Sunny Bay's panels, by its save key.
 const std::map<std::string, std::vector<long long>>& upgradeCosts() {
@@ -75,8 +100,15 @@ const std::map<std::string, std::vector<long long>>& upgradeCosts() {
     std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
     const nlohmann::json scene = nlohmann::json::parse(in);
     const std::map<std::string, std::string> keys = {{"ShopButton_Capacity", "PlayerCapacity_"},
-                                                     {"ShopButton_Speed", "PlayerSpeed_"}};
+                                                     {"ShopButton_Speed", "PlayerSpeed_"},
+                                                     {"ShopButton_NetSpeed", "NetSpeed_"},
+                                                     {"ShopButton_NSCapacity", "NetStorageCap_"}};
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+      // a panel authored as a template (the net's) has its buttons in the template's file
+      if (o.contains("template") && o["template"].is_string()) {
+        std::ifstream t(TP_ASSETS_DIR "/templates/" + o["template"].get<std::string>() + ".json");
+        if (t) walk(nlohmann::json::parse(t));
+      }
       for (const auto& c : o.value("components", nlohmann::json::array())) {
         const std::string type = c.value("type", "");
         std::string key;
@@ -149,6 +181,10 @@ std::optional<Progress> inspect(const fs::path& data, const fs::path& scratch, s
       p.upgrades[key] = v;
     else if (key.rfind("World_", 0) == 0 && endsWith(key, "Cash") && !endsWith(key, "SavedCash"))
       p.areasLeft[key] = v;  // (the cash stack's pile is earned money, not a payment)
+    else if (key.rfind("World_", 0) == 0 && sqlite3_column_type(st, 1) == SQLITE_TEXT)
+      if (const std::optional<long long> n =
+              goldenIn(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))))
+        p.golden[key] = *n;
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
@@ -194,8 +230,14 @@ long long paidIntoUpgrades(const Progress& p) {
   return paid;
 }
 
+long long goldenHeld(const Progress& p) {
+  long long n = 0;
+  for (const auto& [key, fish] : p.golden) n += fish;
+  return n * goldenFishValue();
+}
+
 long long spentOrHeld(const Progress& p) {
-  return p.cash + paidIntoAreas(p) + paidIntoUpgrades(p);
+  return p.cash + paidIntoAreas(p) + paidIntoUpgrades(p) + goldenHeld(p);
 }
 
 // Empty when `now` keeps everything `before` had; else what went backwards.
@@ -220,10 +262,13 @@ std::string wentBack(const Progress& before, const Progress& now) {
     if (after < level)
       out += key + " upgrade level " + std::to_string(level) + " -> " + std::to_string(after) + "; ";
   }
-  // an upgrade's price and its level are one commit: the money never goes without the level
+  for (const auto& [key, fish] : before.golden)
+    if (!now.golden.count(key)) out += key + " (a storage's content) vanished; ";
+  // an upgrade's price and its level are one commit: the money never goes without the level; a
+  // golden fish is in its storage or in the wallet, never in neither
   if (spentOrHeld(now) < spentOrHeld(before))
-    out += "cash plus area and upgrade payments " + std::to_string(spentOrHeld(before)) + " -> " +
-           std::to_string(spentOrHeld(now)) + "; ";
+    out += "cash plus area and upgrade payments plus golden fish waiting " +
+           std::to_string(spentOrHeld(before)) + " -> " + std::to_string(spentOrHeld(now)) + "; ";
   if (now.playSeconds + 1e-3 < before.playSeconds)
     out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) +
            " s (an older save came back); ";

@@ -29,33 +29,43 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
 
   // The cash piles are keyed by their scene object's id, as authored in 01_sunny_bay.json.
   const std::map<std::string, std::string> expected = {
+      {"Catch_ClownFish", "int"},  // the catch step of Sunny Bay's tutorial
       {"Currency_Cash", "int"},
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
       {"DiveStyle_2", "int"},
+      {"NetSpeed_", "int"},  // the fixed-seed run buys a net upgrade once the tutorial has passed the till
+      {"NetStorageCap_", "int"},
       {"PlayTime_Min_", "int"},
       {"PlayTime_Sec_", "float"},
       {"PlayerCapacity_", "int"},
       {"PlayerSpeed_", "int"},
       {"QuitTime_", "string"},
+      {"RetentionSent", "string"},
+      {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
-      {"ShownInter", "int"},  // the interstitial schedule
+      {"SeenMermaid", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
+      {"World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash", "int"},
       {"World_1Aquarium_ClownFish", "int"},
       {"World_1Aquarium_Lobster", "int"},
       {"World_1Aquarium_SeaHorse", "int"},
       {"World_1Aquarium_Turtle", "int"},
       {"World_1CashCheck", "int"},
+      {"World_1GatheredFish", "string"},
       {"World_1Player_Storage_ClownFish", "int"},
       {"World_1Player_Storage_Lobster", "int"},
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},
       {"World_1SavedCash", "int"},
+      {"World_1StepKey", "int"},  // the tutorial's finished steps
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
+      {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},
       {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
       {"World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", "int"},
+      {"exitTime", "string"},
       {"player_Level_", "int"},
   };
   std::map<std::string, std::string> saved;

@@ -69,7 +69,8 @@ SimReport crowdedRun() {
                         .aquariums = 4,
                         .fishInTanks = 2,
                         .fishCaught = 4 * m,
-                        .customersPaid = 2 * m});
+                        .customersPaid = 2 * m,
+                        .storages = {}});
   for (double t : {4.0, 70.0, 179.0, 317.0}) r.pace.gaps.purchase(t);
   return r;
 }

@@ -72,8 +72,8 @@ class CustomersScene : public ::testing::Test {
     o->setPosition(at);
     o->addComponent<SphereCollider>()->setRadius(0.5f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
+    rb->setKinematic(true);
+    rb->setUseGravity(false);
     return o;
   }
 

@@ -53,10 +53,11 @@ TEST(GameStart, FreshFolderLoadsSunnyBayAndQuitSavesTheTimes) {
   std::ifstream log(data / "analytics.jsonl");
   for (std::string line; std::getline(log, line);)
     if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0]["type"], "design");
-  EXPECT_EQ(events[0]["name"], "PlaytimeMinutes:1");
-  EXPECT_NEAR(events[0]["t"].get<double>(), 60.0, 0.1);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["name"], "RetentionDay:0") << "the installation day, at the first start";
+  EXPECT_EQ(events[1]["type"], "design");
+  EXPECT_EQ(events[1]["name"], "PlaytimeMinutes:1");
+  EXPECT_NEAR(events[1]["t"].get<double>(), 60.0, 0.1);
 
   // The next day: the quit time is read back and play time counts on.
   Result second = run("--frames 120 --clock 2026-03-02T08:00:00" + common);

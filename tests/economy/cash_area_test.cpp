@@ -18,6 +18,8 @@
 #include "economy/cash_area_activator.h"
 #include "economy/cash_area_links.h"
 #include "economy/cash_area_tutorial.h"
+#include "economy/earning_rate.h"
+#include "economy/pace_label.h"
 #include "economy/resource_panel.h"
 #include "economy_fixture.h"
 #include "fish/fish_module.h"
@@ -26,6 +28,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "services/memory_remote_config.h"
+#include "ui/camera_anim_manager.h"
 #include "ui/number_format.h"
 
 namespace tp::test {
@@ -114,6 +117,27 @@ class CashAreaTest : public EconomyTest {
     load(file);
   }
 };
+
+TEST_F(CashAreaTest, PaceBesideThePriceFollowsTheCashAndTheEarningRate) {
+  EarningRate::reset();
+  load("area.json", 100);
+  CashArea& a = area();
+  SceneObject* o = tw->createObject("Pace", &a.object());
+  Text* text = o->addComponent<Text>();
+  PaceLabel* pace = o->addComponent<PaceLabel>();
+  tw.step();
+  EXPECT_EQ(pace->Price(), Money{250});
+  EXPECT_EQ(text->text, "") << "no rate yet: nothing shown";
+  EarningRate::record(150);  // 150 picked up: spread over a minute, 2.5 a second
+  pace->Refresh();
+  EXPECT_EQ(text->text, "in 1 m");  // 150 short at 2.5 a second
+  CurrencyManager::Instance()->Add(ItemType::Cash, 150);
+  pace->Refresh();
+  EXPECT_EQ(text->text, "now");
+  stand(a, 3.0f);  // paid: no price, no wait
+  EXPECT_FALSE(pace->Price());
+  EarningRate::reset();
+}
 
 TEST_F(CashAreaTest, StandingStillPaysAlongTheCurveAndTheLastLandingUnlocks) {
   load("area.json", 1000);
@@ -368,7 +392,7 @@ TEST_F(CashAreaTest, ActivatorRevealsItsTargetThenCompletes) {
     if (scripted) {
       tw.step(60);
       EXPECT_EQ(started, 0) << "waits for the scripted camera to end";
-      CameraFocusLink::OnAnimateEnd();
+      CameraAnimManager::OnAnimateEnd();
     }
     tw.step(24);  // 0.4 s
     EXPECT_EQ(started, 0);

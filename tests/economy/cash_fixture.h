@@ -45,8 +45,8 @@ class CashTest : public EconomyTest {
     o->setTag("Carrier");
     o->addComponent<SphereCollider>()->setRadius(0.4f);
     Rigidbody* rb = o->addComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
+    rb->setKinematic(true);
+    rb->setUseGravity(false);
     o->setPosition(at);
     return o;
   }

@@ -186,7 +186,7 @@ TEST_F(OffersTest, AnAdvertZoneHidesEveryZoneForTwoHundredSecondsAlsoAcrossARest
   EXPECT_FALSE(saved.empty());
 
   // A restart 100 s later: the zones stay hidden until 200 s after the advert.
-  tw->loadSceneNow(0);
+  ASSERT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/economy/hud.json"));  // another scene
   tw.step();
   ADArea::ResetForNewRun();
   WallClock::use(std::make_shared<ManualWallClock>(LocalDateTime::parse(saved)->plusSeconds(100)));
@@ -202,7 +202,7 @@ TEST_F(OffersTest, AnAdvertZoneHidesEveryZoneForTwoHundredSecondsAlsoAcrossARest
   // A clock set back an hour never hides them for longer than one interval.
   ADArea::ResetForNewRun();
   WallClock::use(std::make_shared<ManualWallClock>(LocalDateTime::parse(saved)->plusSeconds(-3600)));
-  tw->loadSceneNow(0);
+  ASSERT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/economy/hud.json"));  // another scene
   tw.step();
   load();
   EXPECT_LE(ADArea::CoolDownLeft(), ADArea::ADWatchInterval);
@@ -249,7 +249,7 @@ TEST_F(OffersTest, ABoostCutShortByASceneChangeLeavesNothingOn) {
   btn->Clicked();
   ADWatchRequest::Instance(true)->Watch();
   ASSERT_TRUE(btn->IsBoosting());
-  tw->loadSceneNow(0);
+  ASSERT_TRUE(tw->loadSceneFile(TP_FIXTURES_DIR "/economy/hud.json"));  // another scene
   tw.step(2);
   EXPECT_FLOAT_EQ(CurrencyManager::MoneyMultiplier(), 1);
   EXPECT_EQ(MenuBtn::Running(), 0);

@@ -416,7 +416,7 @@ TEST_F(AquariumTest, ASceneTankFromTheTemplateTakesItsKindAndCapacityAndFillsFro
   EXPECT_GT(glm::length(stand.Position - a->object().position()), 2.0f) << "buyers stand around the glass";
 
   TestCarrier* p = porter({{ItemType::Turtle, 6}}, Vec3(40, 0, 0));
-  p->object().addComponent<Rigidbody>()->isKinematic = true;
+  p->object().addComponent<Rigidbody>()->setKinematic(true);
   tw.step(2);
   EXPECT_FALSE(a->Depleting());
   p->object().setPosition(a->CollectCol->object().position() + Vec3(0, 0.5f, 0));

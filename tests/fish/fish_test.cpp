@@ -1,8 +1,11 @@
 // Fish: fear of one or two carriers and the lock sign, turning back at walls, hooking and health
-// draining, and jumps.
+// draining, the catch splash, and jumps.
 #include "fish_scene.h"
 
+#include "core/particle_pool.h"
+#include "core/pool_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_bar.h"
 #include "platform/render/world_label.h"
@@ -151,6 +154,29 @@ TEST_F(FishBehaviour, AHookedFishDrainsAtTheCarriersPowerAndIsCaughtAtZero) {
   EXPECT_FLOAT_EQ(other->CurrentHealth, other->MaxHealth);
 }
 
+TEST_F(FishBehaviour, EveryCatchPlaysASplashThatGoesBackToItsPool) {
+  TestCarrier* ship = carrier(5, 100, Vec3(-2, 0, 0));
+  ship->InventoryCapacity = 100;
+  for (int i = 0; i < 6; ++i) {
+    Fish* fish = fishOf(ItemType::Lobster, tank, Vec3(0, -1, 0));
+    ASSERT_TRUE(fish->CatchPs) << "the game's fish splash when caught";
+    fish->GotInRadious(ship);
+    ASSERT_TRUE(fish->Hook(ship));
+    while (fish->IsHooked) {
+      fish->TakeDamage(ship, ship->FishingPower);
+      tw.step();
+    }
+    ParticleSystem* playing = nullptr;
+    for (ParticlePool* p : world().findComponents<ParticlePool>())
+      if (p->object().activeInHierarchy() && p->Particle && p->Particle->isPlaying())
+        playing = p->Particle.get();
+    EXPECT_NE(playing, nullptr) << "catch " << i << " shows its splash";
+    tw.step(3 * 60);  // longer than a splash lasts
+  }
+  EXPECT_LE(PoolManager::Size(fishOf(ItemType::Lobster, tank, Vec3(0))->CatchPs.name), 2)
+      << "one splash at a time, handed out again and again";
+}
+
 TEST_F(FishBehaviour, JumpsWaitForCalmAndEndAfterTheirDuration) {
   tank->IsJumpAllowed = true;
   Fish* fish = fishOf(ItemType::FlyingFish, tank, Vec3(0, -1, 0));
@@ -197,6 +223,31 @@ TEST_F(FishBehaviour, AFishWithoutATankOrWithoutCanMoveStaysStill) {
   tw.step(30);
   EXPECT_EQ(fish->object().position(), Vec3(1, -1, 1));
   EXPECT_FALSE(fish->IsJumping());
+}
+
+// A fish dropped into the water (or caught) splashes: the splash is placed where it hit and goes
+// back to its pool after its duration, so splash after splash reuses the same few instances.
+TEST_F(FishBehaviour, SplashesGoBackToTheirPool) {
+  Fish* fish = fishOf(ItemType::ClownFish, tank, Vec3(0, -1, 0));
+  ASSERT_TRUE(fish->CatchPs);
+  fish->HitWaterSurface(-0.5f);
+  const int size = PoolManager::Size(fish->CatchPs.name);
+  ASSERT_GE(size, 1) << "the splash comes from its pool";
+  EXPECT_EQ(PoolManager::Available(fish->CatchPs.name), size - 1);
+  int out = 0;
+  for (ParticlePool* fx : world().findComponents<ParticlePool>())
+    if (fx->object().name().starts_with(fish->CatchPs.name)) {
+      ++out;
+      EXPECT_NEAR(fx->object().position().y, -0.5f, 1e-4f) << "at the water's surface";
+      EXPECT_NEAR(fx->object().lossyScale().x, fish->WaterSplashSize, 1e-4f);
+    }
+  EXPECT_EQ(out, 1);
+  for (int i = 0; i < 30; ++i) {
+    tw.step(120);  // two seconds: longer than a splash lasts
+    EXPECT_EQ(PoolManager::Available(fish->CatchPs.name), size) << "every splash is back, after " << i;
+    fish->HitWaterSurface(-0.5f);
+  }
+  EXPECT_EQ(PoolManager::Size(fish->CatchPs.name), size) << "the pool never grew";
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(CarrierTest, SwitchingTheCatchZoneOffLetsEveryFishGoAndOnAgainRelistsThem
   auto* worker = owner->addComponent<TestCarrier>();
   ASSERT_TRUE(worker->CatchZone);
   TestFish* f[2] = {fish(0, 100), fish(0, 100)};
-  for (auto* x : f) x->object().addComponent<Rigidbody>()->isKinematic = true;
+  for (auto* x : f) x->object().addComponent<Rigidbody>()->setKinematic(true);
   tw.step(2, 0.02f);
   for (auto* x : f) x->object().setPosition(Vec3(0.5f, 0, 0));
   tw.step(2, 0.02f);

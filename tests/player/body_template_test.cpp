@@ -36,7 +36,7 @@ TEST_F(BodyTemplate, IsAFrozenCapsuleWithARiggedFigure) {
   ASSERT_NE(p, nullptr);
   auto* c = p->getComponent<Character>();
   ASSERT_NE(c, nullptr);
-  EXPECT_TRUE(p->getComponent<Rigidbody>()->freezeRotation == (FreezeAxes{true, true, true}));
+  EXPECT_TRUE(p->getComponent<Rigidbody>()->freezeRotation() == (FreezeAxes{true, true, true}));
   ASSERT_TRUE(c->Graphics);
   ASSERT_TRUE(c->Anim);
   EXPECT_EQ(c->Anim->controller, "Player");

@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/character.h"
 #include "player/input_manager.h"
@@ -184,6 +185,25 @@ TEST_F(Walker, TouchStartAndEndHaltUntilTheNextDrag) {
   EXPECT_FLOAT_EQ(c->Speed, 4) << "a halt needs input too";
 }
 
+TEST_F(Walker, WorldSteeringIgnoresTheCameraAndTheHeight) {
+  harbour(3);
+  SceneObject* cam = w().createObject("Camera");
+  cam->addComponent<Camera>();
+  cam->setEulerAngles(Vec3(50, 90, 0));  // looking down and along +x: the screen's "up" is +x
+  Character* c = player({-5, 2.1f, 0});
+  step(3);
+  c->MoveInWorld({0, -3, 2}, 0.5f);  // a corner below the walker and ahead along +z
+  EXPECT_NEAR(c->MoveDirection.z, 1, 1e-5) << "world +z, whatever the camera";
+  EXPECT_FLOAT_EQ(c->Speed, 2);
+  c->MoveInWorld({0, 1, 0}, 1);  // straight up: no way to go, it keeps its heading
+  EXPECT_NEAR(c->MoveDirection.z, 1, 1e-5);
+  c->Move({0, 0, 1}, 1);
+  EXPECT_NEAR(c->MoveDirection.x, 1, 1e-3) << "the screen's steering turns with the camera";
+  c->SetCanMove(true, false);
+  c->MoveInWorld({-1, 0, 0}, 1);
+  EXPECT_NEAR(c->MoveDirection.x, 1, 1e-3) << "ignored without input, as Move is";
+}
+
 TEST_F(Walker, NewDiveStyleIsForcedOnceThenRandom) {
   Character* c = player({100, 0, 100});
   EXPECT_EQ(c->DiveIndex(), 0);
@@ -245,11 +265,11 @@ TEST_F(Walker, LeavingTheShipAnnouncesTheRealStateAtOnce) {
   step(2);
   states.clear();
   c->BoardedShip(true, nullptr);
-  EXPECT_TRUE(rb->isKinematic);
+  EXPECT_TRUE(rb->isKinematic());
   EXPECT_FALSE(c->Graphics->activeSelf());
   step(3);
   c->BoardedShip(false, nullptr);
-  EXPECT_FALSE(rb->isKinematic) << "ashore the body falls and collides again";
+  EXPECT_FALSE(rb->isKinematic()) << "ashore the body falls and collides again";
   EXPECT_TRUE(c->Graphics->activeSelf());
   EXPECT_EQ(states, (States{GroundState::Void, GroundState::Ground, GroundState::Ground}));
 }

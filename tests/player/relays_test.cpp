@@ -66,7 +66,7 @@ TEST_F(Relays, TriggerReportsReachEveryTargetInOrderWithTheOtherBody) {
   SceneObject* ball = w().createObject("Ball");
   ball->setPosition({5, 0, 0});
   ball->addComponent<SphereCollider>()->setRadius(0.3f);
-  ball->addComponent<Rigidbody>()->isKinematic = true;
+  ball->addComponent<Rigidbody>()->setKinematic(true);
   step();
   ball->setPosition({0, 0, 0});
   step(3);

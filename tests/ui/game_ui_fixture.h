@@ -22,6 +22,7 @@
 #include "player/player_module.h"
 #include "support/test_world.h"
 #include "ui/game_ui_module.h"
+#include "worlds/worlds_module.h"
 
 namespace tp::test {
 
@@ -43,6 +44,7 @@ class GameUiTest : public ::testing::Test {
     registerPlayerControllerTypes(r);
     registerFishTypes(r);
     registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
+    registerWorldsTypes(r);     // its road exit and its tutorial
     installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());

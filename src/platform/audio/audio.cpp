@@ -22,9 +22,10 @@ std::vector<std::string> Audio::warned_;
 
 void Audio::start(Assets& assets, bool withDevice) {
   shutdown();
-  bank_ = SoundBank::load(assets, kSampleRate);
   mixer_ = std::make_unique<Mixer>(kSampleRate);
   if (withDevice) device_ = openSdlAudioDevice(*mixer_);
+  // nobody hears a run without output: its clips are lengths only, so voices keep the same times
+  bank_ = SoundBank::load(assets, kSampleRate, device_ != nullptr);
   if (!device_) device_ = makeNullAudioDevice(*mixer_);
   records_.clear();
   records_.reserve(kMaxRecords);

@@ -30,8 +30,9 @@ struct PlayRecord {
 
 class Audio {
  public:
-  /// Synthesises the bank from the assets' sounds.json, then opens the SDL output when
-  /// `withDevice` (quietly falling back to the null device when there is none). Resets the
+  /// Opens the SDL output when `withDevice` (quietly falling back to the null device when there is
+  /// none), then synthesises the bank from the assets' sounds.json; with the null device nobody
+  /// hears it, so the clips keep only their lengths (voices end at the same times). Resets the
   /// channel volumes, mutes and the record list to their defaults.
   static void start(Assets& assets, bool withDevice);
   static void shutdown();
@@ -63,7 +64,7 @@ class Audio {
   static constexpr size_t kMaxRecords = 1024;
 
   static std::vector<LiveVoice> liveVoices();
-  /// The synthesised clip, or null when the bank has no such clip.
+  /// The clip (without samples on the null device), or null when the bank has no such clip.
   static const SoundClip* clip(std::string_view name);
 
  private:

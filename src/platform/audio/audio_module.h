@@ -8,8 +8,8 @@ class World;
 
 /// Registers AudioSource and the "sounds" data check of `tidepool scene check`. Idempotent.
 void registerAudioTypes(TypeRegistry& r);
-/// Adds the AudioSystem: the sound bank is synthesised now; `withDevice` opens the speaker
-/// (headless runs pass false and get the null device).
+/// Adds the AudioSystem: `withDevice` opens the speaker and synthesises the sound bank now
+/// (headless runs pass false and get the null device, with clip lengths only).
 void installAudio(World& w, bool withDevice);
 
 }  // namespace tp

@@ -14,7 +14,7 @@ float clampOr(float v, float lo, float hi, float fallback) {
 
 SoundId Mixer::playEffect(const SoundClip& clip, float volume, float pitch, bool loop) {
   assert(clip.sampleRate == sampleRate_ && "the bank is synthesised at the mixer's rate");
-  if (clip.samples.empty()) return 0;
+  if (clip.length() == 0) return 0;
   Voice* slot = nullptr;
   for (Voice& v : effects_)
     if (!v.clip) {
@@ -36,7 +36,7 @@ SoundId Mixer::playEffect(const SoundClip& clip, float volume, float pitch, bool
 
 SoundId Mixer::playMusic(const SoundClip& clip, float volume) {
   assert(clip.sampleRate == sampleRate_ && "the bank is synthesised at the mixer's rate");
-  if (clip.samples.empty()) {
+  if (clip.length() == 0) {
     music_ = {};
     return 0;
   }
@@ -71,7 +71,7 @@ void Mixer::setChannelVolume(AudioChannel channel, float volume) {
 }
 
 bool Mixer::step(Voice& v, double samples) {
-  const double size = static_cast<double>(v.clip->samples.size());
+  const double size = static_cast<double>(v.clip->length());
   v.position += samples;
   if (v.position < size) return true;
   if (!v.loop) return false;
@@ -86,6 +86,10 @@ void Mixer::mix(float* out, int frames) {
     const float gain = v.volume * channelGain(v.channel);
     const std::vector<float>& s = v.clip->samples;
     const size_t n = s.size();
+    if (n == 0) {  // a clip kept without samples plays silence for its length
+      if (!step(v, static_cast<double>(v.pitch) * frames)) v = {};
+      return;
+    }
     for (int f = 0; f < frames; ++f) {
       // Linear interpolation between neighbours; a loop reads across its seam.
       const size_t i = static_cast<size_t>(v.position);

@@ -9,8 +9,9 @@
 
 namespace tp {
 
-SoundBank::SoundBank(const std::vector<SoundClipDef>& defs, int sampleRate) {
-  for (const auto& d : defs) clips_.insert_or_assign(d.name, synthesize(d, sampleRate));
+SoundBank::SoundBank(const std::vector<SoundClipDef>& defs, int sampleRate, bool render) {
+  for (const auto& d : defs)
+    clips_.insert_or_assign(d.name, render ? synthesize(d, sampleRate) : unrendered(d, sampleRate));
 }
 
 const SoundClip* SoundBank::find(std::string_view name) const {
@@ -18,11 +19,12 @@ const SoundClip* SoundBank::find(std::string_view name) const {
   return it == clips_.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<const SoundBank> SoundBank::load(Assets& assets, int sampleRate) {
+std::shared_ptr<const SoundBank> SoundBank::load(Assets& assets, int sampleRate, bool render) {
   struct Cached {
     std::string file;
     std::filesystem::file_time_type stamp;
     int rate = 0;
+    bool render = true;
     std::shared_ptr<const SoundBank> bank;
   };
   static Cached cache;
@@ -36,7 +38,8 @@ std::shared_ptr<const SoundBank> SoundBank::load(Assets& assets, int sampleRate)
   std::error_code ec;
   const auto stamp = std::filesystem::last_write_time(data->file, ec);
   const bool fromFile = !ec;
-  if (fromFile && cache.bank && cache.file == data->file && cache.stamp == stamp && cache.rate == sampleRate)
+  if (fromFile && cache.bank && cache.file == data->file && cache.stamp == stamp &&
+      cache.rate == sampleRate && cache.render == render)
     return cache.bank;
 
   auto defs = parseSounds(data->json, data->file, &error);
@@ -44,8 +47,8 @@ std::shared_ptr<const SoundBank> SoundBank::load(Assets& assets, int sampleRate)
     spdlog::error("{}; fix the sounds file (running silent until then)", error);
     return std::make_shared<SoundBank>();
   }
-  auto bank = std::make_shared<const SoundBank>(*defs, sampleRate);
-  if (fromFile) cache = {data->file, stamp, sampleRate, bank};
+  auto bank = std::make_shared<const SoundBank>(*defs, sampleRate, render);
+  if (fromFile) cache = {data->file, stamp, sampleRate, render, bank};
   return bank;
 }
 

@@ -116,6 +116,14 @@ void renderSegment(std::vector<float>& out, int rate, const SoundLayer& l, doubl
 
 }  // namespace
 
+SoundClip unrendered(const SoundClipDef& def, int rate) {
+  SoundClip clip;
+  clip.name = def.name;
+  clip.sampleRate = rate;
+  clip.unrenderedLength = static_cast<size_t>(std::lround(static_cast<double>(def.duration) * rate));
+  return clip;
+}
+
 SoundClip synthesize(const SoundClipDef& def, int rate) {
   SoundClip clip;
   clip.name = def.name;

@@ -11,6 +11,7 @@ namespace tp {
 class MemoryNotificationService final : public NotificationService {
  public:
   void registerChannel(std::string id, std::string name, NotificationImportance importance) override;
+  bool deleteChannel(const std::string& id) override { return channels_.erase(id) > 0; }
   bool schedule(int id, std::string title, std::string text, std::string icon, LocalDateTime fireAt,
                 std::string channel) override;
   void cancelAll() override { scheduled_.clear(); }

@@ -35,6 +35,9 @@ class NotificationService {
 
   /// Registering an id again updates its name and importance.
   virtual void registerChannel(std::string id, std::string name, NotificationImportance importance) = 0;
+  /// Removes a channel; false when there was none (nothing else happens then). What is scheduled
+  /// on it stays scheduled.
+  virtual bool deleteChannel(const std::string& id) = 0;
   /// False (with a warning naming the channel) when the channel was never registered; nothing is
   /// scheduled then.
   virtual bool schedule(int id, std::string title, std::string text, std::string icon, LocalDateTime fireAt,

@@ -32,6 +32,10 @@ bool NavAgent::setDestination(const Vec3& target) {
   return true;
 }
 
+NavPathStatus NavAgent::calculatePath(const Vec3& target, NavPath& out) const {
+  return Navigation::calculatePath(object().position(), target, out);
+}
+
 void NavAgent::resetPath() {
   hasDestination_ = pending_ = hasPath_ = arrived_ = driving_ = false;
   status_ = NavPathStatus::Invalid;

@@ -53,6 +53,11 @@ class NavAgent : public Component {
   /// Asks for a path to `target` (planned after this frame's ticks). False when the agent is
   /// disabled or inactive or there is no nav mesh; an unreachable target still gives a Partial path.
   bool setDestination(const Vec3& target);
+  /// A path from where the object stands to `target` on the current mesh, into `out` (its storage
+  /// reused): the same answer as Navigation::calculatePath, whether or not the agent walks, and
+  /// without moving the object. Walkers that steer their own body plan with it and never let the
+  /// crowd take their position.
+  NavPathStatus calculatePath(const Vec3& target, NavPath& out) const;
   /// Forgets the destination and stops.
   void resetPath();
   /// Moves the agent to `position` snapped onto the mesh, keeping its destination. False (the

@@ -58,7 +58,7 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   int kept = 0;
   for (int s : b.children) {
     ColliderRec& r = *colliders[s];
-    if (!rb.isKinematic && r.built.kind == ColliderShape::Kind::Mesh) {
+    if (!rb.isKinematic_ && r.built.kind == ColliderShape::Kind::Mesh) {
       if (!r.warnedMesh) {
         r.warnedMesh = true;
         spdlog::warn(
@@ -92,11 +92,11 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   b.children.resize(kept);
   for (int i = 0; i < kept; ++i) colliders[b.children[i]]->child = i;
 
-  float mass = rb.mass;
+  float mass = rb.mass_;
   if (!(mass > 0) || !std::isfinite(mass)) {
     if (!b.warnedMass) {
       b.warnedMass = true;
-      spdlog::warn("Rigidbody on object '{}': mass = {} must be positive; using 1 kg", obj.name(), rb.mass);
+      spdlog::warn("Rigidbody on object '{}': mass = {} must be positive; using 1 kg", obj.name(), rb.mass_);
     }
     mass = 1;
   }
@@ -112,31 +112,32 @@ void PhysicsWorld::Impl::buildBody(int slot) {
   info.m_startWorldTransform = bodyT;
   b.rigid = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *b.rigid;
-  if (rb.isKinematic)
+  if (rb.isKinematic_)
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   body.forceActivationState(DISABLE_DEACTIVATION);  // the player and fish move every step anyway
-  body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  body.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
   body.setAngularFactor(
-      btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
+      btVector3(rb.freezeRotation_.x ? 0 : 1, rb.freezeRotation_.y ? 0 : 1, rb.freezeRotation_.z ? 0 : 1));
   // Bullet damps by (1 - d)^dt; this d gives exp(-drag * t)
-  body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
-  updateMass(b, rb.isKinematic ? 0.0f : mass);
+  body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag_)), 1 - std::exp(-std::max(0.0f, rb.angularDrag_)));
+  updateMass(b, rb.isKinematic_ ? 0.0f : mass);
   body.setUserIndex(-1);
   body.setUserIndex2(slot);
   body.setUserIndex3(slot + 1);
   dynamics.addRigidBody(&body, b.group, b.mask);
-  if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
-  if (!rb.isKinematic) {
+  if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
+  if (!rb.isKinematic_) {
     body.setLinearVelocity(toBt(rb.velocity_));
     body.setAngularVelocity(b.spin * body.getAngularFactor());
   }
   rb.velocitySet_ = false;
-  b.kinematic = rb.isKinematic;
-  b.gravity = rb.useGravity;
-  b.mass = rb.mass;
-  b.drag = rb.drag;
-  b.angularDrag = rb.angularDrag;
-  b.freeze = rb.freezeRotation;
+  rb.settingsEdited_ = false;
+  b.kinematic = rb.isKinematic_;
+  b.gravity = rb.useGravity_;
+  b.mass = rb.mass_;
+  b.drag = rb.drag_;
+  b.angularDrag = rb.angularDrag_;
+  b.freeze = rb.freezeRotation_;
   b.seen = obj.transformVersion();
   b.lastPos = pos;
 }
@@ -208,29 +209,50 @@ void PhysicsWorld::Impl::checkParts(BodyRec& b) {
   dynamics.updateSingleAabb(b.rigid.get());
 }
 
+void PhysicsWorld::Impl::applySettings(BodyRec& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.rigid;
+  rb.settingsEdited_ = false;
+  if (rb.useGravity_ != b.gravity) {
+    b.gravity = rb.useGravity_;
+    body.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity_ ? toBt(settings.gravity) : btVector3(0, 0, 0));
+  }
+  if (rb.drag_ != b.drag || rb.angularDrag_ != b.angularDrag) {
+    b.drag = rb.drag_;
+    b.angularDrag = rb.angularDrag_;
+    body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag_)), 1 - std::exp(-std::max(0.0f, rb.angularDrag_)));
+  }
+  if (!(rb.freezeRotation_ == b.freeze)) {
+    b.freeze = rb.freezeRotation_;
+    body.setAngularFactor(btVector3(b.freeze.x ? 0 : 1, b.freeze.y ? 0 : 1, b.freeze.z ? 0 : 1));
+    if (b.freeze.any()) body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+// A body nothing touched since its last visit: the visit would change nothing, so it is skipped.
+// Game code tells of an edit through the setters and moves; a kinematic body is visited until it
+// has reported a standing step (its velocity is read from its motion), a dynamic one until the
+// step leaves it where the visit found it.
+bool PhysicsWorld::Impl::bodyUntouched(const BodyRec& b, bool stepping) const {
+  const Rigidbody& rb = *b.rb;
+  if (rb.settingsEdited_ || rb.hasMove_ || rb.hasTurn_ || rb.hasTeleport_ || rb.velocitySet_) return false;
+  if (rb.object().transformVersion() != b.seen) return false;
+  if (!stepping) return true;  // between steps a visit reads only edits and moves
+  const btTransform& t = b.rigid->getWorldTransform();
+  if (b.kinematic) return rb.velocity_ == Vec3(0) && toVec(t.getOrigin()) == b.lastPos;
+  return t == b.before;
+}
+
 void PhysicsWorld::Impl::syncBodyIn(BodyRec& b, bool stepping, float step) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.rigid;
   SceneObject& obj = rb.object();
 
-  // settings edited by game code
-  if (rb.useGravity != b.gravity) {
-    b.gravity = rb.useGravity;
-    body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(rb.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
-  }
-  if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
-    b.drag = rb.drag;
-    b.angularDrag = rb.angularDrag;
-    body.setDamping(1 - std::exp(-std::max(0.0f, rb.drag)), 1 - std::exp(-std::max(0.0f, rb.angularDrag)));
-  }
-  if (!(rb.freezeRotation == b.freeze)) {
-    b.freeze = rb.freezeRotation;
-    body.setAngularFactor(btVector3(b.freeze.x ? 0 : 1, b.freeze.y ? 0 : 1, b.freeze.z ? 0 : 1));
-    if (b.freeze.any()) body.setAngularVelocity(btVector3(0, 0, 0));
-  }
+  // settings edited by game code (the setters say so; kind and mass rebuild the body in syncIn)
+  if (rb.settingsEdited_) applySettings(b);
 
-  if (rb.isKinematic) {
+  if (rb.isKinematic_) {
     if (rb.hasMove_ || rb.hasTeleport_) obj.setPosition(rb.move_);
     if (rb.hasTurn_) obj.setRotation(rb.turn_);
     rb.hasMove_ = rb.hasTeleport_ = rb.hasTurn_ = false;

@@ -238,6 +238,10 @@ struct PhysicsWorld::Impl {
   void buildBody(int slot);
   void unbuildBody(BodyRec& b);
   void syncBodyIn(BodyRec& b, bool stepping, float step);
+  /// Takes in the settings game code edited (gravity, drag, frozen axes).
+  void applySettings(BodyRec& b);
+  /// True when visiting the body would change nothing (see body_sync.cpp).
+  bool bodyUntouched(const BodyRec& b, bool stepping) const;
   /// Parts of a built body whose objects moved within it or were rescaled since the last check.
   void checkParts(BodyRec& b);
   /// Mass, inertia and the swept-step distance of a dynamic body from its current shape.

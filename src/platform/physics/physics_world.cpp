@@ -492,9 +492,13 @@ void PhysicsWorld::Impl::syncIn(bool stepping, float step) {
     BodyRec* b = bodies[s].get();
     if (!b) continue;
     const Rigidbody& rb = *b->rb;
-    if (b->rigid && (rb.isKinematic != b->kinematic || rb.mass != b->mass)) b->dirty = true;
+    if (rb.settingsEdited_ && b->rigid && (rb.isKinematic_ != b->kinematic || rb.mass_ != b->mass))
+      b->dirty = true;
     if (b->dirty) buildBody(s);
-    if (b->rigid) syncBodyIn(*b, stepping, step);
+    if (b->rigid && !bodyUntouched(*b, stepping)) {
+      syncBodyIn(*b, stepping, step);
+      ++counts.bodiesSynced;
+    }
   }
   // scenery and body triggers follow their objects, which the bodies above may just have moved
   drainMoved();

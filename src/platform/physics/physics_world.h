@@ -73,9 +73,10 @@ class PhysicsWorld : public WorldSystem {
 
   /// What the syncs since the last step (and the one before it) brought up to date: objects that
   /// told of a move or a new layer, colliders placed anew, colliders (re)built, bodies whose parts
-  /// were looked at. All zero when nothing changed.
+  /// were looked at, bodies whose settings, moves or place were taken in (a still body is skipped).
+  /// All zero when nothing changed.
   struct SyncCounts {
-    int objects = 0, placed = 0, built = 0, bodiesChecked = 0;
+    int objects = 0, placed = 0, built = 0, bodiesChecked = 0, bodiesSynced = 0;
   };
   const SyncCounts& lastStepSync() const;
 

@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <spdlog/spdlog.h>
 
@@ -21,7 +22,44 @@ bool reject(const Rigidbody& rb, const char* what, const Vec3& v) {
   return true;
 }
 
+// A float setting counts as changed bit for bit: a NaN written twice is one edit, -0 after 0 is one.
+bool setSetting(float& field, float value) {
+  if (std::memcmp(&field, &value, sizeof(float)) == 0) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
+
+void Rigidbody::setKinematic(bool kinematic) {
+  if (kinematic == isKinematic_) return;
+  isKinematic_ = kinematic;
+  settingsEdited_ = true;
+}
+
+void Rigidbody::setUseGravity(bool gravity) {
+  if (gravity == useGravity_) return;
+  useGravity_ = gravity;
+  settingsEdited_ = true;
+}
+
+void Rigidbody::setMass(float kg) {
+  if (setSetting(mass_, kg)) settingsEdited_ = true;
+}
+
+void Rigidbody::setDrag(float perSecond) {
+  if (setSetting(drag_, perSecond)) settingsEdited_ = true;
+}
+
+void Rigidbody::setAngularDrag(float perSecond) {
+  if (setSetting(angularDrag_, perSecond)) settingsEdited_ = true;
+}
+
+void Rigidbody::setFreezeRotation(FreezeAxes axes) {
+  if (axes == freezeRotation_) return;
+  freezeRotation_ = axes;
+  settingsEdited_ = true;
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
   if (reject(*this, "velocity", v)) return;

@@ -5,6 +5,8 @@
 // against solid colliders and slides along them (walking into a wall), a longer one is a teleport.
 // A kinematic body follows its object and pushes dynamic bodies out of the way.
 // A Rigidbody below another one is treated as part of the outer body (with a message).
+// Settings change through their setters, which tell the physics world; a body that nothing moved
+// or edited since the last step is not looked at.
 
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
@@ -25,20 +27,27 @@ class Rigidbody : public Component {
  public:
   static constexpr float kSweepLimit = 2.0f;  ///< metres; longer direct moves are teleports
 
-  bool isKinematic = false;   ///< moved by game code only; default false
-  bool useGravity = true;     ///< default true
-  float mass = 1;             ///< kg, > 0; default 1
-  float drag = 0;             ///< 1/s: velocity decays as exp(-drag * t); default 0
-  float angularDrag = 0.05f;  ///< 1/s, the same for spin; default 0.05
-  FreezeAxes freezeRotation;  ///< default none frozen
+  // Settings: each setter tells the physics world only when the value changes, so a body whose
+  // settings stay put costs nothing per step.
+  bool isKinematic() const { return isKinematic_; }  ///< moved by game code only; default false
+  void setKinematic(bool kinematic);
+  bool useGravity() const { return useGravity_; }  ///< default true
+  void setUseGravity(bool gravity);
+  float mass() const { return mass_; }  ///< kg, > 0; default 1
+  void setMass(float kg);
+  float drag() const { return drag_; }  ///< 1/s: velocity decays as exp(-drag * t); default 0
+  void setDrag(float perSecond);
+  float angularDrag() const { return angularDrag_; }  ///< 1/s, the same for spin; default 0.05
+  void setAngularDrag(float perSecond);
+  FreezeAxes freezeRotation() const { return freezeRotation_; }  ///< default none frozen
+  void setFreezeRotation(FreezeAxes axes);
+  void setFreezeRotation(bool all) { setFreezeRotation(FreezeAxes{all, all, all}); }
 
   /// Metres per second, as of the last step (or as last set).
   Vec3 velocity() const { return velocity_; }
   void setVelocity(const Vec3& v);
   /// Adds to the velocity at once, whatever the mass (a jump).
   void addVelocityChange(const Vec3& dv);
-  void setFreezeRotation(bool all) { freezeRotation = {all, all, all}; }
-
   /// Moves the body to `p` during the next step: swept and sliding for a dynamic body (any
   /// distance), followed exactly by a kinematic one.
   void movePosition(const Vec3& p);
@@ -50,11 +59,11 @@ class Rigidbody : public Component {
   void onEnable() override;
   void onDisable() override;
   static void describe(Schema<Rigidbody>& s) {
-    s.field("isKinematic", &Rigidbody::isKinematic);
-    s.field("useGravity", &Rigidbody::useGravity);
-    s.field("mass", &Rigidbody::mass);
-    s.field("drag", &Rigidbody::drag);
-    s.field("angularDrag", &Rigidbody::angularDrag);
+    s.field("isKinematic", &Rigidbody::isKinematic_);
+    s.field("useGravity", &Rigidbody::useGravity_);
+    s.field("mass", &Rigidbody::mass_);
+    s.field("drag", &Rigidbody::drag_);
+    s.field("angularDrag", &Rigidbody::angularDrag_);
     s.custom("freezeRotation", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
       if (j.is_boolean()) {
         rb.setFreezeRotation(j.get<bool>());
@@ -62,7 +71,7 @@ class Rigidbody : public Component {
       }
       if (!j.is_array() || j.size() != 3 || !j[0].is_boolean() || !j[1].is_boolean() || !j[2].is_boolean())
         ctx.expected("true, false or [x, y, z] of true/false", j);
-      rb.freezeRotation = {j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()};
+      rb.setFreezeRotation(FreezeAxes{j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()});
     });
     s.custom("velocity", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
       Vec3 v;
@@ -73,6 +82,13 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  bool isKinematic_ = false;
+  bool useGravity_ = true;
+  float mass_ = 1;
+  float drag_ = 0;
+  float angularDrag_ = 0.05f;
+  FreezeAxes freezeRotation_;
+  bool settingsEdited_ = false;  // a setting changed since the physics world last took them in
   PhysicsWorld* system_ = nullptr;
   int slot_ = -1;
   Vec3 velocity_{0};

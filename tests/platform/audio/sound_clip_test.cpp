@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 
 namespace tp {
@@ -49,6 +50,40 @@ TEST(Synthesis, EveryGameClipIsAudibleUnclippedAndAsLongAsAuthored) {
       EXPECT_GT(rms(clip->samples, n - n / 8, n), 0.01);
     }
   }
+}
+
+// A bank nobody hears (headless) keeps each clip's length and nothing else; its voices play, move
+// on and end on the same sample as the rendered clip's, and mixing them adds silence.
+TEST(Synthesis, AnUnrenderedBankKeepsEveryClipsLengthAndVoicesEndAsRenderedOnesDo) {
+  std::string error;
+  auto defs = parseSounds(test::soundsFile(), "sounds.json", &error);
+  ASSERT_TRUE(defs) << error;
+  const SoundBank heard(*defs, kClipRate), unheard(*defs, kClipRate, false);
+  for (const SoundClipDef& def : *defs) {
+    SCOPED_TRACE(def.name);
+    const SoundClip* r = heard.find(def.name);
+    const SoundClip* u = unheard.find(def.name);
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->samples.empty());
+    EXPECT_EQ(u->length(), r->samples.size());
+    EXPECT_DOUBLE_EQ(u->seconds(), r->seconds());
+
+    Mixer a(kClipRate), b(kClipRate);
+    const SoundId ia = a.playEffect(*r, 1, 1.5f, false), ib = b.playEffect(*u, 1, 1.5f, false);
+    ASSERT_NE(ib, 0u) << "an unrendered clip still plays";
+    const int steps = int(r->samples.size() / 1000 + 2);
+    for (int i = 0; i < steps; ++i) {
+      a.advance(667);
+      b.advance(667);
+      ASSERT_EQ(a.playing(ia), b.playing(ib)) << "after " << (i + 1) * 667 << " samples";
+    }
+    EXPECT_FALSE(b.playing(ib));
+  }
+  Mixer m(kClipRate);
+  m.playMusic(*unheard.find(defs->front().name), 1);
+  std::vector<float> out(2 * 256, 1.0f);
+  m.mix(out.data(), 256);
+  for (float s : out) ASSERT_EQ(s, 0.0f);
 }
 
 TEST(Synthesis, TonesSoundAtTheirPitch) {

@@ -172,5 +172,24 @@ TEST(NavSystem, CalculatePathForGameCodeThroughTheCurrentWorld) {
   EXPECT_LT(glm::distance(view.paths.back().b, Vec3(3, 0, 3)), 0.15f);
 }
 
+TEST(NavAgent, CalculatePathPlansFromWhereItStandsWithoutMovingIt) {
+  NavWorld t;
+  t.floor(Vec3(0), Vec2(10, 10));
+  t.wall(Vec3(0, 0, 0), Vec3(1, 2, 6));
+  NavAgent* a = t.agent(Vec3(-3, -1.2f, 0));  // below the floor, as a swimmer floats below the mesh
+  a->setEnabled(false);                       // a walker that steers itself: never in the crowd
+  t.world.frame(test::kFrame);
+  NavPath path;
+  ASSERT_EQ(a->calculatePath(Vec3(3, 0, 0), path), NavPathStatus::Complete);
+  EXPECT_GT(path.corners.size(), 2u) << "round the wall";
+  EXPECT_LT(glm::distance(path.corners.back(), Vec3(3, 0, 0)), 0.15f);
+  t.world.frame(test::kFrame);
+  EXPECT_EQ(a->object().position(), Vec3(-3, -1.2f, 0)) << "planning never snaps or moves the object";
+  EXPECT_EQ(a->calculatePath(Vec3(30, 0, 0), path), NavPathStatus::Partial) << "beyond the floor";
+  a->object().setPosition(Vec3(40, 0, 40));
+  EXPECT_EQ(a->calculatePath(Vec3(3, 0, 0), path), NavPathStatus::Invalid) << "standing off the mesh";
+  EXPECT_TRUE(path.corners.empty());
+}
+
 }  // namespace
 }  // namespace tp

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Rigidbody on object 'lid' is under the Rigidbody of 'crate'; it moves as part of that body"},
         BadInputCase{"MassOfZero",
                      [](PhysicsScene& s) {
-                       PhysicsScene::body(s.ball("bad", {0, 1, 0}, 0.5f), false)->mass = 0;
+                       PhysicsScene::body(s.ball("bad", {0, 1, 0}, 0.5f), false)->setMass(0);
                      },
                      "Rigidbody on object 'bad': mass = 0 must be positive; using 1 kg"}),
     [](const auto& info) { return std::string(info.param.name); });

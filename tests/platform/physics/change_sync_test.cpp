@@ -181,5 +181,44 @@ TEST(ChangeSync, ObjectsGoneBeforeTheStepAreForgotten) {
   EXPECT_NEAR(depthAt(3, 0), 2.5f, 1e-3f);
 }
 
+// Bodies: one that nothing moved or edited is skipped; a move, a velocity or a changed setting
+// brings it back, and the setting takes effect; writing a setting's current value is no edit.
+TEST(ChangeSync, StillBodiesAreSkippedAndEditedSettingsTakeEffect) {
+  PhysicsScene s;
+  s.box("ground", {0, -1, 0}, Vec3(40, 1, 40), false, false);
+  Rigidbody* lift = PhysicsScene::body(s.box("lift", {0, 2, 0}, Vec3(1), false, false), true);
+  Rigidbody* buoy = PhysicsScene::body(s.ball("buoy", {10, 5, 0}, 0.5f), false, false);
+  s.step(3);
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 0) << "a standing lift and a floating buoy";
+
+  lift->object().setPosition({0, 3, 0});
+  s.step();
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 1) << "the lift moved";
+  EXPECT_GT(lift->velocity().y, 1) << "its velocity comes from its motion";
+  s.step();
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 1) << "the step that finds it standing again";
+  EXPECT_EQ(lift->velocity(), Vec3(0));
+  s.step();
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 0);
+
+  buoy->setUseGravity(false);  // its value already: nothing to take in
+  buoy->setDrag(0);
+  s.step();
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 0);
+  EXPECT_FLOAT_EQ(buoy->object().position().y, 5);
+
+  buoy->setUseGravity(true);
+  s.step(10);
+  EXPECT_LT(buoy->object().position().y, 5) << "gravity switched on: the buoy falls";
+  EXPECT_LT(buoy->velocity().y, 0);
+
+  buoy->setKinematic(true);  // a new kind rebuilds the body, which then stands where it is
+  s.step();
+  const float y = buoy->object().position().y;
+  s.step(3);
+  EXPECT_FLOAT_EQ(buoy->object().position().y, y);
+  EXPECT_EQ(s.physics().lastStepSync().bodiesSynced, 0);
+}
+
 }  // namespace
 }  // namespace tp::test

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CollidersFollow,
                                                "LonePartOfAKinematicBodyMovedLocally",
                                                [](PhysicsScene& s) -> std::function<void()> {
                                                  SceneObject* root = s.object("root", {0, 0, 0});
-                                                 root->addComponent<Rigidbody>()->isKinematic = true;
+                                                 root->addComponent<Rigidbody>()->setKinematic(true);
                                                  SceneObject* child = s.object("child", {0, 0, 0}, root);
                                                  addBox(child, Vec3(1));
                                                  return [child] { child->setLocalPosition({5, 0, 0}); };

@@ -84,8 +84,8 @@ class PhysicsScene {
   }
   static Rigidbody* body(Component* c, bool kinematic, bool gravity = true) {
     auto* rb = c->object().addComponent<Rigidbody>();
-    rb->isKinematic = kinematic;
-    rb->useGravity = gravity;
+    rb->setKinematic(kinematic);
+    rb->setUseGravity(gravity);
     return rb;
   }
 

@@ -19,8 +19,8 @@ TEST(SceneFields, LoadAsAuthoredAndRunTogether) {
   EXPECT_FLOAT_EQ(cap->height(), 1.6f);
   EXPECT_EQ(cap->center(), Vec3(0, 0.8f, 0));
   auto* rb = player->getComponent<Rigidbody>();
-  EXPECT_FLOAT_EQ(rb->mass, 70);
-  EXPECT_EQ(rb->freezeRotation, (FreezeAxes{true, false, true}));
+  EXPECT_FLOAT_EQ(rb->mass(), 70);
+  EXPECT_EQ(rb->freezeRotation(), (FreezeAxes{true, false, true}));
   auto* crate = s.w().findObject("Crate")->getComponent<BoxCollider>();
   EXPECT_FALSE(crate->enabled());
   EXPECT_TRUE(crate->navObstacle);

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                auto* cap = player->addComponent<CapsuleCollider>();
                cap->setRadius(0.4f);
                auto* rb = player->addComponent<Rigidbody>();
-               rb->useGravity = false;
+               rb->setUseGravity(false);
                rb->setFreezeRotation(true);
                SphereCollider* catchZone = s.ball("catch", {-3, 1, 2}, 0.5f, true, player);
                EXPECT_EQ(catchZone->attachedRigidbody(), rb);

@@ -1,0 +1,75 @@
+#include "app/autopilot_screens.h"
+
+#include <string_view>
+
+#include "economy/idle_reward_screen.h"
+#include "economy/show_case_panel.h"
+#include "platform/anim/clip_player.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "ui/rate_us_screen.h"
+
+namespace tp::autopilot_screens {
+
+namespace {
+
+/// The shown button under `root` whose click calls `method`, or null.
+const Button* buttonCalling(const SceneObject& root, std::string_view method) {
+  for (const Button* b : World::current()->findComponents<Button>())
+    if (b->object().activeInHierarchy() && b->object().isChildOf(&root))
+      for (const UiCall& call : b->onClick)
+        if (call.method == method) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+autopilot_shop::PanelView openScreen() {
+  autopilot_shop::PanelView v;
+  for (const IdleRewardScreen* s : World::current()->findComponents<IdleRewardScreen>()) {
+    const SceneObject* content = s->content.get();
+    if (!content || !content->activeInHierarchy()) continue;
+    v.up = true;
+    if (const Button* collect = buttonCalling(*content, "OnConfirm")) {
+      v.open = true;
+      v.tapAt = autopilot_shop::centreOf(collect->object());
+      v.name = "the idle reward";
+    }
+    return v;
+  }
+  // The showcase of a new tank: take the bonus when it is free, else close it (no adverts, no gems).
+  for (const ShowCasePanel* p : World::current()->findComponents<ShowCasePanel>(true)) {
+    if (!p->Shown()) continue;
+    v.up = true;
+    const SceneObject& root = p->object();
+    const ClipPlayer* clip = root.getComponent<ClipPlayer>();
+    if (!root.activeInHierarchy() || (clip && clip->isPlaying())) return v;  // still on its way in or out
+    const Button* tap = ShowCasePanel::FreeBonus() ? buttonCalling(root, "WatchAD") : nullptr;
+    if (!tap) tap = buttonCalling(root, "CloseAnim");
+    if (tap) {
+      v.open = true;
+      v.tapAt = autopilot_shop::centreOf(tap->object());
+      v.name = "the new tank's showcase";
+    }
+    return v;
+  }
+  // The rating prompt: three stars (no store page), then submit.
+  for (const RateUsScreen* r : World::current()->findComponents<RateUsScreen>()) {
+    const SceneObject* content = r->content.get();
+    if (!content || !content->activeInHierarchy()) continue;
+    v.up = true;
+    const Button* tap = r->SelectedStars() > 0 ? buttonCalling(*content, "SubmitBtn") : nullptr;
+    if (!tap && r->starsImg.size() >= 3)
+      if (const RateStar* third = r->starsImg[2].get()) tap = third->getComponent<Button>();
+    if (tap) {
+      v.open = true;
+      v.tapAt = autopilot_shop::centreOf(tap->object());
+      v.name = "the rating";
+    }
+    return v;
+  }
+  return v;
+}
+
+}  // namespace tp::autopilot_screens

@@ -1,0 +1,28 @@
+#pragma once
+// What the autopilot reads of the worlds to cross between them: the open gates of the scene and
+// whether the world still has something to buy. Read only: the gates own where they lead and
+// whether they let the player through; the autopilot only walks into one.
+//
+// The rule it plays by: in a world, it leaves for the overworld once nothing is left on show to buy
+// there, it holds at least the price of the door to the next world (WORLD_TWO_DOOR) and a next
+// world exists in this build; in the overworld it pays what it can afford first (the plan's areas)
+// and then walks through the open gate to the highest world, or back to the world it can earn in.
+
+#include "app/autopilot_world.h"
+
+namespace tp {
+
+class World;
+
+namespace autopilot_worlds {
+
+/// The scene is the overworld.
+bool inOverworld(World& w);
+/// A pay-to-unlock area is on show and not yet paid in full.
+bool hasOpenArea();
+/// The gate to walk through now (position: the middle of its trigger; amount: the scene it leads
+/// to), or an invalid target when the autopilot should stay.
+PlanTarget gateToTake(World& w, const PlayerView& p, int cash);
+
+}  // namespace autopilot_worlds
+}  // namespace tp

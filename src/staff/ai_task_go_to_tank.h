@@ -1,0 +1,43 @@
+#pragma once
+// AITask_GoToTank: going fishing. Chooses one of the sea's fishing areas the worker's fishing level
+// has reached (the target tank of a sea FishSpawner whose lowest kind is within the level), at
+// random, and walks to a random point of it with the catch zone on. The worker is "in the tank"
+// from the moment it stands inside that area; the flag then stays on while it wanders, even out of
+// the area, until it goes to its storage. With no area reached yet it waits, idle, for the player's
+// next fishing level.
+
+#include <vector>
+
+#include "platform/scene/event.h"
+#include "staff/ai_task_go_to.h"
+
+namespace tp {
+
+class TankCalculator;
+
+class AITask_GoToTank : public AITask_GoTo {
+ public:
+  Ref<TankCalculator> CurrentTank;  ///< the area walked to; none while waiting for a level
+
+  static void describe(Schema<AITask_GoToTank>&) {}
+
+  bool HasCondition() override;
+  void StartTask() override;
+  void UpdateTask() override;
+
+  /// A fishing area the worker's level has reached, chosen uniformly at random; null when none.
+  TankCalculator* PickATank();
+  void SelectTank(TankCalculator* tank);
+  /// The player's fishing level rose: an area may now be reached.
+  void OnPlayerLeveled(int level);
+
+  /// Waiting for the player's level to rise.
+  bool WaitingForLevel() const { return levelWait_.active(); }
+
+ private:
+  void waitForLevel(bool on);
+  Subscription levelWait_;
+  std::vector<TankCalculator*> choices_;  // reused: choosing allocates nothing once warm
+};
+
+}  // namespace tp
