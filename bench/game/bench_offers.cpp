@@ -1,7 +1,8 @@
 // A frame of Sunny Bay with two boosts running (double money and the bike) and the full-screen
 // offer popup open over play: the boost timers and bars, the popup's availability check each frame
 // and the advert zones' own checks, on the real scene. The player stands (no autopilot), customers
-// come and go. Counters: allocations per frame (steady frames must show zero).
+// come and go. Counters: allocations per frame (steady frames must show zero), and those of the
+// same game before the boosts and the popup, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace {
 struct BoostedGame {
   std::filesystem::path dir;
   std::unique_ptr<AppSession> session;
+  double baseline = 0;  ///< allocations per frame of the game before the boosts and the popup
 
   BoostedGame() {
     namespace fs = std::filesystem;
@@ -43,7 +45,11 @@ struct BoostedGame {
       std::fprintf(stderr, "benchmark game: %s\n", error.c_str());
       std::abort();
     }
-    play(120);
+    play(600);
+    // The same game without boosts or popup, for comparison: its own allocations per frame.
+    const uint64_t before = bench::allocationCount();
+    play(3000);
+    baseline = static_cast<double>(bench::allocationCount() - before) / 3000;
     World& w = session->world();
     for (MenuBtn* b : w.findComponents<MenuBtn>()) {
       if (!dynamic_cast<MenuBtn_DoubleIncome*>(b) && !dynamic_cast<MenuBtn_Bike*>(b)) continue;
@@ -77,6 +83,7 @@ void BM_FrameTwoBoostsAndThePopup(benchmark::State& state) {
   state.counters["boosts"] = MenuBtn::Running();
   state.counters["popup_open"] = popup && popup->IsActive() ? 1 : 0;
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame_without"] = g.baseline;
 }
 BENCHMARK(BM_FrameTwoBoostsAndThePopup)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
