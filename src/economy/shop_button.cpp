@@ -104,8 +104,9 @@ void ShopButton::UpdateUI() {
   if (isMaxed_) return;
   if (Button* b = BuyBtn.get()) b->setInteractable(CanBuy());
   if (Button* ad = ADBtn.get()) {
+    // With no advert to show (none loaded, or one already up) the button hides rather than do nothing.
     const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialLink::AdActivation() &&
-                      ShopStation::TotalOpenNum > 1;
+                      ShopStation::TotalOpenNum > 1 && AdManager::IsRewardedVideoAdAvailable();
     ad->object().setActive(show);
   }
   if (Text* t = Cash_txt.get()) t->setText(formatAmount(NextLevelCost()));
