@@ -119,7 +119,9 @@ PauseAction PauseMenu::draw(Vec2 screen, PauseState& state, const PauseSettings&
     ImGui::PushID(i);
     const bool clicked = ImGui::InvisibleButton("##line", ImVec2(max.x - min.x, max.y - min.y));
     ImGui::PopID();
-    if (ImGui::IsItemHovered()) focus_ = i;
+    // the mouse takes the focus when it moves onto a line, not by resting where the menu appeared
+    const ImVec2 moved = ImGui::GetIO().MouseDelta;
+    if (ImGui::IsItemHovered() && (moved.x != 0 || moved.y != 0)) focus_ = i;
     const bool focused = focus_ == i;
     // the focused line is marked by a frame and an arrow as well as its colour
     dl.AddRectFilled(min, max, focused ? IM_COL32(40, 130, 200, 255) : IM_COL32(120, 150, 180, 255),

@@ -330,6 +330,8 @@ int runWindow(AppSession& session, const RunOptions& options) {
   int frameRate = FrameGovernor::settingFps(Prefs::getInt(FrameGovernor::FrameRateKey, options.targetFps));
   bool focused = true;
   double lastInput = 0;  // seconds of the performance counter
+  long capFrames[4] = {};
+  double capSeconds[4] = {};
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -381,17 +383,18 @@ int runWindow(AppSession& session, const RunOptions& options) {
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (isPlayerInput(e)) lastInput = seconds(SDL_GetPerformanceCounter());
       pointer.handle(e, window.sdl());
+      // while paused the keys drive the menu and never reach the game (the Esc that resumes
+      // must not pause again on the next frame)
       bool down = false;
       const Key key = KeyFeed::keyOf(e, &down);
-      if (pause.paused() && down && key != Key::Count) {
-        if (key != Key::P && !runPause(pauseMenu.key(key, pause))) running = false;
-        if (key == Key::P) pause.resume();
-      } else if (!adverts.covering() && down && (key == Key::Escape || key == Key::P)) {
-        pause.pause();
-      }
+      const bool forMenu = pause.paused() && down && key != Key::Count;
+      if (forMenu && key == Key::P)
+        pause.resume();
+      else if (forMenu && !runPause(pauseMenu.key(key, pause)))
+        running = false;
       keys.setBlocked(adverts.covering() || pause.paused());
       pointer.setBlocked(adverts.covering() || pause.paused());
-      keys.handle(e);
+      if (!forMenu) keys.handle(e);
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
@@ -431,11 +434,23 @@ int runWindow(AppSession& session, const RunOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
-    pacer.frameStarted(seconds(now), frameCap(seconds(now)));
+    const int cap = frameCap(seconds(now));
+    pacer.frameStarted(seconds(now), cap);
+    // frames and seconds spent under each cap, for the log at quit (how much the battery was spared)
+    const int capped = cap == 0                               ? 0
+                       : cap <= FrameGovernor::kBackgroundFps ? 1
+                       : cap <= FrameGovernor::kIdleFps       ? 2
+                                                              : 3;
+    ++capFrames[capped];
+    capSeconds[capped] += realDt;
 
     // 2. one frame: the world's draw step renders 3-D, then the UI adds its ImGui commands
     const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
     session.frame(realDt);
+    // Esc or P (the person's, or a script's) pause the game from the next frame on
+    if (!pause.paused() && !adverts.covering() &&
+        (Input::keyPressed(Key::Escape) || Input::keyPressed(Key::P)))
+      pause.pause();
     const Uint64 drawBegan = SDL_GetPerformanceCounter();
     adverts.draw({static_cast<float>(dw), static_cast<float>(dh)});
     if (!runPause(pauseMenu.draw({static_cast<float>(dw), static_cast<float>(dh)}, pause,
@@ -474,6 +489,11 @@ int runWindow(AppSession& session, const RunOptions& options) {
   window.windowedSize(&memory.width, &memory.height);
   memory.fullscreen = window.fullscreen();
   memory.store();
+  static constexpr const char* kCapNames[] = {"uncapped", "unseen (10/s)", "idle or 30/s", "60/s"};
+  for (int i = 0; i < 4; ++i)
+    if (capFrames[i] > 0)
+      spdlog::info("window: {} frames drawn in {:.1f} s {} ({:.1f} a second)", capFrames[i], capSeconds[i],
+                   kCapNames[i], capSeconds[i] > 0 ? capFrames[i] / capSeconds[i] : 0.0);
   const bool saved = session.quit();
   adverts.detach();
   if (render) render->detach();  // GL objects go while the context still exists

@@ -3,6 +3,7 @@
 #include "customers/cashier.h"
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
+#include "customers/customer_look.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_spawner.h"
 #include "customers/customer_stand_point_watch.h"
@@ -25,6 +26,7 @@ void registerCustomersTypes(TypeRegistry& r) {
   // one line per component type of the folder:
   r.add<CustomerEventHost>("Customer");  // what AnimEventManager on a customer body looks for
   r.add<Customer_Buyer>("Customer_Buyer");
+  r.add<CustomerLook>("CustomerLook");
   r.add<CustomerStandPoint_Watch>("CustomerStandPoint_Watch");
   r.add<CustomerManager>("CustomerManager");
   r.add<CustomerSpawner>("CustomerSpawner");

@@ -60,6 +60,7 @@ void Aquarium::onStart() {
         "Give {} a \"template\" in assets/data/items.json",
         object().name(), itemTypeName(FishType), itemTypeName(FishType));
   if (Image* icon = Icon.get()) ShowItemIcon(*icon, FishType, data);
+  if (Text* name = Name_txt.get()) name->setText(ItemDisplayName(FishType));
 
   save_ = LevelLoad::OnSaveData.subscribe(this, &Aquarium::SaveData);
 

@@ -27,6 +27,7 @@
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "ui/hyper_audio_event.h"
 
 namespace tp {
@@ -51,6 +52,7 @@ class Aquarium : public Component, public ISpendable {
   Ref<TriggerZone> CollectCol;  ///< the collection zone; default the first TriggerZone in the children
   Ref<CustomerStandPoint> PointManager;  ///< where buyers stand to look at this tank
   Ref<Image> Icon;                       ///< shows the kind's icon (on a world canvas); may be absent
+  Ref<Text> Name_txt;                    ///< the tank's label: the kind's name ("Sea Horse"); may be absent
   Ref<ParticleSystem> UnlockPS;          ///< played when bought; may be absent
   HyperAudioEvent Open_sfx;              ///< played when bought; empty plays nothing
   Ref<ClipPlayer> UnlockAnim;            ///< its default clip plays when bought; may be absent
@@ -132,6 +134,7 @@ class Aquarium : public Component, public ISpendable {
         .field("CollectCol", &Aquarium::CollectCol)
         .field("PointManager", &Aquarium::PointManager)
         .field("Icon", &Aquarium::Icon)
+        .field("Name_txt", &Aquarium::Name_txt)
         .field("UnlockPS", &Aquarium::UnlockPS)
         .field("Open_sfx", &Aquarium::Open_sfx)
         .field("UnlockAnim", &Aquarium::UnlockAnim);

@@ -2,7 +2,9 @@
 //   1. the heading turns towards the target heading (RotateSpeed x RotateSpeedMultiplier per second)
 //   2. the fish moves along it and its model looks along it
 //   3. with a DynamicHeight tank it eases towards the water height or an obstacle top under it
-//   4. leaving the volume forces a new heading back in and a fast turn (the tank's EdgeToughness)
+//   4. leaving the volume forces a new heading back in and a fast turn (the tank's EdgeToughness);
+//      in a Walled tank, a fish still outside whose heading points away from a wall it has since
+//      passed turns straight back in
 //   5. it may start a jump: not while frightened, not during another jump, only after the cool-down
 //      and only if the point Range ahead is still in the tank.
 #include "fish/fish.h"
@@ -146,6 +148,12 @@ void Fish::fixedTick() {
       cancelInvoke(&Fish::ResetRotationSpeed);
       invoke(&Fish::ResetRotationSpeed, kResetRotationDelay);
     }
+  } else if (!in && tank->Walled) {
+    // still outside and now past a second wall (out through the front, then along it past a
+    // side): the heading picked at the first one leads further out, so it turns straight back in
+    // (no random pick: the next heading change comes when it was due)
+    const Vec3 back = tank->CheckDirection(pos).Direction;
+    if (glm::dot(TargetMoveDirection, back) < 0) TargetMoveDirection = back;
   }
   Jump();
 }

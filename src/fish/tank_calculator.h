@@ -31,8 +31,11 @@ class TankCalculator : public Component {
  public:
   float EdgeToughness = 6;        ///< 1/s: turning rate of a fish that has just left the volume
   float TankSpeedMultiplier = 1;  ///< factor on the speed of every fish swimming here; default 1
-  bool IsJumpAllowed = false;     ///< fish here may jump out of the water
-  bool DynamicHeight = false;     ///< fish follow the water height and climb over TankCols
+  /// Glass walls close to the volume (an aquarium): a fish already outside that passes a second
+  /// wall turns back at once instead of at its next heading change. Open water leaves it off.
+  bool Walled = false;
+  bool IsJumpAllowed = false;  ///< fish here may jump out of the water
+  bool DynamicHeight = false;  ///< fish follow the water height and climb over TankCols
   /// Obstacles (rocks, decorations) whose tops lift a fish above the water (only with DynamicHeight).
   std::vector<Ref<Collider>> TankCols;
 
@@ -52,6 +55,7 @@ class TankCalculator : public Component {
   static void describeCommon(Schema<T>& s) {
     s.field("EdgeToughness", static_cast<float T::*>(&TankCalculator::EdgeToughness));
     s.field("TankSpeedMultiplier", static_cast<float T::*>(&TankCalculator::TankSpeedMultiplier));
+    s.field("Walled", static_cast<bool T::*>(&TankCalculator::Walled));
     s.field("IsJumpAllowed", static_cast<bool T::*>(&TankCalculator::IsJumpAllowed));
     s.field("DynamicHeight", static_cast<bool T::*>(&TankCalculator::DynamicHeight));
     s.field("TankCols", static_cast<std::vector<Ref<Collider>> T::*>(&TankCalculator::TankCols));

@@ -32,6 +32,23 @@ std::string ItemIconName(ItemType type, const ItemIcon& icon) {
   return icon.base;
 }
 
+std::string ItemDisplayName(ItemType type) {
+  const std::string_view raw = itemTypeName(type);
+  std::string out;
+  out.reserve(raw.size() + 4);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '_') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper && i > 0 && !out.empty() && out.back() != ' ') out += ' ';
+    out += c;
+  }
+  return out;
+}
+
 void ShowItemIcon(Image& image, ItemType type, ItemTypeData* data) {
   if (!data) data = ItemTypeData::Shared();
   if (!data) return;

@@ -16,6 +16,10 @@ class Image;
 
 /// The atlas icon for `type` drawn as `icon`; the bare silhouette when icons.json has none.
 std::string ItemIconName(ItemType type, const ItemIcon& icon);
+/// The name a player reads on labels: the type's name with a space before each inner capital
+/// ("SeaHorse" -> "Sea Horse", "ArowAna" -> "Arow Ana"); digits and underscores become a space
+/// before a number ("Koi_2" -> "Koi 2").
+std::string ItemDisplayName(ItemType type);
 /// Shows the type's icon from `data` (the shared item table when null) on `image`; a type without
 /// an icon leaves the image as it is.
 void ShowItemIcon(Image& image, ItemType type, ItemTypeData* data);

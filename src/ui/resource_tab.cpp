@@ -1,9 +1,12 @@
 #include "ui/resource_tab.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/item_type_data.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/collectible_ui.h"
 #include "ui/item_icon.h"
 #include "ui/number_format.h"
@@ -47,6 +50,23 @@ void Resource_Tab::UpdateNum(int64_t Amount) {
     return;
   }
   if (Text* label = Amount_txt.get()) label->setText(NumPrefix + formatAmount(Amount));
+  shapePill(Amount);
+}
+
+float Resource_Tab::PillWidth(size_t chars) const {
+  return std::max(MinWidth, LabelStart + CharWidth * static_cast<float>(chars) + EndPadding);
+}
+
+void Resource_Tab::shapePill(int64_t Amount) {
+  auto* rect = object().getComponent<RectTransform>();
+  if (!rect) return;
+  if (HideAtZero) {
+    folded_ = Amount == 0;
+    rect->ignoreLayout = folded_;
+    if (auto* group = object().getComponent<CanvasGroup>()) group->alpha = folded_ ? 0.0f : 1.0f;
+  }
+  if (FitWidth)
+    if (const Text* label = Amount_txt.get()) rect->sizeDelta.x = PillWidth(label->text.size());
 }
 
 void Resource_Tab::Pop() {

@@ -2,6 +2,9 @@
 // Resource_Tab: a pooled HUD tab, an item's icon with an amount label — a currency counter, an
 // inventory tab, a price line of a pay-to-unlock area. Whoever took the tab owns the number it
 // shows; the tab only draws it. A tickable tab shows a tick mark instead of a zero (a price paid).
+// HUD pills look alike: every pill of a row is at least MinWidth wide and grows with its label
+// (FitWidth), and a pill for a count of zero can fold away (HideAtZero) so a row never lists
+// "0" pills; the tab itself stays, so its owner still finds it.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +23,18 @@ namespace tp {
 class Resource_Tab : public PooledObject {
  public:
   // ---- authored ----
-  AssetRef ItemData;      ///< the item table the icons come from; the shared table when unset
-  Ref<Image> Icon_img;    ///< the icon
-  Ref<Text> Amount_txt;   ///< the amount label
-  std::string NumPrefix;  ///< written before the number ("x", "$"); default none
-  bool Tickable = false;  ///< a zero amount shows Tick instead of the number
-  Ref<SceneObject> Tick;  ///< the tick mark
+  AssetRef ItemData;        ///< the item table the icons come from; the shared table when unset
+  Ref<Image> Icon_img;      ///< the icon
+  Ref<Text> Amount_txt;     ///< the amount label
+  std::string NumPrefix;    ///< written before the number ("x", "$"); default none
+  bool Tickable = false;    ///< a zero amount shows Tick instead of the number
+  Ref<SceneObject> Tick;    ///< the tick mark
+  bool HideAtZero = false;  ///< a zero amount folds the pill away (invisible, out of its row's layout)
+  bool FitWidth = false;    ///< the pill's width follows its label: MinWidth, or wider for a long label
+  float MinWidth = 200;     ///< canvas units: the width of every short pill (FitWidth)
+  float LabelStart = 96;    ///< canvas units from the pill's left edge to its label (the icon's room)
+  float CharWidth = 30;     ///< canvas units a character of the label takes (FitWidth)
+  float EndPadding = 22;    ///< canvas units after the label (FitWidth)
 
   // ---- found when the instance is first made ----
   Ref<ClipPlayer> Anim;  ///< plays the tab's default clip on Pop
@@ -38,6 +47,12 @@ class Resource_Tab : public PooledObject {
     s.field("NumPrefix", &Resource_Tab::NumPrefix);
     s.field("Tickable", &Resource_Tab::Tickable);
     s.field("Tick", &Resource_Tab::Tick);
+    s.field("HideAtZero", &Resource_Tab::HideAtZero);
+    s.field("FitWidth", &Resource_Tab::FitWidth);
+    s.field("MinWidth", &Resource_Tab::MinWidth).min(0);
+    s.field("LabelStart", &Resource_Tab::LabelStart).min(0);
+    s.field("CharWidth", &Resource_Tab::CharWidth).min(0);
+    s.field("EndPadding", &Resource_Tab::EndPadding).min(0);
     s.method("Pop", &Resource_Tab::Pop);
   }
 
@@ -48,6 +63,10 @@ class Resource_Tab : public PooledObject {
   /// 0 on a tickable tab shows the tick and hides the label; anything else only writes the label
   /// (its visibility is left as it is).
   void UpdateNum(int64_t Amount);
+  /// The width a FitWidth pill takes for a label of `chars` characters.
+  float PillWidth(size_t chars) const;
+  /// Folded away by HideAtZero: invisible and out of its row's layout.
+  bool IsFolded() const { return folded_; }
   /// Rewinds and plays the default clip.
   void Pop();
   void SetIcon(ItemType Type);
@@ -55,6 +74,11 @@ class Resource_Tab : public PooledObject {
   Vec3 CollectPoint() const;
 
   void ObjectInitiated() override;
+
+ private:
+  /// Applies HideAtZero and FitWidth after the label changed.
+  void shapePill(int64_t Amount);
+  bool folded_ = false;
 };
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 #include "core/level_load.h"
 #include "core/pool_manager.h"
 #include "platform/anim/clip_player.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
@@ -156,11 +157,13 @@ void UIManager::OpenCollectionPanel() {
   if (!c) return;
   c->object().setActive(true);
   if (auto* p = dynamic_cast<ICollectionPanel*>(c)) p->OnOpen();
+  collectionOpen_ = true;
   OnOpenPanel(true);
 }
 
 void UIManager::CloseCollectionPanel() {
   if (Component* c = CollectionPanel.get()) c->object().setActive(false);
+  collectionOpen_ = false;
   OnOpenPanel(false);
 }
 
@@ -175,11 +178,13 @@ void UIManager::OpenIdleRewardPanel(bool Active) {
 }
 
 void UIManager::OpenUpgradeMenu(int Type) {
+  openShop_ = shop(Type) ? Type : -1;
   OnOpenPanel(true);
   if (IShopPanel* p = shop(Type)) p->Open(true);
 }
 
 void UIManager::CloseUpgradeMenu(int Type) {
+  if (Type == openShop_) openShop_ = -1;
   OnOpenPanel(false);
   if (IShopPanel* p = shop(Type)) p->Open(false);
 }
@@ -196,6 +201,22 @@ void UIManager::OpenRateUs() {
 
 void UIManager::OnPanelClose() {
   OnOpenPanel(false);
+}
+
+bool UIManager::CloseTopPanel() {
+  if (collectionOpen_) {
+    CloseCollectionPanel();
+    return true;
+  }
+  if (openShop_ >= 0) {
+    CloseUpgradeMenu(openShop_);
+    return true;
+  }
+  return false;
+}
+
+void UIManager::tick() {
+  if (Input::keyPressed(Key::Escape) && CloseTopPanel()) Input::useKey(Key::Escape);
 }
 
 void UIManager::RefreshShopPanel(int Type) {

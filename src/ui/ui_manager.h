@@ -121,10 +121,15 @@ class UIManager : public Component {
   void DeactiveStartMenu(bool start);
 
   bool startMenuShown() const { return startMenuListening_; }
+  /// Closes the panel on top (the collection, else an open upgrade shop), as Esc or a
+  /// controller's B does; false when no such panel is open.
+  bool CloseTopPanel();
 
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;
+  /// Esc closes the panel on top and is used up, so it does not also pause the game.
+  void tick() override;
 
  private:
   void LateStart();
@@ -136,6 +141,8 @@ class UIManager : public Component {
   static inline Ref<UIManager> instance_;
   static inline bool isInBoost_ = false;
   bool startMenuListening_ = false;
+  int openShop_ = -1;            // the upgrade shop open, by type; -1 for none
+  bool collectionOpen_ = false;  // the collection panel is open
 };
 
 }  // namespace tp

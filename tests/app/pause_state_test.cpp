@@ -1,6 +1,7 @@
 // Pausing: Esc, P and the focus as a state machine, and the game's time standing still while
 // paused, in a real world's frame loop.
 #include "app/pause_state.h"
+#include "app/pause_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,41 @@ TEST(PauseState, GameTimeStandsStillWhilePausedAndKeepsItsScale) {
   tw.step(60);
   EXPECT_NEAR(Time::time - before, 0.5, 1e-6);
   Time::reset();
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+TEST(PauseMenu, KeysMoveTheFocusPickAndGoBack) {
+  Time::reset();
+  PauseState state;
+  PauseMenu menu;
+  state.pause();
+  EXPECT_EQ(menu.focus(), 0);  // Resume first
+  EXPECT_EQ(menu.key(Key::Up, state), PauseAction::None);
+  EXPECT_EQ(menu.focus(), 2);  // wraps round to Quit
+  EXPECT_EQ(menu.key(Key::Enter, state), PauseAction::Quit);
+  menu.key(Key::S, state);  // S, the arrow down and the d-pad move the same way
+  menu.key(Key::Down, state);
+  EXPECT_EQ(menu.focus(), 1);
+  EXPECT_EQ(menu.key(Key::Enter, state), PauseAction::None);  // Settings
+  ASSERT_TRUE(state.settingsOpen());
+  EXPECT_EQ(PauseMenu::lineCount(state), 4);
+  EXPECT_EQ(menu.key(Key::Enter, state), PauseAction::CycleFrameRate);
+  menu.key(Key::Down, state);
+  EXPECT_EQ(menu.key(Key::Enter, state), PauseAction::ToggleDigits);
+  menu.key(Key::Down, state);
+  EXPECT_EQ(menu.key(Key::Enter, state), PauseAction::ToggleFullscreen);
+  EXPECT_EQ(menu.key(Key::Escape, state), PauseAction::None);  // back to the menu, still paused
+  EXPECT_FALSE(state.settingsOpen());
+  EXPECT_TRUE(state.paused());
+  EXPECT_EQ(menu.focus(), 1);  // on Settings, where the player came from
+  EXPECT_EQ(menu.key(Key::Escape, state), PauseAction::Resume);
+  EXPECT_FALSE(state.paused());
+  EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The saved game's key set: twelve minutes of a fixed-seed balance run (long enough to buy all four
-// tanks and upgrades on both tabs of the player's upgrade panel) on a fresh data folder save
+// The saved game's key set: twenty minutes of a fixed-seed balance run (long enough to buy all four
+// tanks, upgrades on both tabs of the player's upgrade panel, the golden net with its upgrades and
+// the hired fisher with its upgrades) on a fresh data folder save
 // exactly these keys with these types. A renamed member, folder or component must not rename a key;
 // a new key is a deliberate change to this list (and to every player's saves).
 
@@ -20,7 +21,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   const fs::path data = fs::temp_directory_path() / ("tp_save_keys_" + std::to_string(::getpid()));
   fs::remove_all(data);
   const tp::test::RunResult r = tp::test::runBinary(TP_BINARY,
-                                                    "sim --minutes 12 --seed 1 --data-dir " + data.string() +
+                                                    "sim --minutes 20 --seed 1 --data-dir " + data.string() +
                                                         " --assets " TP_ASSETS_DIR " --log-level warn",
                                                     true);
   ASSERT_EQ(r.code, 0) << r.out;
@@ -47,7 +48,11 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"SeenMermaid", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
+      {"WorkerCapcity_", "int"},  // the fishers' panel
+      {"WorkerSpeed", "int"},
+      {"WorkerStorageCap_", "int"},
       {"World_139cb7c5b-1712-4f7a-9f8f-bc74dfc9b606Cash", "int"},
+      {"World_15b8e2f64-1c3a-4d7e-9f20-6a4b3c8d1e57Cash", "int"},  // the fisher's area
       {"World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash", "int"},
       {"World_1Aquarium_ClownFish", "int"},
       {"World_1Aquarium_Lobster", "int"},
@@ -62,6 +67,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1SavedCash", "int"},
       {"World_1StepKey", "int"},  // the tutorial's finished steps
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
+      {"World_1c4a1e9d2-7b3f-4e58-a6d0-91f2b8c7e3a4", "string"},  // the fisher's storage
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},
       {"World_1e17d19bc-df6c-445d-8bf7-614c3cbe4130Cash", "int"},
       {"World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", "int"},

@@ -35,8 +35,8 @@ void set(const fs::path& data, const std::string& key, const std::string& type, 
   ASSERT_EQ(r.code, 0) << r.out;
 }
 
-// A save with Sunny Bay's four tanks bought (fishing level 4), the player's upgrades maxed and the
-// worker's price in cash.
+// A save with Sunny Bay's four tanks and the golden net bought (fishing level 4), the upgrades on
+// show maxed and the worker's price in cash.
 void fourTanks(const fs::path& data) {
   fs::remove_all(data);
   fs::create_directories(data);
@@ -46,9 +46,15 @@ void fourTanks(const fs::path& data) {
   set(data, "player_Level_", "int", "4");
   set(data, "Currency_Cash", "int", std::to_string(kPrice + 20));
   set(data, "World_1CashCheck", "int", "0");
-  // the player's own upgrades all bought: the cash goes to the worker
-  for (const auto& [key, level] :
-       {std::pair{"PlayerCapacity_", "4"}, {"PlayerSpeed_", "3"}, {"DiveStyle_1", "1"}, {"DiveStyle_2", "1"}})
+  // the golden net bought and every upgrade on show maxed (a saved level past the table is held at
+  // its last): the cash goes to the worker
+  set(data, "World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash", "int", "0");
+  for (const auto& [key, level] : {std::pair{"PlayerCapacity_", "4"},
+                                   {"PlayerSpeed_", "3"},
+                                   {"DiveStyle_1", "1"},
+                                   {"DiveStyle_2", "1"},
+                                   {"NetSpeed_", "99"},
+                                   {"NetStorageCap_", "99"}})
     set(data, key, "int", level);
 }
 

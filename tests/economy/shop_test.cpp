@@ -11,10 +11,13 @@
 #include "core/item_type.h"
 #include "core/level_load.h"
 #include "core/purchase.h"
+#include "economy/earning_rate.h"
+#include "economy/pace_label.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
 #include "economy_fixture.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/prefs_store.h"
@@ -145,6 +148,49 @@ TEST_F(ShopTest, TheLastLevelShowsTheTickAndTakesNoMoney) {
   EXPECT_EQ(money.GetAmount(ItemType::Cash), 1000 - (10 + 20 + 30 + 40));
   EXPECT_TRUE(maxedLook());
   EXPECT_EQ(b->NextLevelCost(), 0);
+}
+
+TEST_F(ShopTest, TheWaitBesideAButtonsPriceGoesWithItsNextLevel) {
+  EarningRate::reset();
+  Prefs::setInt("ShipCatch_", 0);
+  CurrencyManager& money = open(15);
+  ShopButton_ShipCatch* b = catchButton();
+  SceneObject* o = tw->createObject("Pace", &b->object());
+  Text* text = o->addComponent<Text>();
+  PaceLabel* pace = o->addComponent<PaceLabel>();
+  tw.step();
+  EXPECT_EQ(pace->Price(), b->NextLevelCost());
+  pace->Refresh();
+  EXPECT_EQ(text->text, "now");  // 15 held, 10 asked
+  b->Buybtn_Click();
+  pace->Refresh();
+  EXPECT_EQ(text->text, "") << "5 held, 20 asked, no rate yet";
+  EarningRate::record(60);  // a minute's worth: 1 a second
+  pace->Refresh();
+  EXPECT_EQ(text->text, "in 15 s");
+  money.Add(ItemType::Cash, 1000);
+  for (int i = 0; i < 6; ++i) b->Buybtn_Click();
+  EXPECT_FALSE(pace->Price()) << "maxed: no price, no wait";
+  pace->Refresh();
+  EXPECT_EQ(text->text, "");
+  EarningRate::reset();
+}
+
+TEST_F(ShopTest, EscClosesTheOpenShopAndIsUsedUpByIt) {
+  auto keys = std::make_shared<QueuedInputSource>();
+  tw->setInputSource(keys);
+  open(1000);
+  SceneObject* panel = at("HUD/PlayerShop");
+  ASSERT_TRUE(panel->activeSelf());
+  keys->key(Key::Escape, true);
+  tw.step();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(Input::keyPressed(Key::Escape)) << "used by the panel: the window does not also pause";
+  keys->key(Key::Escape, false);
+  keys->key(Key::Escape, true);
+  tw.step();
+  EXPECT_TRUE(Input::keyPressed(Key::Escape)) << "no panel open: the press is left for the pause";
+  tw->setInputSource(nullptr);
 }
 
 TEST_F(ShopTest, LevelsAndTheirValuesComeBackOnTheNextLoad) {

@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_zone.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_module.h"
 #include "platform/time/time.h"
@@ -438,6 +439,51 @@ TEST_F(AquariumTest, ASceneTankFromTheTemplateTakesItsKindAndCapacityAndFillsFro
   for (auto& f : a->CurrentFishs)
     EXPECT_TRUE(f && f->object().activeInHierarchy()) << "none of them is in the pool";
   EXPECT_TRUE(filled(a));
+}
+
+// The fish of a full glass tank swim inside its glass: over a minute of play none pokes through a
+// wall, sinks into the sand or rises above the rim, for every Sunny Bay kind (the largest, the
+// turtle, included).
+TEST_F(AquariumTest, FishOfAFullTemplateTankStayInsideTheGlass) {
+  registerUiTypes(TypeRegistry::global());
+  registerRenderTypes(TypeRegistry::global());
+  world().createObject("Customers")->addComponent<CustomerManager>();
+  const ItemType kinds[] = {ItemType::ClownFish, ItemType::SeaHorse, ItemType::Lobster, ItemType::Turtle};
+  std::vector<Aquarium*> tanks;
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    tw.prefs().setInt("World_1Aquarium_" + std::string(itemTypeName(kinds[i])), 10);
+    SceneObject* o = world().instantiate("Aquarium", nullptr, Vec3(10.0f * static_cast<float>(i), 0, 5),
+                                         Quat(glm::radians(Vec3(0, 180, 0))));
+    ASSERT_NE(o, nullptr);
+    Aquarium* a = o->getComponent<Aquarium>();
+    a->FishType = kinds[i];
+    tanks.push_back(a);
+  }
+  tw.step();
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    tw.step();
+    if (frame % 10 != 0) continue;
+    for (Aquarium* a : tanks) {
+      ASSERT_EQ(a->FishCount(), 10) << itemTypeName(a->FishType);
+      const SceneObject* glass = a->object().find("Body/Glass");
+      ASSERT_NE(glass, nullptr);
+      const MeshRenderer* pane = glass->getComponent<MeshRenderer>();
+      const Vec3 centre = glass->position(), half = pane->size * 0.5f;
+      const float sandTop = a->object().find("Body/Sand")->position().y + 0.08f;
+      for (const auto& f : a->CurrentFishs) {
+        const Vec3 p = f->object().position();
+        const Vec3 d = glm::abs(p - centre);
+        EXPECT_LT(d.x, half.x - 0.1f)
+            << itemTypeName(a->FishType) << " fish through a side at frame " << frame;
+        EXPECT_LT(d.z, half.z - 0.1f)
+            << itemTypeName(a->FishType) << " fish through the front at frame " << frame;
+        EXPECT_GT(p.y, sandTop) << itemTypeName(a->FishType) << " fish in the sand at frame " << frame;
+        EXPECT_LT(p.y, centre.y + half.y - 0.2f)
+            << itemTypeName(a->FishType) << " fish over the rim at frame " << frame;
+        if (HasFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace

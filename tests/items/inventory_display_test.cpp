@@ -15,10 +15,13 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_module.h"
 #include "support/test_world.h"
+#include "ui/resource_tab.h"
 
 namespace tp::test {
 namespace {
@@ -86,13 +89,13 @@ class InventoryDisplayTest : public ::testing::Test {
     resetCoreForNewRun();
   }
 
-  Inventory* inventory() {
+  Inventory* inventory(const char* tabs = "Resource_Tab") {
     SceneObject* o = tw->createObject("Inventory", hud);
     o->setActive(false);  // fields first, then onCreate subscribes
     auto* rt = o->addComponent<RectTransform>();
     rt->stretch();
     auto* inv = o->addComponent<Inventory>();
-    inv->TabsPref = {tw->assets().findTemplate("Resource_Tab"), "Resource_Tab"};
+    inv->TabsPref = {tw->assets().findTemplate(tabs), tabs};
     inv->Items_pref = {tw->assets().findTemplate("Collectible_UI"), "Collectible_UI"};
     o->setActive(true);
     return inv;
@@ -132,6 +135,43 @@ TEST_F(InventoryDisplayTest, ATabCountsACatchOnceItsIconLands) {
   const int turtle = inv.TabOf(ItemType::Turtle)->object().siblingIndex();
   EXPECT_LT(prawn, clown);
   EXPECT_LT(clown, turtle);
+}
+
+// The HUD's fish pills: a count of zero folds its pill out of the row (the tab stays, as the
+// inventory keeps it), short counts give pills of one width and a long one a wider pill; the row
+// re-centres on the pills that are shown.
+TEST_F(InventoryDisplayTest, PillsFoldAtZeroAndGrowWithTheirNumber) {
+  Inventory& inv = *inventory("Inventory_Tab");
+  inv.object().addComponent<HorizontalLayoutGroup>()->childAlignment = Alignment::MiddleCenter;
+  auto settle = [&](ItemType t, int n) {
+    player->counts[t] = n;
+    player->OnInventoryUpdate(t, n);
+    tw.step();
+  };
+  settle(ItemType::ClownFish, 3);
+  settle(ItemType::SeaHorse, 7);
+  settle(ItemType::Turtle, 12345);
+  Resource_Tab* clown = inv.TabOf(ItemType::ClownFish);
+  Resource_Tab* horse = inv.TabOf(ItemType::SeaHorse);
+  Resource_Tab* turtle = inv.TabOf(ItemType::Turtle);
+  ASSERT_TRUE(clown && horse && turtle);
+  auto width = [](Resource_Tab* t) { return t->object().getComponent<RectTransform>()->sizeDelta.x; };
+  auto left = [](Resource_Tab* t) { return t->object().getComponent<RectTransform>()->offsetMin().x; };
+  EXPECT_EQ(width(clown), width(horse)) << "one-digit pills are alike";
+  EXPECT_GT(width(turtle), width(clown)) << "five digits need a wider pill";
+  EXPECT_GE(width(turtle), turtle->PillWidth(5));
+  EXPECT_LT(left(clown), left(horse));
+
+  const float horseLeftWithClown = left(horse);
+  settle(ItemType::ClownFish, 0);
+  EXPECT_TRUE(clown->IsFolded());
+  EXPECT_EQ(inv.TabOf(ItemType::ClownFish), clown) << "the tab is kept, only folded";
+  EXPECT_EQ(clown->object().getComponent<CanvasGroup>()->alpha, 0) << "nothing of a zero pill shows";
+  EXPECT_LT(left(horse), horseLeftWithClown) << "the row closes up around the folded pill";
+  settle(ItemType::ClownFish, 2);
+  EXPECT_FALSE(clown->IsFolded());
+  EXPECT_EQ(clown->object().getComponent<CanvasGroup>()->alpha, 1);
+  EXPECT_LT(left(clown), left(horse)) << "back in its place";
 }
 
 TEST_F(InventoryDisplayTest, TheLoadCounterSaysMaxedAtCapacity) {

@@ -20,6 +20,7 @@
 #include "platform/ui/ui_module.h"
 #include "player/player_controller.h"
 #include "player/player_module.h"
+#include "staff/staff_module.h"
 #include "support/test_world.h"
 #include "ui/game_ui_module.h"
 #include "worlds/worlds_module.h"
@@ -44,6 +45,7 @@ class GameUiTest : public ::testing::Test {
     registerPlayerControllerTypes(r);
     registerFishTypes(r);
     registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
+    registerStaffTypes(r);      // its fishers' station and their storage
     registerWorldsTypes(r);     // its road exit and its tutorial
     installPhysics(tw.world());
     installAnim(tw.world());

@@ -90,6 +90,11 @@ class Input {
   static bool keyHeld(Key k) { return k < Key::Count && keys_[static_cast<int>(k)].held; }
   /// Went down this frame (a key pressed and released within one frame also counts).
   static bool keyPressed(Key k) { return k < Key::Count && keys_[static_cast<int>(k)].pressed; }
+  /// The press of `k` has done its work (Esc closed a panel): keyPressed reads false for the rest
+  /// of the frame, so nothing later acts on it again (the pause).
+  static void useKey(Key k) {
+    if (k < Key::Count) keys_[static_cast<int>(k)].pressed = false;
+  }
   /// The controller's left stick, -1 to 1 on each axis (y up), dead zone already taken out.
   static Vec2 stick() { return stick_; }
 

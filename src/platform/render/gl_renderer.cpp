@@ -116,6 +116,7 @@ bool GlRenderer::init() {
     p->waveSpeed = glGetUniformLocation(p->id, "uWaveSpeed");
     p->color = glGetUniformLocation(p->id, "uColor");
     p->deep = glGetUniformLocation(p->id, "uDeep");
+    p->seeThrough = glGetUniformLocation(p->id, "uSeeThrough");
   }
 
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -150,16 +151,21 @@ void GlRenderer::uploadMesh(MeshGpu& m, MeshKind kind, int lod) {
                data.vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.instances.buffer);
   glGenBuffers(1, &m.outlineInstances.buffer);
+  glGenBuffers(1, &m.seeThroughInstances.buffer);
   glGenVertexArrays(1, &m.vao);
   glGenVertexArrays(1, &m.outlineVao);
+  glGenVertexArrays(1, &m.seeThroughVao);
   setupMeshVao(m.vao, m, m.instances.buffer);
   setupMeshVao(m.outlineVao, m, m.outlineInstances.buffer);
+  setupMeshVao(m.seeThroughVao, m, m.seeThroughInstances.buffer);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  glBindVertexArray(m.outlineVao);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  for (GLuint vao : {m.outlineVao, m.seeThroughVao}) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  }
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
@@ -197,10 +203,11 @@ void GlRenderer::setupQuadVao() {
 GlRenderer::~GlRenderer() {
   for (auto* set : {&meshes_, &farMeshes_, &tinyMeshes_})
     for (MeshGpu& m : *set) {
-      GLuint bufs[] = {m.vbo, m.ibo, m.instances.buffer, m.outlineInstances.buffer};
-      glDeleteBuffers(4, bufs);
-      GLuint vaos[] = {m.vao, m.outlineVao};
-      glDeleteVertexArrays(2, vaos);
+      GLuint bufs[] = {m.vbo, m.ibo, m.instances.buffer, m.outlineInstances.buffer,
+                       m.seeThroughInstances.buffer};
+      glDeleteBuffers(5, bufs);
+      GLuint vaos[] = {m.vao, m.outlineVao, m.seeThroughVao};
+      glDeleteVertexArrays(3, vaos);
     }
   glDeleteBuffers(1, &quads_.buffer);
   glDeleteBuffers(1, &quadIbo_);
@@ -260,6 +267,7 @@ void GlRenderer::render(const RenderFrame& f) {
   drawQuads(f, sprites, f.sprites.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   drawWater(f);
+  drawSeeThrough(f);
   drawRibbons(f);
   drawQuads(f, particles, f.particles.size());
   glDepthMask(GL_TRUE);
@@ -338,6 +346,33 @@ void GlRenderer::drawWater(const RenderFrame& f) {
     glUniform1f(water_.waveSpeed, w.waveSpeed);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr);
   }
+}
+
+void GlRenderer::drawSeeThrough(const RenderFrame& f) {
+  if (f.seeThrough.empty()) return;
+  useProgram(mesh_, f);
+  glUniform1i(mesh_.outline, 0);
+  glUniform1i(mesh_.seeThrough, 1);
+  glEnable(GL_CULL_FACE);
+  const auto& all = f.seeThrough;
+  for (size_t i = 0; i < all.size();) {
+    // a run: consecutive layers of one kind and side share a draw call, keeping the sorted order
+    size_t end = i + 1;
+    while (end < all.size() && all[end].kind == all[i].kind && all[end].side == all[i].side) ++end;
+    seeThroughRun_.clear();
+    for (size_t k = i; k < end; ++k) seeThroughRun_.push_back(all[k].instance);
+    MeshGpu& m = meshes_[static_cast<size_t>(all[i].kind)];
+    m.seeThroughInstances.upload(seeThroughRun_.data(), seeThroughRun_.size() * sizeof(MeshInstance));
+    glUniform1i(mesh_.fish, all[i].kind == MeshKind::FishBody ? 1 : 0);
+    glCullFace(all[i].side == SeeThroughSide::Back ? GL_FRONT : GL_BACK);
+    glBindVertexArray(m.seeThroughVao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(seeThroughRun_.size()));
+    i = end;
+  }
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+  glUniform1i(mesh_.seeThrough, 0);
 }
 
 void GlRenderer::drawRibbons(const RenderFrame& f) {

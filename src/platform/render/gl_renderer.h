@@ -2,8 +2,8 @@
 // GlRenderer: the window's RenderBackend on OpenGL 3.3 core (through libepoxy). It uploads the
 // generated meshes once and then, each frame, streams the frame's instances into buffers it keeps
 // (grown, never shrunk) and draws: opaque meshes instanced by kind, outline shells, blob shadows,
-// sprites, translucent water, particles, lines and trails. Implementation header: GL types live here.
-// Needs a current GL context from construction to destruction.
+// sprites, translucent water, see-through meshes (glass) farthest first, lines and trails, particles.
+// Implementation header: GL types live here. Needs a current GL context from construction to destruction.
 //
 // Tuned for Mesa's software rasteriser, where vertex work and triangle setup run on the calling
 // thread and the rasteriser's threads start on a frame's triangles only once they are flushed:
@@ -46,8 +46,8 @@ class GlRenderer : public RenderBackend {
   struct MeshGpu {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    GLuint vao = 0, outlineVao = 0;
-    Stream instances, outlineInstances;
+    GLuint vao = 0, outlineVao = 0, seeThroughVao = 0;
+    Stream instances, outlineInstances, seeThroughInstances;
   };
   /// A quad corner as the quad pipeline reads it: the quads are expanded on the CPU.
   struct QuadVertex {
@@ -60,7 +60,7 @@ class GlRenderer : public RenderBackend {
     GLuint id = 0;
     GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogDensity = -1,
           camPos = -1, fish = -1, outline = -1, model = -1, time = -1, waveHeight = -1, waveSpeed = -1,
-          color = -1, deep = -1;
+          color = -1, deep = -1, seeThrough = -1;
   };
 
   using MeshLists = std::array<std::vector<MeshInstance>, kMeshKindCount>;
@@ -74,6 +74,8 @@ class GlRenderer : public RenderBackend {
   /// Draws `count` quads from the `first` one of the uploaded quads.
   void drawQuads(const RenderFrame& f, size_t first, size_t count);
   void drawWater(const RenderFrame& f);
+  /// The see-through layers in their sorted order, a run of one mesh kind and side per draw call.
+  void drawSeeThrough(const RenderFrame& f);
   void drawRibbons(const RenderFrame& f);
   void useProgram(const Program& p, const RenderFrame& f);
 
@@ -83,7 +85,8 @@ class GlRenderer : public RenderBackend {
   GLuint quadVao_ = 0, quadIbo_ = 0;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   Stream quads_;
-  std::vector<QuadVertex> quadVertices_;  // this frame's quads, expanded; grown, never shrunk
+  std::vector<QuadVertex> quadVertices_;     // this frame's quads, expanded; grown, never shrunk
+  std::vector<MeshInstance> seeThroughRun_;  // one run of see-through layers; grown, never shrunk
   GLuint ribbonVao_ = 0;
   Stream ribbons_;
   Program mesh_, meshFar_, water_, quad_, ribbon_;

@@ -116,6 +116,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform int uOutline;
+uniform int uSeeThrough;
 out vec4 fragColor;
 void main() {
   // per pixel here: a near mesh may be the whole beach, and fog is not linear across it
@@ -128,8 +129,17 @@ void main() {
   if (vWorld.y < vParams.y) base = greyOf(base);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 col = lit(base, n, normalize(uCamPos - vWorld), vParams, vHighlight);
-  fragColor = vec4(mix(col, uFogColor, fog), 1.0);
+  vec3 V = normalize(uCamPos - vWorld);
+  vec3 col = lit(base, n, V, vParams, vHighlight);
+  float alpha = 1.0;
+  if (uSeeThrough == 1) {
+    // glass: clear where it is looked through, brighter and denser where it is seen edge-on
+    float edge = 1.0 - abs(dot(n, V));
+    float e2 = edge * edge;
+    alpha = clamp(vColor.a + e2 * e2 * 0.45, 0.0, 0.9);
+    col += vec3(0.12) * e2;
+  }
+  fragColor = vec4(mix(col, uFogColor, fog), alpha);
 }
 )";
 

@@ -38,6 +38,7 @@ void RenderFrame::clear() {
   particles.clear();
   ribbons.clear();
   water.clear();
+  seeThrough.clear();
   labels.clear();
   bars.clear();
   hasCamera = false;
@@ -55,6 +56,9 @@ Vec3 unpackHighlight(float packed) {
 }
 
 namespace {
+
+// A material alpha at or above this draws solid (a colour written "#RRGGBBFE" still counts as solid).
+constexpr float kSolidAlpha = 0.995f;
 
 Vec4 rgba(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -139,6 +143,17 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
         highlight = packHighlight(Vec3(sp->value) * sp->value.w);
     }
     const float depth = std::max(0.01f, -(glm::dot(viewZ, centre) + f.view[3][2]));
+    if (m.color.a < kSolidAlpha) {
+      // see-through: always the full mesh (there are few, and their edges show), two layers
+      const MeshInstance inst{model, rgba(m.color),
+                              Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, 0, highlight)};
+      const float halfDepth =
+          0.5f * (std::abs(glm::dot(viewZ, Vec3(model[0]))) + std::abs(glm::dot(viewZ, Vec3(model[1]))) +
+                  std::abs(glm::dot(viewZ, Vec3(model[2]))));
+      f.seeThrough.push_back({inst, mr->mesh, SeeThroughSide::Back, depth + halfDepth});
+      f.seeThrough.push_back({inst, mr->mesh, SeeThroughSide::Front, depth - halfDepth});
+      continue;
+    }
     const float pixels = 2 * radius * pxPerMetre / depth;
     auto& lists = pixels < s.tinyPixels ? f.tinyMeshes : pixels < s.farPixels ? f.farMeshes : f.meshes;
     lists[static_cast<size_t>(mr->mesh)].push_back(
@@ -146,6 +161,11 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
          Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, std::clamp(mr->blendWeight / 100, 0.0f, 1.0f),
               highlight)});
   }
+  // farthest first; at equal depth a far side before a near side (std::sort: no buffer to allocate)
+  std::sort(f.seeThrough.begin(), f.seeThrough.end(), [](const SeeThroughDraw& a, const SeeThroughDraw& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.side == SeeThroughSide::Back && b.side == SeeThroughSide::Front;
+  });
   for (const Outline* o : Outline::live()) {
     if (!o->on) continue;
     const MeshRenderer* mr = o->object().getComponent<MeshRenderer>();

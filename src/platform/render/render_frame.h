@@ -4,6 +4,7 @@
 // shrunk), so a steady scene allocates nothing; the GL backend only uploads and draws it.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,22 @@ struct RibbonVertex {
   Vec4 color{1};
   float u = 0;       ///< along the band in dash lengths, texture offset included
   float dashed = 0;  ///< 1 draws every other dash length
+};
+
+/// Which faces of a see-through mesh a layer draws: its far side seen from inside (back faces) or
+/// its near side (front faces).
+enum class SeeThroughSide : uint8_t { Back, Front };
+
+/// One layer of a see-through mesh (a material colour with alpha below 1: glass, water bags).
+/// Solid meshes are drawn first; these follow, farthest layer first, without writing depth. Each
+/// mesh gives two layers, its far side and its near side, placed at the depth of the mesh's
+/// centre plus and minus its half extent along the view: so whatever sits inside a glass box lies
+/// between the box's far wall and its near wall in the order, as it does in the world.
+struct SeeThroughDraw {
+  MeshInstance instance;
+  MeshKind kind = MeshKind::Box;
+  SeeThroughSide side = SeeThroughSide::Back;
+  float depth = 0;  ///< metres from the camera along the view: the sort key, largest first
 };
 
 struct WaterDraw {
@@ -100,6 +117,7 @@ struct RenderFrame {
   std::vector<QuadInstance> particles;  ///< camera-facing
   std::vector<RibbonVertex> ribbons;    ///< triangles, 3 vertices each
   std::vector<WaterDraw> water;
+  std::vector<SeeThroughDraw> seeThrough;  ///< sorted farthest first
   std::vector<ScreenLabel> labels;
   std::vector<ScreenBar> bars;
 

@@ -21,7 +21,12 @@ size_t LayoutGroup::signature() const {
   size_t h = 1469598103934665603ull;
   auto mix = [&h](size_t v) { h = (h ^ v) * 1099511628211ull; };
   for (const SceneObject* c : object().children())
-    if (c->activeInHierarchy() && c->getComponent<RectTransform>()) mix(std::hash<const void*>{}(c));
+    if (const RectTransform* rt = c->activeInHierarchy() ? c->getComponent<RectTransform>() : nullptr;
+        rt && !rt->ignoreLayout) {
+      mix(std::hash<const void*>{}(c));
+      mix(std::hash<float>{}(rt->sizeDelta.x));  // a child that grew or shrank in code moves the rest
+      mix(std::hash<float>{}(rt->sizeDelta.y));
+    }
   const Vec2 size = computeFrame(object()).rect.size();
   mix(std::hash<float>{}(size.x));
   mix(std::hash<float>{}(size.y));
@@ -38,7 +43,8 @@ void LayoutGroup::rebuild() {
   scratch_.clear();
   for (SceneObject* c : object().children()) {
     if (!c->activeInHierarchy()) continue;
-    if (auto* rt = c->getComponent<RectTransform>()) scratch_.push_back({rt, rt->rectIn(own).size()});
+    if (auto* rt = c->getComponent<RectTransform>(); rt && !rt->ignoreLayout)
+      scratch_.push_back({rt, rt->rectIn(own).size()});
   }
   const Vec2 size = own.size();
   const UiRect inner{{padding.left, padding.bottom}, {size.x - padding.right, size.y - padding.top}};

@@ -1,9 +1,9 @@
 #pragma once
 // Layout groups place the active children of their object in a row, a column or a grid inside
-// their own rect (shop lists, upgrade rows, the item grid). They write the children's
-// RectTransforms (point anchors at the group's bottom-left), so the children's fields hold the
-// result. A rebuild happens on rebuild(), and by the UI system whenever the set of active children
-// or the group's size changed; a child resized in code needs an explicit rebuild().
+// their own rect (shop lists, upgrade rows, the item grid); a child marked ignoreLayout is left out
+// and left where it is. They write the children's RectTransforms (point anchors at the group's
+// bottom-left), so the children's fields hold the result. A rebuild happens on rebuild(), and by
+// the UI system whenever the set of children taking part, their sizes or the group's size changed.
 
 #include <cstddef>
 

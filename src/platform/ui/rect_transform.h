@@ -30,6 +30,7 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};       ///< 0-1 of the own rect
   Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchor point to the pivot
   Vec2 sizeDelta{100, 100};     ///< canvas units added to the anchor stretch
+  bool ignoreLayout = false;    ///< a layout group above leaves this one out, and leaves it where it is
 
   static void describe(Schema<RectTransform>& s) {
     s.field("anchorMin", &RectTransform::anchorMin);
@@ -37,6 +38,7 @@ class RectTransform : public Component {
     s.field("pivot", &RectTransform::pivot);
     s.field("anchoredPosition", &RectTransform::anchoredPosition);
     s.field("sizeDelta", &RectTransform::sizeDelta);
+    s.field("ignoreLayout", &RectTransform::ignoreLayout);
     // Edges are a convenience for stretched panels; they write through to position and size.
     s.custom("offsetMin", [](RectTransform& r, const Json& j, LoadContext& ctx) {
       readJson(j, r.authoredMin_, ctx);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -134,6 +135,52 @@ TEST_F(RenderFrameFixture, DashesScrollWithTheTextureOffset) {
   f = build();
   EXPECT_FLOAT_EQ(f.ribbons[0].u, 0.3f);
   EXPECT_FLOAT_EQ(f.ribbons[lastEnd].u, 8.3f);
+}
+
+// Glass is drawn after everything solid, farthest layer first: a see-through fish swimming in a
+// glass tank comes after the tank's far wall and before its near wall, and a solid fish in it is
+// drawn with the solid meshes (before any glass), so the glass in front tints it.
+TEST_F(RenderFrameFixture, SeeThroughLayersSortFarthestFirstWithWhatIsInsideBetweenTheWalls) {
+  auto addMesh = [&](const char* name, MeshKind kind, Vec3 at, Vec3 size, Color c) {
+    SceneObject* o = w->createObject(name);
+    o->setPosition(at);
+    auto* mr = o->addComponent<MeshRenderer>();
+    mr->mesh = kind;
+    mr->size = size;
+    mr->setColor(c);
+    return mr;
+  };
+  const Vec3 tankAt = cam->object().position() + cam->object().forward() * 12.0f;
+  const Vec3 nearTankAt = cam->object().position() + cam->object().forward() * 6.0f + Vec3(0.5f, 0, 0);
+  addMesh("Glass", MeshKind::Box, tankAt, {3.4f, 2.2f, 2.4f}, {0.8f, 0.95f, 1, 0.25f});
+  addMesh("Jelly", MeshKind::FishBody, tankAt + Vec3(0.4f, 0.1f, -0.3f), {0.5f, 0.5f, 0.5f},
+          {1, 0.6f, 0.9f, 0.5f});
+  addMesh("Clown", MeshKind::FishBody, tankAt + Vec3(-0.5f, 0, 0.2f), {0.6f, 0.6f, 0.6f}, {1, 0.5f, 0.1f, 1});
+  addMesh("NearGlass", MeshKind::Box, nearTankAt, {1, 1, 1}, {0.8f, 0.95f, 1, 0.3f});
+  const RenderFrame f = build();
+
+  // expected order by colour: far tank's back, the jelly's back and front, far tank's front,
+  // then the near tank's two layers
+  auto colourOf = [](const SeeThroughDraw& d) { return d.instance.color.a; };
+  ASSERT_EQ(f.seeThrough.size(), 6u);
+  const struct {
+    float alpha;
+    SeeThroughSide side;
+  } order[] = {{0.25f, SeeThroughSide::Back},  {0.5f, SeeThroughSide::Back}, {0.5f, SeeThroughSide::Front},
+               {0.25f, SeeThroughSide::Front}, {0.3f, SeeThroughSide::Back}, {0.3f, SeeThroughSide::Front}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(colourOf(f.seeThrough[i]), order[i].alpha, 1e-3f) << "layer " << i;
+    EXPECT_EQ(f.seeThrough[i].side, order[i].side) << "layer " << i;
+    if (i > 0) {
+      EXPECT_GE(f.seeThrough[i - 1].depth, f.seeThrough[i].depth);
+    }
+  }
+  // the solid fish is a solid mesh, never a layer; the see-through ones are not solid meshes
+  const auto& fishes = f.meshes[static_cast<int>(MeshKind::FishBody)];
+  const size_t solidFish =
+      std::count_if(fishes.begin(), fishes.end(), [](auto& m) { return m.color.a == 1; });
+  EXPECT_EQ(solidFish, fishes.size());
+  EXPECT_EQ(fishes.size(), 2u) << "the fixture's fish and the clown fish";
 }
 
 TEST_F(RenderFrameFixture, RebuildingAFrameKeepsItsBuffers) {
