@@ -27,7 +27,7 @@ class CustomerLook : public Component {
   std::vector<Color> ClothesColors;        ///< none: the clothes keep their authored colour
   std::vector<Color> LegColors;
   std::vector<Color> HairColors;
-  int HatChance = 30;        ///< percent, 0-100
+  int HatChance = 30;            ///< percent, 0-100
   Vec2 SizeRange{0.92f, 1.08f};  ///< uniform scale of Figure, min and max
 
   static void describe(Schema<CustomerLook>& s) {

@@ -96,7 +96,8 @@ void InterstitialManager::Consider() {
   isInAD_ = true;
   const float lo = std::min(RandomDelayRange.x, RandomDelayRange.y);
   const float hi = std::max(RandomDelayRange.x, RandomDelayRange.y);
-  invoke(&InterstitialManager::Display, Random::range(lo, hi) + EventStartDelay);
+  // A fixed delay draws nothing from the game's random stream.
+  invoke(&InterstitialManager::Display, (hi > lo ? Random::range(lo, hi) : lo) + EventStartDelay);
 }
 
 void InterstitialManager::EndEvent() {
