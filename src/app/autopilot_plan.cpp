@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
 #include "app/autopilot_storage.h"
@@ -58,6 +59,8 @@ const char* goalName(GoalKind k) {
       return "open the upgrade station";
     case GoalKind::Panel:
       return "tap the upgrade panel";
+    case GoalKind::Offer:
+      return "take an advert offer";
     case GoalKind::Fetch:
       return "take fish from a storage";
     case GoalKind::Gate:
@@ -90,6 +93,9 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("open {} for a {} cash upgrade {:.1f} m away", name, g.target.amount, d);
     case GoalKind::Panel:
       return g.tapNow ? "upgrade panel: tap " + g.why : "upgrade panel: waiting for it to open";
+    case GoalKind::Offer:
+      return fmt::format("walk into the advert zone {} for an area {} short {:.1f} m away", name,
+                         g.target.amount, d);
     case GoalKind::Fetch:
       return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Gate:
@@ -103,6 +109,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
   if (!p.present)
     return {.kind = GoalKind::Idle, .target = {}, .possible = false, .why = "no player in the scene"};
+  // Offers first: an offer popup on screen takes the touches, whatever the plan.
+  if (Goal offer; autopilot_offers::plan(p, offer)) return offer;
 
   // An open upgrade panel holds the player: buy the cheapest affordable upgrade, then close it.
   // A screen that came up by itself (the idle reward) holds the player the same way: take it.

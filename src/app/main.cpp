@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
     if (*saveImport) return tp::saveImport(toolDataDir, saveFile);
     if (*notificationList) return tp::notificationsList(toolDataDir);
     if (*check) return tp::sceneCheck(files, o.assetsDir);
+    // A balance run plays as a player who never watches adverts unless told otherwise.
+    if (*sim && app.get_option("--ads")->count() == 0) o.ads = "none";
     if (*sim) return simOptions.runs > 1 ? tp::runSimBatch(o, simOptions) : tp::runSim(o, simOptions);
 
     tp::AppSession session(o);

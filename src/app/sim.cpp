@@ -20,6 +20,7 @@
 #include "app/sim_pace.h"
 #include "app/sim_plot.h"
 #include "app/sim_report.h"
+#include "services/ad_manager.h"
 #include "services/file_analytics.h"
 #include "services/services.h"
 
@@ -305,6 +306,18 @@ int runSim(RunOptions run, const SimOptions& sim) {
   report.stuck.clear();
   report.gap.clear();
   const double offset = report.elapsed;
+  const SimAdverts advertsBefore = report.adverts;
+  // This run's adverts on top of the earlier runs' on the folder.
+  auto countAdverts = [&] {
+    const AdCounts& c = AdManager::counts();
+    SimAdverts& a = report.adverts;
+    a.mode = run.ads;
+    a.asked = advertsBefore.asked + c.rewardedAsked;
+    a.shown = advertsBefore.shown + c.rewardedShown;
+    a.rewarded = advertsBefore.rewarded + c.rewarded;
+    a.interstitials = advertsBefore.interstitials + c.interstitialsShown;
+    a.cash = advertsBefore.cash + c.cashGained;
+  };
 
   int code = 0;
   nlohmann::json systemTimes = nlohmann::json::object();
@@ -343,6 +356,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
         }
       }
       if (f % perMinute == 0) {
+        countAdverts();
         report.series.push_back(observer.sample(t));
         report.elapsed = offset + t;
         // the folder's report first: a run killed right after its line still finds the minute
@@ -369,6 +383,7 @@ int runSim(RunOptions run, const SimOptions& sim) {
     if (report.series.empty() || report.series.back().t < offset + t - 1e-6)
       report.series.push_back(observer.sample(t));
     report.elapsed = offset + t;
+    countAdverts();
     report.result = code != 3 ? "done" : report.gap.empty() ? "stuck" : "gap";
     if (const FrameStats* stats = session.stats()) systemTimes = stats->systemsJson();
     if (!session.quit()) {  // the run's progress did not reach the disk: a failure, whatever else went well
@@ -386,6 +401,11 @@ int runSim(RunOptions run, const SimOptions& sim) {
     code = code ? code : 1;
   if (!sim.plot.empty() && !writeText(sim.plot, plotSvg(report))) code = code ? code : 1;
   std::printf("%s\n", paceLine(report).c_str());
+  const SimAdverts& ad = report.adverts;
+  std::printf(
+      "adverts (%s): %d rewarded asked, %d shown, %d rewarded, %d interstitials shown; %lld cash gained "
+      "through them\n",
+      ad.mode.c_str(), ad.asked, ad.shown, ad.rewarded, ad.interstitials, static_cast<long long>(ad.cash));
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),
               report.elapsed / 60, report.series.back().level, report.milestones.size());
   if (temporary) {

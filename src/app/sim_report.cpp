@@ -59,7 +59,28 @@ nlohmann::json SimReport::toJson() const {
   nlohmann::json w = nlohmann::json::array();
   for (const SimPace& p : worlds) w.push_back(p.toJson(p.time));
   doc["worlds"] = std::move(w);
+  doc["adverts"] = adverts.toJson();
   return doc;
+}
+
+nlohmann::json SimAdverts::toJson() const {
+  return {{"mode", mode},
+          {"rewarded_asked", asked},
+          {"rewarded_shown", shown},
+          {"rewarded", rewarded},
+          {"interstitials_shown", interstitials},
+          {"cash_gained", cash}};
+}
+
+SimAdverts SimAdverts::fromJson(const nlohmann::json& j) {
+  SimAdverts a;
+  a.mode = j.value("mode", "none");
+  a.asked = j.value("rewarded_asked", 0);
+  a.shown = j.value("rewarded_shown", 0);
+  a.rewarded = j.value("rewarded", 0);
+  a.interstitials = j.value("interstitials_shown", 0);
+  a.cash = j.value("cash_gained", int64_t{0});
+  return a;
 }
 
 std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::string* error) {
@@ -76,6 +97,7 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
     r.gap = doc.value("gap", "");
     // reports of runs from before the pace was kept start it afresh
     if (doc.contains("pace")) r.pace = SimPace::fromJson(doc.at("pace"));
+    if (doc.contains("adverts")) r.adverts = SimAdverts::fromJson(doc.at("adverts"));
     for (const auto& j : doc.value("worlds", nlohmann::json::array()))
       r.worlds.push_back(SimPace::fromJson(j));
     for (const auto& j : doc.at("milestones")) {

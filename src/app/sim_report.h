@@ -43,6 +43,18 @@ struct SimSample {
   std::vector<std::pair<std::string, int>> storages;
 };
 
+/// The adverts of the run (every run on the folder), from the advert manager's counts.
+struct SimAdverts {
+  std::string mode = "none";  ///< the simulated adverts: watch, close or none
+  int asked = 0;              ///< rewarded adverts asked for
+  int shown = 0;              ///< of them, shown
+  int rewarded = 0;           ///< of them, watched to the end
+  int interstitials = 0;      ///< interstitials shown
+  int64_t cash = 0;           ///< cash gained through adverts (areas granted, the income boost)
+  nlohmann::json toJson() const;
+  static SimAdverts fromJson(const nlohmann::json& j);
+};
+
 struct SimReport {
   uint64_t seed = 1;
   float dt = 1.0f / 60;  ///< seconds per frame
@@ -58,6 +70,7 @@ struct SimReport {
   std::vector<SimSample> series;  ///< one per simulated minute
   SimPace pace;                   ///< the whole run's spending and purchase gaps
   std::vector<SimPace> worlds;    ///< the same per world, in the order they were first played
+  SimAdverts adverts;
 
   bool has(const std::string& kind) const;
   nlohmann::json toJson() const;

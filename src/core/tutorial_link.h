@@ -26,6 +26,9 @@ class TutorialLink {
   static inline bool AdActive = false;
   /// The guiding line is shown. Written by whoever changes the pointers (the sequencer).
   static inline bool IsPointerActive = false;
+  /// Time::realtime when the running sequencer started (the interstitials allow adverts once a
+  /// tutorial has run long enough). Written by the sequencer.
+  static inline double StartedAt = 0;
   /// Raised after every pointer change with whether the guiding line is shown. Subscribers remove
   /// themselves before they go.
   static inline Event<bool> OnArrowActivate;
@@ -64,6 +67,7 @@ class TutorialLink {
   static void Reset() {
     AdActive = false;
     IsPointerActive = false;
+    StartedAt = 0;
     OnArrowActivate.clear();
     Attach(nullptr, nullptr);
   }

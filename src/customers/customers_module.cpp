@@ -9,6 +9,7 @@
 #include "customers/customer_stand_point_watch.h"
 #include "customers/entrance_event.h"
 #include "customers/entrance_zone.h"
+#include "customers/menu_btn_customer_rush.h"
 #include "customers/tip.h"
 #include "customers/watch_queue.h"
 #include "economy/economy_module.h"
@@ -33,6 +34,7 @@ void registerCustomersTypes(TypeRegistry& r) {
   r.add<EntranceZone>("EntranceZone");
   r.add<EntranceEvent>("EntranceEvent");
   r.add<Cashier>("Cashier");
+  r.add<MenuBtn_CustomerRush>("MenuBtn_CustomerRush");
   r.add<WatchQueue>("WatchQueue");  // stand-in until the watchers land
   CustomerManager::FollowAquariums();
 }

@@ -10,11 +10,11 @@
 #include "core/money.h"
 #include "economy/cash.h"
 #include "economy/currency_manager.h"
-#include "economy/interstitial_link.h"
 #include "economy/money_pop_up.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
+#include "ui/interstitial_manager.h"
 #include "ui/setting.h"
 
 namespace tp {

@@ -1,6 +1,8 @@
 #include "economy/economy_module.h"
 
 #include "core/core_module.h"
+#include "economy/ad_area.h"
+#include "economy/ad_watch_request.h"
 #include "economy/cash.h"
 #include "economy/cash_area.h"
 #include "economy/cash_area_ab_test.h"
@@ -12,6 +14,7 @@
 #include "economy/fish_gatherer.h"
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
+#include "economy/menu_btn_kinds.h"
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
 #include "economy/resource_panel.h"
@@ -21,6 +24,7 @@
 #include "economy/shop_station.h"
 #include "economy/show_case_panel.h"
 #include "economy/storage.h"
+#include "economy/tong_rv.h"
 #include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
@@ -63,6 +67,12 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<IdleRewardScreen>("IdleRewardScreen");
   r.add<ShowCasePanel>("ShowCasePanel");
   r.add<ShopStation>("ShopStation");
+  r.add<ADWatchRequest>("ADWatchRequest");
+  r.add<ADArea>("ADArea");
+  r.add<Tong_RV>("Tong_RV");
+  r.add<MenuBtn_Bike>("MenuBtn_Bike");
+  r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
+  r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
   r.add<Storage>("Storage");
   r.add<GoldenFish>("GoldenFish");
   r.add<FishGatherer>("FishGatherer");

@@ -17,7 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "services/ads_service.h"
+#include "services/ad_manager.h"
 #include "services/analytics_service.h"
 #include "services/services.h"
 #include "ui/number_format.h"
@@ -104,8 +104,9 @@ void ShopButton::UpdateUI() {
   if (isMaxed_) return;
   if (Button* b = BuyBtn.get()) b->setInteractable(CanBuy());
   if (Button* ad = ADBtn.get()) {
+    // With no advert to show (none loaded, or one already up) the button hides rather than do nothing.
     const bool show = Time::time - PreADWatchTime > ADWatchInterval && TutorialLink::AdActivation() &&
-                      ShopStation::TotalOpenNum > 1;
+                      ShopStation::TotalOpenNum > 1 && AdManager::IsRewardedVideoAdAvailable();
     ad->object().setActive(show);
   }
   if (Text* t = Cash_txt.get()) t->setText(formatAmount(NextLevelCost()));
@@ -113,17 +114,22 @@ void ShopButton::UpdateUI() {
 
 void ShopButton::WatchAD() {
   if (isMaxed_ || adPending_) return;
-  AdsService& ads = Services::ads();
   adPending_ = true;
-  ads.OnRewardGranted.add(this, &ShopButton::onAdGranted);
-  ads.ShowRewarded(AdPlacement);
-}
-
-void ShopButton::onAdGranted(const std::string& placement) {
-  if (placement != AdPlacement) return;
-  Services::ads().OnRewardGranted.remove(this, &ShopButton::onAdGranted);
-  adPending_ = false;
-  ADFinished();
+  // Watched: the level is bought for free. Closed early or none to show: nothing, and the button
+  // can be tried again.
+  Ref<ShopButton> self(this);
+  auto settle = [self] {
+    if (ShopButton* b = self.get()) b->adPending_ = false;
+  };
+  AdManager::ShowRewardedVideoAd(
+      AdPlacement,
+      [self] {
+        if (ShopButton* b = self.get()) {
+          b->adPending_ = false;
+          b->ADFinished();
+        }
+      },
+      settle, settle);
 }
 
 void ShopButton::ADFinished() {
@@ -158,7 +164,6 @@ void ShopButton::onDisable() {
 
 void ShopButton::onDestroy() {
   subscribeCash(false);
-  if (adPending_) Services::ads().OnRewardGranted.remove(this, &ShopButton::onAdGranted);
   if (clicksBound_) {
     if (Button* b = BuyBtn.get()) b->OnClick.remove(this, &ShopButton::Buybtn_Click);
     if (Button* b = ADBtn.get()) b->OnClick.remove(this, &ShopButton::WatchAD);

@@ -102,7 +102,6 @@ class ShopButton : public Component {
 
  private:
   void subscribeCash(bool on);
-  void onAdGranted(const std::string& placement);
   void bindClicks();
 
   bool isMaxed_ = false;

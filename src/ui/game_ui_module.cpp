@@ -15,6 +15,7 @@
 #include "ui/expand_controller.h"
 #include "ui/hp_bar.h"
 #include "ui/hyper_audio_manager.h"
+#include "ui/interstitial_manager.h"
 #include "ui/loading_bar.h"
 #include "ui/panel_scaler.h"
 #include "ui/resource_tab.h"
@@ -49,6 +50,7 @@ void registerGameUiTypes(TypeRegistry& r) {
   r.add<LoadingBar>("LoadingBar");
   r.add<Resource_Tab>("Resource_Tab");
   r.add<Collectible_UI>("Collectible_UI");
+  r.add<InterstitialManager>("InterstitialManager");
   r.add<CameraController>("CameraController");
   r.add<CameraFocusManager>("CameraFocusManager");
   r.add<CameraAnimManager>("CameraAnimManager");

@@ -8,10 +8,10 @@
 #include "core/player_link.h"
 #include "core/publisher_link.h"
 #include "core/tutorial_link.h"
-#include "economy/interstitial_link.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/load_context.h"
 #include "platform/time/time.h"
+#include "ui/interstitial_manager.h"
 
 namespace tp {
 
@@ -81,6 +81,7 @@ void TutorialManager::onDestroy() {
 
 void TutorialManager::onStart() {
   startTime_ = Time::realtime;
+  TutorialLink::StartedAt = startTime_;
   ActivatePointers(false, TutorialType::Full);
   currentStepIndex_ = std::max(0, Prefs::getInt(stepKey_, 0));
   if (currentStepIndex_ >= AdActivationStep) TutorialLink::AdActive = true;

@@ -45,6 +45,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"RetentionSent", "string"},
       {"Retention_FirstDay", "string"},
       {"SWimTime_Min", "int"},
+      {"ShownInter", "int"},  // the interstitial schedule's first occasion
       {"SeenMermaid", "int"},
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},

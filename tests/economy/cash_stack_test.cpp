@@ -4,10 +4,10 @@
 
 #include "cash_fixture.h"
 #include "economy/cash_stack_tutorial.h"
-#include "economy/interstitial_link.h"
 #include "items/grid_space.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs_store.h"
+#include "ui/interstitial_manager.h"
 
 namespace tp::test {
 namespace {
@@ -88,7 +88,7 @@ TEST_F(CashTest, ACarrierCollectsNewestFirstToTheEndWithTheMultiplierAndShowsThe
   CurrencyManager& m = enter(1);
   CurrencyManager::SetMoneyMultiplier(1.2f);
   const int before = m.GetAmount(ItemType::Cash);
-  const int interstitials = InterstitialManager::Requests;
+  const int interstitials = InterstitialManager::Requests();
   CashStack* s = pile(Vec3(0), {{"DepleteRate", 0.1}});
   std::vector<Cash*> notes = lay(*s, {10, 1, 10, 10});
   tw.step();
@@ -115,7 +115,7 @@ TEST_F(CashTest, ACarrierCollectsNewestFirstToTheEndWithTheMultiplierAndShowsThe
   EXPECT_EQ(s->NoteCount(), 0);
   EXPECT_EQ(s->CashAmount, 0);
   EXPECT_EQ(vibrations(CashStack::kVibrateMs), 1) << "once, when collecting starts";
-  EXPECT_EQ(InterstitialManager::Requests, interstitials + 1) << "an emptied pile asks once";
+  EXPECT_EQ(InterstitialManager::Requests(), interstitials + 1) << "an emptied pile asks once";
   // 12 + 1 + 12 + 12, and the note that landed meanwhile 12.
   tw.step(60);
   EXPECT_EQ(m.GetAmount(ItemType::Cash) - before, 49);
