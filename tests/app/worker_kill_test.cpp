@@ -75,6 +75,9 @@ Store killedAfter(int frame) {
 }
 
 TEST(WorkerKill, AWorkerBoughtInTheLastFrameBeforeAKillIsStillBought) {
+  struct Cleanup {
+    ~Cleanup() { fs::remove_all(scratch("")); }  // every run's folder, also when a check stops the test
+  } cleanup;
   constexpr int kLast = 60 * 60;  // the autopilot hires within a minute
   ASSERT_TRUE(killedAfter(kLast).hired()) << "the autopilot pays for the worker within a minute";
   ASSERT_FALSE(killedAfter(1).hired());
@@ -102,7 +105,6 @@ TEST(WorkerKill, AWorkerBoughtInTheLastFrameBeforeAKillIsStillBought) {
   int held = 0;
   for (const auto& n : record["m_values"]) held += n.get<int>();
   EXPECT_GT(held, 0) << "two minutes of the worker's own fishing reached its storage";
-  fs::remove_all(scratch(""));
 }
 
 }  // namespace
