@@ -57,6 +57,27 @@ class Aquarium : public Component, public ISpendable {
   HyperAudioEvent Open_sfx;              ///< played when bought; empty plays nothing
   Ref<ClipPlayer> UnlockAnim;            ///< its default clip plays when bought; may be absent
 
+  static void describe(Schema<Aquarium>& s) {
+    s.field("Tank", &Aquarium::Tank)
+        .field("FishType", &Aquarium::FishType)
+        .field("DepleteRate", &Aquarium::DepleteRate)
+        .min(0)
+        .field("MaxCount", &Aquarium::MaxCount)
+        .between(0, 1000)
+        .field("ItemData", &Aquarium::ItemData)
+        .field("CollectCol", &Aquarium::CollectCol)
+        .field("PointManager", &Aquarium::PointManager)
+        .field("Icon", &Aquarium::Icon)
+        .field("Name_txt", &Aquarium::Name_txt)
+        .field("UnlockPS", &Aquarium::UnlockPS)
+        .field("Open_sfx", &Aquarium::Open_sfx)
+        .field("UnlockAnim", &Aquarium::UnlockAnim);
+    s.method("Unlock", &Aquarium::Unlock)
+        .method("JustUnlocked", &Aquarium::JustUnlocked)
+        .method("SpawnADFish", &Aquarium::SpawnADFish)
+        .method("SaveData", &Aquarium::SaveData);
+  }
+
   // ---- run-time ----
   std::vector<Ref<Fish>> CurrentFishs;                  ///< fish in the tank, oldest first
   const Template* FishTemplate = nullptr;               ///< the kind's fish template, looked up at onStart
@@ -123,26 +144,6 @@ class Aquarium : public Component, public ISpendable {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  static void describe(Schema<Aquarium>& s) {
-    s.field("Tank", &Aquarium::Tank)
-        .field("FishType", &Aquarium::FishType)
-        .field("DepleteRate", &Aquarium::DepleteRate)
-        .min(0)
-        .field("MaxCount", &Aquarium::MaxCount)
-        .between(0, 1000)
-        .field("ItemData", &Aquarium::ItemData)
-        .field("CollectCol", &Aquarium::CollectCol)
-        .field("PointManager", &Aquarium::PointManager)
-        .field("Icon", &Aquarium::Icon)
-        .field("Name_txt", &Aquarium::Name_txt)
-        .field("UnlockPS", &Aquarium::UnlockPS)
-        .field("Open_sfx", &Aquarium::Open_sfx)
-        .field("UnlockAnim", &Aquarium::UnlockAnim);
-    s.method("Unlock", &Aquarium::Unlock)
-        .method("JustUnlocked", &Aquarium::JustUnlocked)
-        .method("SpawnADFish", &Aquarium::SpawnADFish)
-        .method("SaveData", &Aquarium::SaveData);
-  }
 
  protected:
   /// The end of every collect routine (also one that poured nothing). Nothing here.

@@ -60,6 +60,37 @@ class Fish : public Item, public IHookable {
   Vec2 CoolDownRange{4, 8};          ///< (min, max) seconds between jumps
   TemplateRef CatchPs;               ///< pooled splash effect; none for no splash
 
+  static void describe(Schema<Fish>& s) {
+    s.base<Item>();
+    s.field("MaxHealth", &Fish::MaxHealth)
+        .field("FishLevel", &Fish::FishLevel)
+        .field("bar", &Fish::bar)
+        .field("WaterSplashSize", &Fish::WaterSplashSize)
+        .field("Catch_sfx", &Fish::Catch_sfx)
+        .field("WaterHit_sfx", &Fish::WaterHit_sfx)
+        .field("BlendShape_renderer", &Fish::BlendShape_renderer)
+        .field("RandomSizeRange", &Fish::RandomSizeRange)
+        .field("MoveSpeed", &Fish::MoveSpeed)
+        .field("FleeSpeedMultiplier", &Fish::FleeSpeedMultiplier)
+        .field("RotateSpeedRange", &Fish::RotateSpeedRange)
+        .field("RandomiseDelayRange", &Fish::RandomiseDelayRange)
+        .field("Lock", &Fish::Lock)
+        .field("Level_txt", &Fish::Level_txt)
+        .field("FishOutline", &Fish::FishOutline)
+        .field("DropOutline", &Fish::DropOutline)
+        .field("_CanJump", &Fish::CanJump_)
+        .field("Range", &Fish::Range)
+        .field("Duration", &Fish::Duration)
+        .field("JumpSpeedMultiplier", &Fish::JumpSpeedMultiplier)
+        .field("CoolDownRange", &Fish::CoolDownRange)
+        .field("CatchPs", &Fish::CatchPs);
+    s.method("Neutralise", &Fish::Neutralise)
+        .method("SetToIdle", &Fish::SetToIdle)
+        .method("SetForceJump", &Fish::SetForceJump)
+        .method("ForceRandomise", &Fish::ForceRandomise)
+        .method("CalmDown", &Fish::CalmDown);
+  }
+
   // ---- run-time ----
   float CurrentHealth = 0;
   float JumpTime = 0;  ///< game time before which no jump starts
@@ -121,37 +152,6 @@ class Fish : public Item, public IHookable {
   void onStart() override;
   void onDisable() override;
   void fixedTick() override;
-
-  static void describe(Schema<Fish>& s) {
-    s.base<Item>();
-    s.field("MaxHealth", &Fish::MaxHealth)
-        .field("FishLevel", &Fish::FishLevel)
-        .field("bar", &Fish::bar)
-        .field("WaterSplashSize", &Fish::WaterSplashSize)
-        .field("Catch_sfx", &Fish::Catch_sfx)
-        .field("WaterHit_sfx", &Fish::WaterHit_sfx)
-        .field("BlendShape_renderer", &Fish::BlendShape_renderer)
-        .field("RandomSizeRange", &Fish::RandomSizeRange)
-        .field("MoveSpeed", &Fish::MoveSpeed)
-        .field("FleeSpeedMultiplier", &Fish::FleeSpeedMultiplier)
-        .field("RotateSpeedRange", &Fish::RotateSpeedRange)
-        .field("RandomiseDelayRange", &Fish::RandomiseDelayRange)
-        .field("Lock", &Fish::Lock)
-        .field("Level_txt", &Fish::Level_txt)
-        .field("FishOutline", &Fish::FishOutline)
-        .field("DropOutline", &Fish::DropOutline)
-        .field("_CanJump", &Fish::CanJump_)
-        .field("Range", &Fish::Range)
-        .field("Duration", &Fish::Duration)
-        .field("JumpSpeedMultiplier", &Fish::JumpSpeedMultiplier)
-        .field("CoolDownRange", &Fish::CoolDownRange)
-        .field("CatchPs", &Fish::CatchPs);
-    s.method("Neutralise", &Fish::Neutralise)
-        .method("SetToIdle", &Fish::SetToIdle)
-        .method("SetForceJump", &Fish::SetForceJump)
-        .method("ForceRandomise", &Fish::ForceRandomise)
-        .method("CalmDown", &Fish::CalmDown);
-  }
 
  private:
   void Catch(Carrier* dealer);

@@ -23,6 +23,15 @@ class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
   bool ForceJump = false;  ///< tutorial fish jump even where the tank forbids it
   std::string EventName_;  ///< step name for analytics
 
+  static void describe(Schema<FishSpawner_Tutorial>& s) {
+    s.base<FishSpawner>();
+    s.field("NeededCount", &FishSpawner_Tutorial::NeededCount)
+        .field("SfX", &FishSpawner_Tutorial::SfX)
+        .field("TutType", &FishSpawner_Tutorial::TutType)
+        .field("ForceJump", &FishSpawner_Tutorial::ForceJump)
+        .field("_EventName", &FishSpawner_Tutorial::EventName_);
+  }
+
   // ---- run-time ----
   std::vector<Ref<Fish>> SpawnedFishes;  ///< not yet caught, in spawn order
   Ref<Fish> CurrentFish;                 ///< the one the pointer shows
@@ -49,14 +58,6 @@ class FishSpawner_Tutorial : public FishSpawner, public ITutorialTarget {
 
   void onCreate() override;
   void onDestroy() override;
-  static void describe(Schema<FishSpawner_Tutorial>& s) {
-    s.base<FishSpawner>();
-    s.field("NeededCount", &FishSpawner_Tutorial::NeededCount)
-        .field("SfX", &FishSpawner_Tutorial::SfX)
-        .field("TutType", &FishSpawner_Tutorial::TutType)
-        .field("ForceJump", &FishSpawner_Tutorial::ForceJump)
-        .field("_EventName", &FishSpawner_Tutorial::EventName_);
-  }
 
  private:
   int neededLevel();

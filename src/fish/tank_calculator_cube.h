@@ -19,6 +19,13 @@ class TankCalculator_Cube : public TankCalculator {
   Vec2 XRange{0};  ///< (min, max) world x
   Vec2 ZRange{0};  ///< (min, max) world z
 
+  static void describe(Schema<TankCalculator_Cube>& s) {
+    describeCommon(s);
+    s.field("Offset", &TankCalculator_Cube::Offset)
+        .field("Size", &TankCalculator_Cube::Size)
+        .field("RandomY", &TankCalculator_Cube::RandomY);
+  }
+
   /// Water height: the box's bottom face, position.y + Offset.y - Size.y / 2.
   float WaterHeight() const override;
   Vec3 GetSpawnPos() override;
@@ -29,12 +36,6 @@ class TankCalculator_Cube : public TankCalculator {
   FishMoveData CheckDirection(const Vec3& Pos) const override;
 
   void onCreate() override;
-  static void describe(Schema<TankCalculator_Cube>& s) {
-    describeCommon(s);
-    s.field("Offset", &TankCalculator_Cube::Offset)
-        .field("Size", &TankCalculator_Cube::Size)
-        .field("RandomY", &TankCalculator_Cube::RandomY);
-  }
 };
 
 }  // namespace tp

@@ -18,6 +18,14 @@ class TankCalculator_Cylinder : public TankCalculator {
   Vec3 Center{0};
   float RadiusP2 = 0;  ///< Radius squared
 
+  static void describe(Schema<TankCalculator_Cylinder>& s) {
+    describeCommon(s);
+    s.field("Offset", &TankCalculator_Cylinder::Offset)
+        .field("Height", &TankCalculator_Cylinder::Height)
+        .field("Radius", &TankCalculator_Cylinder::Radius)
+        .field("RandomY", &TankCalculator_Cylinder::RandomY);
+  }
+
   /// position.y + Offset.y + 0.9 x Height.
   float WaterHeight() const override;
   /// Uniform in radius (so points gather near the axis), never above the water height.
@@ -27,13 +35,6 @@ class TankCalculator_Cylinder : public TankCalculator {
   FishMoveData CheckDirection(const Vec3& Pos) const override;
 
   void onCreate() override;
-  static void describe(Schema<TankCalculator_Cylinder>& s) {
-    describeCommon(s);
-    s.field("Offset", &TankCalculator_Cylinder::Offset)
-        .field("Height", &TankCalculator_Cylinder::Height)
-        .field("Radius", &TankCalculator_Cylinder::Radius)
-        .field("RandomY", &TankCalculator_Cylinder::RandomY);
-  }
 
  private:
   float horizontalDistance2(const Vec3& p) const;

@@ -25,6 +25,11 @@ class BackPack : public Component {
   Ref<Rigidbody> rb;
   Vec3 StartLocal{0};  ///< local position at onCreate
 
+  static void describe(Schema<BackPack>& s) {
+    s.field("PlayerObject", &BackPack::PlayerObject);
+    s.method("Collect", &BackPack::Collect).method("Dekinematic", &BackPack::Dekinematic);
+  }
+
   /// Restarts the "Collect" animation from time 0 (nothing without an animation).
   void Collect();
   /// Lets the backpack fall as a loose body.
@@ -32,10 +37,6 @@ class BackPack : public Component {
 
   void onCreate() override;
   void onEnable() override;
-  static void describe(Schema<BackPack>& s) {
-    s.field("PlayerObject", &BackPack::PlayerObject);
-    s.method("Collect", &BackPack::Collect).method("Dekinematic", &BackPack::Dekinematic);
-  }
 };
 
 }  // namespace tp

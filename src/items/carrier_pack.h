@@ -48,16 +48,17 @@ class CarrierPack_Bag : public CarrierPack {
  public:
   Ref<BackPack> Graphic;  ///< the backpack model; shown while this pack is enabled
 
+  static void describe(Schema<CarrierPack_Bag>& s) {
+    describePack(s);
+    s.field("Graphic", &CarrierPack_Bag::Graphic);
+  }
+
   void PutFish(Item* target) override;
   Item* GetFish(ItemType Type) override;
   Vec3 GetStorePos(ItemType) override { return Vec3(0); }
 
   void onEnable() override;
   void onDisable() override;
-  static void describe(Schema<CarrierPack_Bag>& s) {
-    describePack(s);
-    s.field("Graphic", &CarrierPack_Bag::Graphic);
-  }
 
  private:
   void collect();

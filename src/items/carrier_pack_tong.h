@@ -30,11 +30,6 @@ class CarrierPack_tong : public CarrierPack {
   int CurrentIndex = 0;                                   ///< slots handed out
   std::map<ItemType, std::deque<Ref<Item>>> PackedItems;  ///< packed fish per kind, oldest first
 
-  void PutFish(Item* target) override;
-  Item* GetFish(ItemType Type) override;
-  Vec3 GetStorePos(ItemType Type) override;
-
-  void onStart() override;
   static void describe(Schema<CarrierPack_tong>& s) {
     describePack(s);
     s.field("LocalPoses", &CarrierPack_tong::LocalPoses)
@@ -44,6 +39,12 @@ class CarrierPack_tong : public CarrierPack {
         .field("SpecialTankPos", &CarrierPack_tong::SpecialTankPos)
         .field("BigFish", &CarrierPack_tong::BigFish);
   }
+
+  void PutFish(Item* target) override;
+  Item* GetFish(ItemType Type) override;
+  Vec3 GetStorePos(ItemType Type) override;
+
+  void onStart() override;
 
  private:
   int lastSlot() const { return static_cast<int>(LocalPoses.size()) - 1; }

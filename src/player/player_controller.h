@@ -31,6 +31,27 @@ class Character;
 
 class PlayerController : public Carrier {
  public:
+  static void describe(Schema<PlayerController>& s) {
+    s.order(-100);
+    describeCarrier(s);
+    s.field("TypeData", &PlayerController::TypeData)
+        .field("Maxed_obj", &PlayerController::Maxed_obj)
+        .field("CharOutlines", &PlayerController::CharOutlines)
+        .field("CatchCol", &PlayerController::CatchCol)
+        .field("Bike", &PlayerController::Bike)
+        .field("BikePS", &PlayerController::BikePS)
+        .field("Back_Pack", &PlayerController::Back_Pack)
+        .field("Tong_Pack", &PlayerController::Tong_Pack);
+    s.method("SetPlayerCapcity", &PlayerController::SetPlayerCapcity)
+        .method("IncreaseFishingLevel", &PlayerController::IncreaseFishingLevel)
+        .method("BoardShip", &PlayerController::BoardShip)
+        .method("ActivateTong", &PlayerController::ActivateTong)
+        .method("BikeMode", &PlayerController::BikeMode)
+        .method("FrenzyMode", &PlayerController::FrenzyMode)
+        .method("ActivateOutline", &PlayerController::ActivateOutline)
+        .method("SaveData", &PlayerController::SaveData);
+  }
+
   static PlayerController* Instance() { return instance_.get(); }  ///< the scene's player, null when none
   static inline Character* Char = nullptr;                         ///< the Character on the player's object
 
@@ -105,27 +126,6 @@ class PlayerController : public Carrier {
   void onStart() override;
   void onDestroy() override;
   void tick() override { Carrier::tick(); }
-
-  static void describe(Schema<PlayerController>& s) {
-    s.order(-100);
-    describeCarrier(s);
-    s.field("TypeData", &PlayerController::TypeData)
-        .field("Maxed_obj", &PlayerController::Maxed_obj)
-        .field("CharOutlines", &PlayerController::CharOutlines)
-        .field("CatchCol", &PlayerController::CatchCol)
-        .field("Bike", &PlayerController::Bike)
-        .field("BikePS", &PlayerController::BikePS)
-        .field("Back_Pack", &PlayerController::Back_Pack)
-        .field("Tong_Pack", &PlayerController::Tong_Pack);
-    s.method("SetPlayerCapcity", &PlayerController::SetPlayerCapcity)
-        .method("IncreaseFishingLevel", &PlayerController::IncreaseFishingLevel)
-        .method("BoardShip", &PlayerController::BoardShip)
-        .method("ActivateTong", &PlayerController::ActivateTong)
-        .method("BikeMode", &PlayerController::BikeMode)
-        .method("FrenzyMode", &PlayerController::FrenzyMode)
-        .method("ActivateOutline", &PlayerController::ActivateOutline)
-        .method("SaveData", &PlayerController::SaveData);
-  }
 
  private:
   void OnPanel(bool Open) { Plug(!Open, false); }

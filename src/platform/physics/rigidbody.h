@@ -27,6 +27,28 @@ class Rigidbody : public Component {
  public:
   static constexpr float kSweepLimit = 2.0f;  ///< metres; longer direct moves are teleports
 
+  static void describe(Schema<Rigidbody>& s) {
+    s.field("isKinematic", &Rigidbody::isKinematic_);
+    s.field("useGravity", &Rigidbody::useGravity_);
+    s.field("mass", &Rigidbody::mass_);
+    s.field("drag", &Rigidbody::drag_);
+    s.field("angularDrag", &Rigidbody::angularDrag_);
+    s.custom("freezeRotation", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
+      if (j.is_boolean()) {
+        rb.setFreezeRotation(j.get<bool>());
+        return;
+      }
+      if (!j.is_array() || j.size() != 3 || !j[0].is_boolean() || !j[1].is_boolean() || !j[2].is_boolean())
+        ctx.expected("true, false or [x, y, z] of true/false", j);
+      rb.setFreezeRotation(FreezeAxes{j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()});
+    });
+    s.custom("velocity", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
+      Vec3 v;
+      readJson(j, v, ctx);
+      rb.setVelocity(v);
+    });
+  }
+
   // Settings: each setter tells the physics world only when the value changes, so a body whose
   // settings stay put costs nothing per step.
   bool isKinematic() const { return isKinematic_; }  ///< moved by game code only; default false
@@ -58,27 +80,6 @@ class Rigidbody : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  static void describe(Schema<Rigidbody>& s) {
-    s.field("isKinematic", &Rigidbody::isKinematic_);
-    s.field("useGravity", &Rigidbody::useGravity_);
-    s.field("mass", &Rigidbody::mass_);
-    s.field("drag", &Rigidbody::drag_);
-    s.field("angularDrag", &Rigidbody::angularDrag_);
-    s.custom("freezeRotation", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
-      if (j.is_boolean()) {
-        rb.setFreezeRotation(j.get<bool>());
-        return;
-      }
-      if (!j.is_array() || j.size() != 3 || !j[0].is_boolean() || !j[1].is_boolean() || !j[2].is_boolean())
-        ctx.expected("true, false or [x, y, z] of true/false", j);
-      rb.setFreezeRotation(FreezeAxes{j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()});
-    });
-    s.custom("velocity", [](Rigidbody& rb, const Json& j, LoadContext& ctx) {
-      Vec3 v;
-      readJson(j, v, ctx);
-      rb.setVelocity(v);
-    });
-  }
 
  private:
   friend class PhysicsWorld;

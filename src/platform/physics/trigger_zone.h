@@ -15,11 +15,12 @@ class TriggerZone : public Component {
   Event<Collider&> OnStay;  ///< once per physics step while the other collider stays inside
   Event<Collider&> OnExit;
 
+  static void describe(Schema<TriggerZone>&) {}
+
   void onStart() override;
   void onTriggerEnter(Collider& other) override { OnEnter(other); }
   void onTriggerStay(Collider& other) override { OnStay(other); }
   void onTriggerExit(Collider& other) override { OnExit(other); }
-  static void describe(Schema<TriggerZone>&) {}
 };
 
 }  // namespace tp

@@ -20,6 +20,14 @@ class Camera : public Component, public LiveList<Camera> {
   Color clearColor{0.53f, 0.81f, 0.92f, 1};  ///< the sky behind everything
   bool isMain = true;
 
+  static void describe(Schema<Camera>& s) {
+    s.field("FieldOfView", &Camera::fieldOfView)
+        .field("Near", &Camera::nearClip)
+        .field("Far", &Camera::farClip)
+        .field("ClearColor", &Camera::clearColor)
+        .field("IsMain", &Camera::isMain);
+  }
+
   /// The first live camera marked isMain (creation order), or null.
   static Camera* main();
 
@@ -42,14 +50,6 @@ class Camera : public Component, public LiveList<Camera> {
 
   void onEnable() override { join(this); }
   void onDisable() override { leave(this); }
-
-  static void describe(Schema<Camera>& s) {
-    s.field("FieldOfView", &Camera::fieldOfView)
-        .field("Near", &Camera::nearClip)
-        .field("Far", &Camera::farClip)
-        .field("ClearColor", &Camera::clearColor)
-        .field("IsMain", &Camera::isMain);
-  }
 };
 
 }  // namespace tp

@@ -17,12 +17,6 @@ class Light : public Component, public LiveList<Light> {
   Color fogColor{0.75f, 0.9f, 0.97f, 1};
   float fogDensity = 0.008f;  ///< per metre; 0 turns the haze off
 
-  /// The first live light in creation order, or null (the renderer then uses these defaults).
-  static Light* sun();
-
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<Light>& s) {
     s.field("Color", &Light::color)
         .field("Intensity", &Light::intensity)
@@ -30,6 +24,12 @@ class Light : public Component, public LiveList<Light> {
         .field("FogColor", &Light::fogColor)
         .field("FogDensity", &Light::fogDensity);
   }
+
+  /// The first live light in creation order, or null (the renderer then uses these defaults).
+  static Light* sun();
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

@@ -25,13 +25,6 @@ class LineRenderer : public Component, public LiveList<LineRenderer> {
   Material material;        ///< "_MainTex" offset x scrolls the dashes, in dash lengths
   bool visible = true;
 
-  void setPositions(const std::vector<Vec3>& p) { points = p; }
-  void setTextureOffset(std::string_view name, const Vec2& v) { material.setTextureOffset(name, v); }
-  Vec2 getTextureOffset(std::string_view name) const { return material.getTextureOffset(name); }
-
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<LineRenderer>& s) {
     s.field("Points", &LineRenderer::points)
         .field("UseWorldSpace", &LineRenderer::useWorldSpace)
@@ -41,6 +34,13 @@ class LineRenderer : public Component, public LiveList<LineRenderer> {
         .field("DashLength", &LineRenderer::dashLength)
         .field("Visible", &LineRenderer::visible);
   }
+
+  void setPositions(const std::vector<Vec3>& p) { points = p; }
+  void setTextureOffset(std::string_view name, const Vec2& v) { material.setTextureOffset(name, v); }
+  Vec2 getTextureOffset(std::string_view name) const { return material.getTextureOffset(name); }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

@@ -68,20 +68,6 @@ class MeshRenderer : public Component, public LiveList<MeshRenderer> {
   float emission = 0;       ///< 0-1: how much the colour glows regardless of light
   float blendWeight = 0;    ///< 0-100, fish body only: squashes the face into a frightened look
 
-  void setColor(std::string_view name, const Color& c) { material.setColor(name, c); }
-  void setColor(const Color& c) { material.color = c; }
-  const Color& color() const { return material.color; }
-  void setFloat(std::string_view name, float f) { material.setFloat(name, f); }
-  float getFloat(std::string_view name) const { return material.getFloat(name); }
-  void setTextureOffset(std::string_view name, const Vec2& v) { material.setTextureOffset(name, v); }
-  Vec2 getTextureOffset(std::string_view name) const { return material.getTextureOffset(name); }
-
-  /// The mesh's box in world space: centre and the local-to-world matrix of the unit mesh.
-  Mat4 meshToWorld() const;
-
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<MeshRenderer>& s) {
     s.field("Mesh", &MeshRenderer::mesh)
         .field("Size", &MeshRenderer::size)
@@ -99,6 +85,20 @@ class MeshRenderer : public Component, public LiveList<MeshRenderer> {
       readMaterialProperties(r.material, j, ctx);
     });
   }
+
+  void setColor(std::string_view name, const Color& c) { material.setColor(name, c); }
+  void setColor(const Color& c) { material.color = c; }
+  const Color& color() const { return material.color; }
+  void setFloat(std::string_view name, float f) { material.setFloat(name, f); }
+  float getFloat(std::string_view name) const { return material.getFloat(name); }
+  void setTextureOffset(std::string_view name, const Vec2& v) { material.setTextureOffset(name, v); }
+  Vec2 getTextureOffset(std::string_view name) const { return material.getTextureOffset(name); }
+
+  /// The mesh's box in world space: centre and the local-to-world matrix of the unit mesh.
+  Mat4 meshToWorld() const;
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

@@ -15,12 +15,12 @@ class Outline : public Component, public LiveList<Outline> {
   Color color{1, 1, 1, 1};
   float width = 0.04f;  ///< metres the rim stands out from the surface
 
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<Outline>& s) {
     s.field("On", &Outline::on).field("Color", &Outline::color).field("Width", &Outline::width);
   }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

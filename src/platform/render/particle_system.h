@@ -60,32 +60,6 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
   float shapeRadius = 0.1f;  ///< metres
   float coneAngle = 25;      ///< degrees from the axis
 
-  /// Starts emitting from the top of a cycle (and the same on child systems when asked).
-  void play(bool withChildren = true);
-  /// Stops emitting; the live particles finish their lives and fade out.
-  void stop(bool withChildren = true);
-  /// Removes every live particle at once.
-  void clear(bool withChildren = true);
-  /// True from play() until stop(), or until a one-shot system's cycle and last particle are over.
-  bool isPlaying() const { return playing_; }
-  int particleCount() const { return alive_; }
-  const Particle& particle(int i) const { return pool_[i]; }
-  /// Emits `count` particles now (within the pool's room), whether playing or not.
-  void emit(int count);
-  // named methods for buttons and animation events (whole tree, as play() does)
-  void playAll() { play(); }
-  void stopAll() { stop(); }
-  void clearAll() { clear(); }
-
-  /// Colour and size of a particle now, as drawn.
-  Color colorOf(const Particle& p) const;
-  float sizeOf(const Particle& p) const;
-
-  void onCreate() override;
-  void onEnable() override;
-  void onDisable() override { leave(this); }
-  void tick() override;
-
   static void describe(Schema<ParticleSystem>& s) {
     s.field("Duration", &ParticleSystem::duration)
         .field("Looping", &ParticleSystem::looping)
@@ -111,6 +85,32 @@ class ParticleSystem : public Component, public LiveList<ParticleSystem> {
         .method("Stop", &ParticleSystem::stopAll)
         .method("Clear", &ParticleSystem::clearAll);
   }
+
+  /// Starts emitting from the top of a cycle (and the same on child systems when asked).
+  void play(bool withChildren = true);
+  /// Stops emitting; the live particles finish their lives and fade out.
+  void stop(bool withChildren = true);
+  /// Removes every live particle at once.
+  void clear(bool withChildren = true);
+  /// True from play() until stop(), or until a one-shot system's cycle and last particle are over.
+  bool isPlaying() const { return playing_; }
+  int particleCount() const { return alive_; }
+  const Particle& particle(int i) const { return pool_[i]; }
+  /// Emits `count` particles now (within the pool's room), whether playing or not.
+  void emit(int count);
+  // named methods for buttons and animation events (whole tree, as play() does)
+  void playAll() { play(); }
+  void stopAll() { stop(); }
+  void clearAll() { clear(); }
+
+  /// Colour and size of a particle now, as drawn.
+  Color colorOf(const Particle& p) const;
+  float sizeOf(const Particle& p) const;
+
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override { leave(this); }
+  void tick() override;
 
  private:
   void playSelf();

@@ -40,9 +40,6 @@ class SpriteRenderer : public Component, public LiveList<SpriteRenderer> {
   SpriteFacing facing = SpriteFacing::Up;
   bool visible = true;
 
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<SpriteRenderer>& s) {
     s.field("Shape", &SpriteRenderer::shape)
         .field("Color", &SpriteRenderer::color)
@@ -51,6 +48,9 @@ class SpriteRenderer : public Component, public LiveList<SpriteRenderer> {
         .field("Facing", &SpriteRenderer::facing)
         .field("Visible", &SpriteRenderer::visible);
   }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

@@ -26,6 +26,15 @@ class TrailRenderer : public Component, public LiveList<TrailRenderer> {
     Vec3 position{0};
     double born = 0;  ///< game time
   };
+  static void describe(Schema<TrailRenderer>& s) {
+    s.field("Emitting", &TrailRenderer::emitting)
+        .field("Time", &TrailRenderer::time)
+        .field("Width", &TrailRenderer::width)
+        .field("Color", &TrailRenderer::color)
+        .field("MinVertexDistance", &TrailRenderer::minVertexDistance);
+    s.method("Clear", &TrailRenderer::clear);
+  }
+
   /// Points from oldest to newest (a ring of kMaxPoints; `pointCount` are valid from `first`).
   const Point& point(int i) const { return points_[(first_ + i) % kMaxPoints]; }
   int pointCount() const { return count_; }
@@ -35,15 +44,6 @@ class TrailRenderer : public Component, public LiveList<TrailRenderer> {
   void onEnable() override { join(this); }
   void onDisable() override { leave(this); }
   void lateTick() override;
-
-  static void describe(Schema<TrailRenderer>& s) {
-    s.field("Emitting", &TrailRenderer::emitting)
-        .field("Time", &TrailRenderer::time)
-        .field("Width", &TrailRenderer::width)
-        .field("Color", &TrailRenderer::color)
-        .field("MinVertexDistance", &TrailRenderer::minVertexDistance);
-    s.method("Clear", &TrailRenderer::clear);
-  }
 
  private:
   std::vector<Point> points_;

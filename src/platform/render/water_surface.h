@@ -18,9 +18,6 @@ class WaterSurface : public Component, public LiveList<WaterSurface> {
   float waveHeight = 0.12f;                    ///< metres, crest to rest
   float waveSpeed = 1;                         ///< 1 = a calm day
 
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<WaterSurface>& s) {
     s.field("Size", &WaterSurface::size)
         .field("Color", &WaterSurface::color)
@@ -28,6 +25,9 @@ class WaterSurface : public Component, public LiveList<WaterSurface> {
         .field("WaveHeight", &WaterSurface::waveHeight)
         .field("WaveSpeed", &WaterSurface::waveSpeed);
   }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

@@ -19,11 +19,6 @@ class WorldBar : public Component, public LiveList<WorldBar> {
   Vec3 offset{0};  ///< metres from the object, in world axes
   bool visible = true;
 
-  void setFill(float f) { fill = f; }
-
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<WorldBar>& s) {
     s.field("Fill", &WorldBar::fill)
         .field("Size", &WorldBar::size)
@@ -33,6 +28,11 @@ class WorldBar : public Component, public LiveList<WorldBar> {
         .field("Visible", &WorldBar::visible);
     s.method("SetFill", &WorldBar::setFill);
   }
+
+  void setFill(float f) { fill = f; }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp

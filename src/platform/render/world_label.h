@@ -21,11 +21,6 @@ class WorldLabel : public Component, public LiveList<WorldLabel> {
   Vec3 offset{0};                                 ///< metres from the object, in world axes
   bool visible = true;
 
-  void setText(std::string t) { text = std::move(t); }
-
-  void onEnable() override { join(this); }
-  void onDisable() override { leave(this); }
-
   static void describe(Schema<WorldLabel>& s) {
     s.field("Text", &WorldLabel::text)
         .field("Size", &WorldLabel::size)
@@ -35,6 +30,11 @@ class WorldLabel : public Component, public LiveList<WorldLabel> {
         .field("Visible", &WorldLabel::visible);
     s.method("SetText", &WorldLabel::setText);
   }
+
+  void setText(std::string t) { text = std::move(t); }
+
+  void onEnable() override { join(this); }
+  void onDisable() override { leave(this); }
 };
 
 }  // namespace tp
