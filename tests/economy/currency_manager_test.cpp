@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
 #include "ui/collectible_ui.h"
+#include "ui/number_format.h"
 
 namespace tp::test {
 namespace {
