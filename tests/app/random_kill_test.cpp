@@ -76,7 +76,8 @@ struct Progress {
 long long goldenFishValue() {
   static const long long value = [] {
     std::ifstream in(TP_ASSETS_DIR "/templates/Fish_GoldenFish.json");
-    for (const auto& c : nlohmann::json::parse(in)["components"])
+    const nlohmann::json tpl = nlohmann::json::parse(in);  // kept: the loop reads into it
+    for (const auto& c : tpl["components"])
       if (c.value("type", "") == "GoldenFish")
         return c.value("BaseValue", 0LL) + c.value("ValuePerWorld", 0LL);
     return 0LL;
