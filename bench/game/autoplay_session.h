@@ -20,18 +20,23 @@ struct AutoplaySession {
   std::unique_ptr<AppSession> session;
 
   /// Starts the game with `seed` (a benchmark that cannot start its game aborts, saying why).
-  explicit AutoplaySession(uint64_t seed, std::string logLevel = "") {
+  explicit AutoplaySession(uint64_t seed, std::string logLevel = "")
+      : AutoplaySession([&] {
+          RunOptions o;
+          o.autoplay = true;
+          o.seed = seed;
+          if (!logLevel.empty()) o.logLevel = std::move(logLevel);
+          return o;
+        }()) {}
+  /// Starts a headless game with `o` (its data folder and assets are set here).
+  explicit AutoplaySession(RunOptions o) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "tidepool-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     dir = pattern;
-    RunOptions o;
     o.headless = true;
-    o.autoplay = true;
-    o.seed = seed;
     o.dataDir = dir;
     o.assetsDir = TP_ASSETS_DIR;
-    if (!logLevel.empty()) o.logLevel = std::move(logLevel);
     session = std::make_unique<AppSession>(o);
     std::string error;
     if (!session->start(&error)) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/app_session.h"
+#include "autoplay_session.h"
 #include "economy/ad_watch_request.h"
 #include "economy/menu_btn_kinds.h"
 #include "platform/scene/world.h"
@@ -23,28 +24,18 @@ namespace tp {
 namespace {
 
 struct BoostedGame {
-  std::filesystem::path dir;
-  std::unique_ptr<AppSession> session;
+  bench::AutoplaySession game;  // nobody plays it: the player stands
+  std::unique_ptr<AppSession>& session = game.session;
   double baseline = 0;  ///< allocations per frame of the game before the boosts and the popup
 
-  BoostedGame() {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "tidepool-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    RunOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = dir;
-    o.assetsDir = TP_ASSETS_DIR;
-    o.logLevel = "warn";
-    o.ads = "none";  // the popup stays up: no advert ends it
-    session = std::make_unique<AppSession>(o);
-    std::string error;
-    if (!session->start(&error)) {
-      std::fprintf(stderr, "benchmark game: %s\n", error.c_str());
-      std::abort();
-    }
+  BoostedGame()
+      : game([] {
+          RunOptions o;
+          o.seed = 1;
+          o.logLevel = "warn";
+          o.ads = "none";  // the popup stays up: no advert ends it
+          return o;
+        }()) {
     play(600);
     // The same game without boosts or popup, for comparison: its own allocations per frame.
     const uint64_t before = bench::allocationCount();
@@ -59,12 +50,6 @@ struct BoostedGame {
     if (ADWatchRequest* popup = ADWatchRequest::Instance(true))
       popup->Activate(true, "Frenzy", 1000, nullptr, false);
     play(600);  // warm: every list has grown to its size
-  }
-  ~BoostedGame() {
-    session->quit();
-    session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   void play(int frames) {
     for (int i = 0; i < frames; ++i) session->frame(1.0f / 60);
