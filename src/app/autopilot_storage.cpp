@@ -52,7 +52,7 @@ PlanTarget storageToFetch(const PlayerView& p, bool& stepOff) {
 
 Goal fetchGoal(const PlayerView& p, const Goal& current) {
   // a storage only hands out to a player walking in: step out of its zone, then back in
-  auto fetch = [&p](PlanTarget t, bool stepOff) {
+  auto fetch = [](PlanTarget t, bool stepOff) {
     if (stepOff) t.position += Vec3(3, 0, 0);
     return Goal{.kind = GoalKind::Fetch, .target = t, .possible = true, .why = {}};
   };
