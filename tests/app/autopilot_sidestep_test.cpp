@@ -51,8 +51,8 @@ TEST_P(AutopilotRoundsAWall, ReachesTheTargetBehindIt) {
       next.y = at.y;
     at = next;
   }
-  EXPECT_LE(glm::length(target - at), 0.5f) << "after " << t << " s the walker stands at (" << at.x << ", "
-                                            << at.y << ")";
+  EXPECT_LE(glm::length(target - at), 0.5f)
+      << "after " << t << " s the walker stands at (" << at.x << ", " << at.y << ")";
   EXPECT_LE(steps, c.maxSteps);
 }
 
