@@ -1,7 +1,9 @@
-// Where the autopilot aims to pour. A tank pours only as the player walks into its zone, so a player
-// standing inside unpoured steps out and walks in again. The step out must end wherever the player
-// stops within the step-out point's arrive radius: a player held at the step-out point for good
-// never pours and never serves the buyers who wait at the till (a balance run sat so for minutes).
+// Where the autopilot aims to pour, and to fetch from a storage. A tank pours, and a storage hands
+// out, only as the player walks into its zone, so a player standing inside unserved steps out and
+// walks in again. The step out must end wherever the player stops within the step-out point's
+// arrive radius: a player held at the step-out point for good never pours, never fetches and never
+// serves the buyers who wait at the till (balance runs sat so for minutes, at a tank and at the net
+// storage).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "app/autopilot_plan.h"
+#include "app/autopilot_storage.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ class AutopilotPourAim : public ::testing::TestWithParam<AimCase> {};
 
 TEST_P(AutopilotPourAim, StepsOutOnlyWhileInsideOrOnTheWayOut) {
   const AimCase& c = GetParam();
-  const AutopilotPlanner::PourAim aim = AutopilotPlanner::pourAim(kZone, kZoneArrive, kTank, c.player, c.steppingOut);
+  const AutopilotPlanner::PourAim aim =
+      AutopilotPlanner::pourAim(kZone, kZoneArrive, kTank, c.player, c.steppingOut);
   EXPECT_EQ(aim.stepOut, c.stepOut);
   if (aim.stepOut) {
     // away from the tank, on the ground the zone stands on
@@ -67,6 +71,21 @@ TEST(AutopilotPourAim, AnywhereWithinTheStepOutArriveRadiusWalksBackIn) {
       EXPECT_FALSE(AutopilotPlanner::pourAim(kZone, kZoneArrive, kTank, stop, true).stepOut)
           << "stopped " << r << " m from the step-out point at " << a * 15 << " degrees";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The same for a storage: it hands out only to a player walking into its zone, so a player standing
+// in it unserved steps off kStepOffMetres and walks in again, wherever it stopped near that point.
+TEST(AutopilotStorageStepOff, EndsAnywhereWithinTheStepOffPointsArriveRadius) {
+  namespace st = tp::autopilot_storage;
+  EXPECT_TRUE(st::stillSteppingOff(0.5f));  // still in the zone
+  EXPECT_TRUE(st::stillSteppingOff(1.8f));  // on the way out
+  for (float r = -st::kFetchArrive; r <= st::kFetchArrive; r += 0.05f)
+    EXPECT_FALSE(st::stillSteppingOff(st::kStepOffMetres + r))
+        << "stopped " << r << " m from the step-off point";
 }
 
 }  // namespace
