@@ -104,6 +104,19 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
   return "?";
 }
 
+AutopilotPlanner::PourAim AutopilotPlanner::pourAim(const Vec3& zone, float zoneArrive, const Vec3& tank,
+                                                    const Vec3& player, bool steppingOut) {
+  const float d = groundDistance(zone, player);
+  // still on the way out: short of the step-out point's arrive radius (and a little margin, so a
+  // player standing anywhere within that radius walks back in)
+  const bool onTheWayOut = steppingOut && d < kPourStepOut - kPourStepOutArrive - 0.1f;
+  if (d >= kPourInside && !onTheWayOut) return {.position = zone, .arrive = zoneArrive, .stepOut = false};
+  Vec3 out = zone - tank;
+  out.y = 0;
+  out = glm::dot(out, out) > 1e-6f ? glm::normalize(out) : Vec3(0, 0, 1);
+  return {.position = zone + kPourStepOut * out, .arrive = kPourStepOutArrive, .stepOut = true};
+}
+
 Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) {
   if (autopilot_world::startMenuShown(w))
     return {.kind = GoalKind::DismissMenu, .target = {}, .possible = true, .why = {}};
@@ -156,22 +169,19 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
-  // A tank pours only as the player walks into its zone: one standing inside that is not being
-  // poured into (it filled up, or a buyer took fish since) steps out first and walks in again.
+  // a tank pours only as the player walks into its zone (pourAim)
   auto pour = [&] {
     Goal g = keepOrNearest(GoalKind::Pour, aquariums_);
     const SceneObject* zone = g.target.object.get();
     if (!zone || autopilot_world::pouring(*zone)) return g;
-    const float d = groundDistance(g.target.position, p.position);
-    const bool steppingOut = current.kind == GoalKind::Pour && current.target.amount < 0 &&
-                             current.target.object.get() == zone && d < kPourStepOut - 0.3f;
-    if (d < kPourInside || steppingOut) {
-      const SceneObject* tank = zone->parent();
-      Vec3 out = tank ? zone->position() - tank->position() : Vec3(0, 0, 1);
-      out.y = 0;
-      out = glm::dot(out, out) > 1e-6f ? glm::normalize(out) : Vec3(0, 0, 1);
-      g.target.position += kPourStepOut * out;
-      g.target.arrive = 0.4f;
+    const SceneObject* tank = zone->parent();
+    const bool steppingOut =
+        current.kind == GoalKind::Pour && current.target.amount < 0 && current.target.object.get() == zone;
+    const PourAim aim = pourAim(g.target.position, g.target.arrive,
+                                tank ? tank->position() : g.target.position, p.position, steppingOut);
+    if (aim.stepOut) {
+      g.target.position = aim.position;
+      g.target.arrive = aim.arrive;
       g.target.amount = -1;
     }
     return g;
