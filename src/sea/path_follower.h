@@ -15,21 +15,19 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
+#include "sea/path_manager.h"
 
 namespace tp {
-
-class Path;
-class PathManager;
 
 class PathFollower : public Component {
  public:
   // ---- authored ----
-  float MoveSpeed = 5;           ///< metres of path per second while moving, >= 0
-  float RotationLerpSpeed = 4;   ///< turning rate, an interpolation factor per second, >= 0
-  int CurrentPathIndex = 0;      ///< where along the route it starts, >= 0
-  bool StartMoving = false;      ///< Move(true) at onStart (scenery that sails by itself)
-  Ref<PathManager> Route;        ///< the route; default the scene's PathManager::Instance()
-  TriggerEvent OnPathFinish;     ///< authored reactions when the last path is done
+  float MoveSpeed = 5;          ///< metres of path per second while moving, >= 0
+  float RotationLerpSpeed = 4;  ///< turning rate, an interpolation factor per second, >= 0
+  int CurrentPathIndex = 0;     ///< where along the route it starts, >= 0
+  bool StartMoving = false;     ///< Move(true) at onStart (scenery that sails by itself)
+  Ref<PathManager> Route;       ///< the route; default the scene's PathManager::Instance()
+  TriggerEvent OnPathFinish;    ///< authored reactions when the last path is done
 
   static void describe(Schema<PathFollower>& s) {
     s.field("MoveSpeed", &PathFollower::MoveSpeed)

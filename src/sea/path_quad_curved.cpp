@@ -64,7 +64,8 @@ Vec3 Path_QuadCurved::GetPoint(float Length) {
   } else {
     const float a = i > 0 ? SegmentsLength[i - 1] : 0.0f;
     const float span = SegmentsLength[i] - a;
-    t = span > 0 ? (Length - a) / span : 1.0f;  // a segment chosen here is never zero-long, but lengths may fall
+    t = span > 0 ? (Length - a) / span
+                 : 1.0f;  // a segment chosen here is never zero-long, but lengths may fall
   }
   const SceneObject* from = Points[i].get();
   const SceneObject* to = Points[i + 1].get();

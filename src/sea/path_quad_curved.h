@@ -26,7 +26,9 @@ class Path_QuadCurved : public Path {
 
   static void describe(Schema<Path_QuadCurved>& s) {
     describePath(s);
-    s.field("Points", &Path_QuadCurved::Points).field("SegmentsLength", &Path_QuadCurved::SegmentsLength).min(0);
+    s.field("Points", &Path_QuadCurved::Points)
+        .field("SegmentsLength", &Path_QuadCurved::SegmentsLength)
+        .min(0);
   }
 
   Vec3 GetPoint(float Length) override;

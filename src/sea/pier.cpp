@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "economy/ad_watch_request.h"
 #include "core/level_load.h"
+#include "economy/ad_watch_request.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_zone.h"
 #include "platform/prefs/prefs_store.h"

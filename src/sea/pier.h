@@ -17,22 +17,21 @@
 
 #include <string>
 
+#include "platform/physics/trigger_zone.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "sea/ship.h"
 #include "ui/animation_player.h"
 #include "ui/hyper_audio_event.h"
+#include "ui/panel_scaler.h"
 
 namespace tp {
 
 class Collider;
-class PanelScaler;
-class PlayerController;
-class Ship;
-class TriggerZone;
 
 class Pier : public Component {
  public:

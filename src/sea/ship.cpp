@@ -126,7 +126,8 @@ void Ship::fixedTick() {
   if (!CanMove_) return;
   const float dt = Time::fixedDelta;
   MoveDirection = slerpVector(MoveDirection, DesiredDirection, Acceleration * dt);
-  if (IsTouching_ && glm::dot(MoveDirection, MoveDirection) > 1e-8f) FacingDirection_ = glm::normalize(MoveDirection);
+  if (IsTouching_ && glm::dot(MoveDirection, MoveDirection) > 1e-8f)
+    FacingDirection_ = glm::normalize(MoveDirection);
 
   SceneObject& o = object();
   Vec3 pos = o.position() + MoveDirection * Speed_ * dt;

@@ -80,12 +80,11 @@ TEST_F(PathTest, AFollowerCoversItsSpeedInDistanceAndReportsTheEndOnce) {
     float distance;
     int finished;
   };
-  const Probe probes[] = {{2, {1, 0, 0}, 1.0f, 0},
-                          {6, {3, 0, 0}, 0.0f, 0},  // exactly the corner: the second path at 0
-                          {8, {3, 0, 1}, 1.0f, 0},  // 2 s
-                          {15, {3, 0, 4.5f}, 4.5f, 0},
-                          {16, {3, 0, 5}, 0.0f, 1},  // 4 s
-                          {40, {3, 0, 5}, 0.0f, 1}};
+  const Probe probes[] = {
+      {2, {1, 0, 0}, 1.0f, 0},     {6, {3, 0, 0}, 0.0f, 0},   // exactly the corner: the second path at 0
+      {8, {3, 0, 1}, 1.0f, 0},                                // 2 s
+      {15, {3, 0, 4.5f}, 4.5f, 0}, {16, {3, 0, 5}, 0.0f, 1},  // 4 s
+      {40, {3, 0, 5}, 0.0f, 1}};
   int done = 0;
   for (const Probe& p : probes) {
     tw.step(p.frames - done, 0.25f);
@@ -175,7 +174,15 @@ TEST_F(PathTest, CurvedPathWayPointsFollowTheirHandles) {
 
 // Poor routes: the boat never leaves the finite world and the end is reported as often as it should.
 TEST_F(PathTest, PoorRoutesNeitherCrashNorProduceNaN) {
-  enum class Route { OnePath, ZeroLongPaths, MissingPath, DestroyedPath, NoRoute, CurveWithZeroSegment, CurveOnePoint };
+  enum class Route {
+    OnePath,
+    ZeroLongPaths,
+    MissingPath,
+    DestroyedPath,
+    NoRoute,
+    CurveWithZeroSegment,
+    CurveOnePoint
+  };
   struct Case {
     Route route;
     int finishes;  // in 3 s at 4 m/s, with ResetData bound to the end (a loop)
