@@ -155,7 +155,8 @@ TEST_F(PierTest, TheBoardingOfferPaysByAdvertOrGems) {
       EXPECT_TRUE(popup().IsActive()) << "nothing happens: the offer stays up";
       const Text* status = popup().Status_txt.get();
       ASSERT_NE(status, nullptr);
-      EXPECT_EQ(status->text, ADWatchRequest::NoAdvertText) << "too few gems and no advert: the popup says why";
+      EXPECT_EQ(status->text, ADWatchRequest::NoAdvertText)
+          << "too few gems and no advert: the popup says why";
     }
   }
 }
