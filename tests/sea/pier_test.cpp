@@ -212,5 +212,26 @@ TEST_F(PierTest, TheShipTakesTheSteeringAndDockingHandsItBack) {
   EXPECT_EQ(Prefs::getInt(Pier::BoardCountKey, -1), 1);
 }
 
+// Below the pier's level the lock notice shows instead of the offer and hides a second after the
+// player walks off; coming back within that second keeps it up.
+TEST_F(PierTest, BelowItsLevelThePierShowsTheLockAndHidesItASecondAfterLeaving) {
+  load(2, 50);
+  AnimationPlayer* lock = pier->LockAnim.get();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->IsActive()) << "level 2 of 3: the lock shows";
+  EXPECT_FALSE(popup().IsActive()) << "and no offer, gems or not";
+
+  hold(Key::A, 0.8f);  // off the pier (it is 3 m wide)
+  EXPECT_TRUE(lock->IsActive()) << "it stays a moment";
+  hold(Key::D, 0.7f);  // back on within the second
+  run(1.5f);
+  EXPECT_TRUE(lock->IsActive()) << "coming back cancelled the hiding";
+
+  hold(Key::A, 0.8f);
+  run(1.2f);
+  EXPECT_FALSE(lock->IsActive()) << "a second after leaving it hides";
+  EXPECT_FALSE(pier->IsBoarded());
+}
+
 }  // namespace
 }  // namespace tp::test

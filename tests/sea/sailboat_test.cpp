@@ -48,7 +48,8 @@ TEST_F(SailboatTest, TheSailboatSailsItsRouteRoundAndRoundWithASolidHull) {
       minZ = std::min(minZ, now.z);
       maxZ = std::max(maxZ, now.z);
       if (i > 4 && glm::length(way) > 0.5f) {
-        EXPECT_GT(glm::dot(boat->object().forward(), glm::normalize(way)), 0.9f) << "facing its way, step " << i;
+        EXPECT_GT(glm::dot(boat->object().forward(), glm::normalize(way)), 0.9f)
+            << "facing its way, step " << i;
       }
       prev = now;
     }
