@@ -14,6 +14,9 @@
 #include "economy/ad_watch_request.h"
 #include "economy/currency_manager.h"
 #include "economy/shop_button_values.h"
+#include "fish/fish.h"
+#include "fish/fish_module.h"
+#include "items/item.h"
 #include "platform/anim/anim_module.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -63,6 +66,7 @@ class PierTest : public ::testing::Test {
     registerRenderTypes(r);
     registerUiTypes(r);
     registerGameUiTypes(r);
+    registerFishTypes(r);
     registerSeaTypes(r);
   }
   ~PierTest() override {
@@ -231,6 +235,32 @@ TEST_F(PierTest, BelowItsLevelThePierShowsTheLockAndHidesItASecondAfterLeaving) 
   run(1.2f);
   EXPECT_FALSE(lock->IsActive()) << "a second after leaving it hides";
   EXPECT_FALSE(pier->IsBoarded());
+}
+
+// The ship hooks for the player: what it catches lands in the player's backpack (the ship keeps
+// nothing), two fish at once; with the backpack full it hooks no more.
+TEST_F(PierTest, TheShipsCatchGoesStraightIntoTheBackpack) {
+  ads->SetMode(AdsMode::Watch);
+  load(3, 0);
+  popup().Watch();
+  run(2);
+  ASSERT_TRUE(pier->IsBoarded());
+  player->SetPlayerCapcity(3);
+  const Template* tpl = tw->world().assets().findTemplate("Fish_ClownFish");
+  ASSERT_NE(tpl, nullptr);
+  std::vector<Fish*> fish;
+  for (int i = 0; i < 4; ++i) {
+    auto* f = dynamic_cast<Fish*>(Item::Create(TemplateRef{tpl, tpl->name}, nullptr,
+                                               ship->object().position() + Vec3(-1.5f + i, 0.3f, 1.5f)));
+    ASSERT_NE(f, nullptr);
+    fish.push_back(f);
+  }
+  run(0.1f);
+  EXPECT_EQ(static_cast<int>(ship->HookedFishes.size()), Ship::HookedAtOnce) << "two at once";
+  run(8);
+  EXPECT_EQ(player->ItemCount(ItemType::ClownFish), 3) << "the catch is the player's, up to the capacity";
+  EXPECT_EQ(ship->ItemCount(ItemType::ClownFish), 0) << "the ship keeps nothing";
+  EXPECT_TRUE(ship->HookedFishes.empty()) << "a full backpack: no more hooking";
 }
 
 }  // namespace
