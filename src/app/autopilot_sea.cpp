@@ -17,7 +17,8 @@ namespace tp::autopilot_sea {
 
 namespace {
 
-constexpr float kStepOut = 5;  // metres off the pier's end (or out of the dock) to walk in again
+constexpr float kStepOut = 5;       // metres off the pier's end (or out of the dock) to walk in again
+constexpr float kClearOfBerth = 8;  // metres from the berth inside which the ship does not fish
 
 Pier* scenePier() {
   World* w = World::current();
@@ -84,47 +85,64 @@ bool aboardPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const 
   const PlayerController* player = PlayerController::Instance();
   Pier* pier = scenePier();
   if (!player || !player->IsBoarded || !pier) return false;
+  SceneObject* dock = pier->DockZone ? &pier->DockZone->object() : &pier->object();
+  const Vec3 berth = dock->position();
+  const Vec3 seawards = awayFrom(berth, pier->object().position());
+  const bool full = p.capacity > 0 && p.load >= p.capacity;
+  // fish by the berth are left alone: chasing them would sail into the docking zone
+  const PlanTarget* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  for (const PlanTarget& t : fish) {
+    if (groundDistance(t.position, berth) < kClearOfBerth) continue;
+    float d = groundDistance(t.position, p.position);
+    if (current.kind == GoalKind::Catch && t.object.get() == current.target.object.get())
+      d *= AutopilotPlanner::kSwitchFraction;  // the chosen fish is kept unless another is clearly nearer
+    if (d < bestD) {
+      bestD = d;
+      best = &t;
+    }
+  }
+  const bool fishing = !full && (p.hooking || best);
+
   if (pier->CountingDown()) {
+    if (fishing) {
+      // drifted into the docking zone while fishing: out again, seawards
+      out =
+          make(GoalKind::Catch, {.object = {}, .position = berth + kClearOfBerth * seawards, .arrive = 1.0f});
+      return true;
+    }
     out = Goal{};
     out.kind = GoalKind::Idle;  // the finger lifts: the ship holds still in the zone
     out.possible = true;
     out.why = "docking: waiting for the countdown";
     return true;
   }
-  const bool full = p.capacity > 0 && p.load >= p.capacity;
-  if (!full && p.hooking) {
+  if (fishing && p.hooking) {
     out = make(GoalKind::Catch, {.object = {}, .position = p.hookedAt, .arrive = 1.0f, .amount = 0});
     return true;
   }
-  if (!full && !fish.empty()) {
-    const PlanTarget* best = nearestTo(fish, p.position);
-    if (current.kind == GoalKind::Catch)
-      for (const PlanTarget& t : fish)
-        if (t.object.get() == current.target.object.get() &&
-            groundDistance(best->position, p.position) >=
-                AutopilotPlanner::kSwitchFraction * groundDistance(t.position, p.position))
-          best = &t;
+  if (fishing) {
     out = make(GoalKind::Catch, *best);
     out.target.arrive = 2.0f;  // the ship's catch zone is wide
     return true;
   }
   // home with the catch: into the docking zone; one already inside without a countdown (it never
   // left the berth) sails out and comes back in
-  SceneObject* dock = pier->DockZone ? &pier->DockZone->object() : &pier->object();
-  PlanTarget berth{.object = Ref<SceneObject>(dock), .position = dock->position(), .arrive = 1.0f};
-  const float d = groundDistance(berth.position, p.position);
+  PlanTarget home{.object = Ref<SceneObject>(dock), .position = berth, .arrive = 1.0f};
+  const float d = groundDistance(home.position, p.position);
   const bool steppingOut = current.kind == GoalKind::Dock && current.target.amount < 0 && d < kStepOut - 0.5f;
-  if (d < berth.arrive * 1.5f || steppingOut) {
-    berth.position += kStepOut * awayFrom(berth.position, pier->object().position());  // seawards
-    berth.amount = -1;
+  if (d < home.arrive * 1.5f || steppingOut) {
+    home.position += kStepOut * seawards;
+    home.amount = -1;
   }
-  out = make(GoalKind::Dock, berth);
+  out = make(GoalKind::Dock, home);
   return true;
 }
 
 bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const Goal& current, Goal& out) {
   Pier* pier = scenePier();
-  if (!pier || !p.present || p.load > 0 || fish.empty() || pier->IsBoarded() || UIManager::IsInBoost()) return false;
+  if (!pier || !p.present || p.load > 0 || fish.empty() || pier->IsBoarded() || UIManager::IsInBoost())
+    return false;
   if (p.fishingLevel < pier->NeededLevel) return false;
   const bool pays = autopilot_offers::advertsPay() || gemsCover(pier->RequiredGem);
   if (!pays) return false;
@@ -132,7 +150,8 @@ bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, cons
   if (ADWatchRequest* mini = ADWatchRequest::Instance(false);
       mini && mini->IsActive() && mini->IsEventName(Pier::EventName)) {
     if (!mini->CanWatch()) return false;
-    const RectTransform* rt = mini->WatchBtn ? mini->WatchBtn->object().getComponent<RectTransform>() : nullptr;
+    const RectTransform* rt =
+        mini->WatchBtn ? mini->WatchBtn->object().getComponent<RectTransform>() : nullptr;
     out = Goal{};
     out.kind = GoalKind::Panel;
     out.possible = true;
@@ -147,7 +166,8 @@ bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, cons
 
   // walk onto the pier's end; standing there with no offer (just back from sea), step off first,
   // landwards (away from the berth)
-  PlanTarget end{.object = Ref<SceneObject>(&pier->object()), .position = pier->object().position(), .arrive = 0.5f};
+  PlanTarget end{
+      .object = Ref<SceneObject>(&pier->object()), .position = pier->object().position(), .arrive = 0.5f};
   const float d = groundDistance(end.position, p.position);
   const bool steppingOut = onIt && current.target.amount < 0 && d < kStepOut - 0.5f;
   if (d < 1.0f || steppingOut) {
