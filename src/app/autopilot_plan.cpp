@@ -6,6 +6,7 @@
 
 #include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
+#include "app/autopilot_sea.h"
 #include "app/autopilot_shop.h"
 #include "app/autopilot_storage.h"
 #include "app/autopilot_worlds.h"
@@ -65,6 +66,10 @@ const char* goalName(GoalKind k) {
       return "take fish from a storage";
     case GoalKind::Gate:
       return "walk through the gate";
+    case GoalKind::Board:
+      return "board the ship";
+    case GoalKind::Dock:
+      return "sail back to the pier";
   }
   return "?";
 }
@@ -100,6 +105,10 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Gate:
       return fmt::format("walk through {} to scene {} {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Board:
+      return fmt::format("walk onto {} to board the ship {:.1f} m away", name, d);
+    case GoalKind::Dock:
+      return fmt::format("sail {} fish back to {} {:.1f} m away", p.load, name, d);
   }
   return "?";
 }
@@ -154,6 +163,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   autopilot_world::catchableFish(p.fishingLevel, fish_);
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
+  // aboard the ship the sea is all there is: fish, then the dock
+  if (Goal sea; autopilot_sea::aboardPlan(p, fish_, current, sea)) return sea;
 
   auto keepOrNearest = [&](GoalKind k, const std::vector<PlanTarget>& list) {
     if (current.kind == k)
@@ -211,7 +222,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
   if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
     return fetch;
-  // 4. fishing, keeping the chosen fish unless another is clearly nearer
+  // 4. fishing, keeping the chosen fish unless another is clearly nearer; far out, from the ship
+  if (Goal board; canCatch && autopilot_sea::boardingPlan(p, fish_, current, board)) return board;
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);
     if (current.kind == GoalKind::Catch)
