@@ -7,6 +7,7 @@
 #include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_specials.h"
 #include "app/autopilot_storage.h"
 #include "app/autopilot_worlds.h"
 #include "platform/scene/scene_object.h"
@@ -65,6 +66,10 @@ const char* goalName(GoalKind k) {
       return "take fish from a storage";
     case GoalKind::Gate:
       return "walk through the gate";
+    case GoalKind::Quest:
+      return "bring fish to a special customer";
+    case GoalKind::Pickup:
+      return "take a cash offer";
   }
   return "?";
 }
@@ -100,6 +105,12 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Gate:
       return fmt::format("walk through {} to scene {} {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Quest:
+      return fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
+    case GoalKind::Pickup:
+      return g.target.amount > 0
+                 ? fmt::format("take {} ({} cash) {:.1f} m away", name, g.target.amount, d)
+                 : fmt::format("walk into {} to cut the countdown short {:.1f} m away", name, d);
   }
   return "?";
 }
@@ -156,6 +167,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
+  // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
+  if (Goal g; autopilot_specials::questGoal(p, g)) return g;
+  if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
   // A tank pours only as the player walks into its zone: one standing inside that is not being
   // poured into (it filled up, or a buyer took fish since) steps out first and walks in again.
   auto pour = [&] {

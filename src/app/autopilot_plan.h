@@ -16,7 +16,22 @@ namespace tp {
 
 class World;
 
-enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel, Fetch, Gate, Offer };
+enum class GoalKind {
+  Idle,
+  DismissMenu,
+  Catch,
+  Pour,
+  Till,
+  Stack,
+  Area,
+  Shop,
+  Panel,
+  Fetch,
+  Gate,
+  Offer,
+  Quest,
+  Pickup
+};
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
 const char* goalName(GoalKind k);
