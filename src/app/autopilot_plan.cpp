@@ -150,6 +150,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
 
   const bool full = p.capacity > 0 && p.load >= p.capacity;
   autopilot_world::catchableFish(p.fishingLevel, fish_);
+  autopilot_specials::preferWanted(p.fishingLevel, fish_);  // a special customer's kinds first
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
 

@@ -70,6 +70,10 @@ Customer_Special::Quest Customer_Special::PopulateRequiredItems(std::vector<Item
   return q;
 }
 
+bool Customer_Special::allLanded() const {
+  return std::ranges::all_of(RequiredItems_UI, [](const auto& e) { return e.second <= 0; });
+}
+
 bool Customer_Special::Waiting() const {
   return waiting_ && object().activeInHierarchy();
 }
@@ -117,6 +121,8 @@ void Customer_Special::Initiate() {
   waiting_ = true;
   save_ = LevelLoad::OnSaveData.subscribe(this, &Customer_Special::onSave);
   startStay();
+  // Saved with its last fish in the air: they have all been brought.
+  if (waiting_ && allLanded()) Finish();
 }
 
 void Customer_Special::newQuest() {
@@ -125,9 +131,10 @@ void Customer_Special::newQuest() {
     for (const Ref<Aquarium>& a : m->AllAquariums)
       if (const Aquarium* tank = a.get()) kinds.push_back(tank->FishType);
   if (static_cast<int>(kinds.size()) < kKinds)
-    spdlog::warn("Customer_Special: only {} unlocked aquariums; a quest asks for {} kinds (the spawner sends "
-                 "special customers only once more than 2 are unlocked)",
-                 kinds.size(), kKinds);
+    spdlog::warn(
+        "Customer_Special: only {} unlocked aquariums; a quest asks for {} kinds (the spawner sends "
+        "special customers only once more than 2 are unlocked)",
+        kinds.size(), kKinds);
   ItemTypeData* prices = ItemTypeData::For(ItemData);
   if (!prices) prices = ItemTypeData::Shared();
   ItemTypeData none;
@@ -302,7 +309,7 @@ void Customer_Special::arrived(ItemType kind) {
     if (it->second <= 0) p->UpdatePanel();
   }
   if (it->second > 0 || !waiting_) return;
-  if (std::ranges::all_of(RequiredItems_UI, [](const auto& e) { return e.second <= 0; })) Finish();
+  if (allLanded()) Finish();
 }
 
 // ---- the reward ----

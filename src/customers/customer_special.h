@@ -18,7 +18,7 @@
 //   take for each of the three kinds, in the order asked): the quest standing in this world,
 //   written when it is given and with every save broadcast, removed when it is fulfilled or its
 //   customer leaves. A restart brings the same customer back with what was still to take; fish that
-//   were in the air at the save count as still wanted (the player's saved load still holds them).
+//   were in the air at the save count as brought (the player's load saved with them lacks them too).
 // - WorldKey + "Timer_SpecialStay": the stay countdown's start (Timer).
 //
 // Appearing (effect, panel opens) -> waiting for fish (zone on) <-> taking fish (player inside) ->
@@ -53,19 +53,19 @@ class Customer_Special : public Customer {
   // ---- authored ----
   /// Total fish asked for: a random integer of [first, second). Authored as [first, second].
   glm::ivec2 MaxItemRange{6, 10};
-  Ref<TriggerZone> Zone;          ///< its collection zone; default the first TriggerZone below it
-  Ref<Collider> CollectCol;       ///< the zone's collider, off while it takes no fish; default Zone's
-  AssetRef ItemData;              ///< prices; default the shared item table
-  Ref<ParticleSystem> StandPs;    ///< the standing glow; may be absent
-  Ref<ParticleSystem> ColEnterPS; ///< a burst when the player walks in; may be absent
-  TemplateRef ActivatePS;         ///< pooled effect played when it arrives and leaves; may be absent
-  Ref<ResourcePanel> Panel;       ///< shows the wanted fish with their counts
-  TemplateRef TipTemplate;        ///< the reward pieces
-  float DepleteRate = 0.15f;      ///< seconds between two fish taken from the player, >= 0
-  float DropRate = 0.08f;         ///< seconds between two reward tips, >= 0
-  Ref<ClipPlayer> PanelAnim;      ///< the panel's clips: its default at the start, kPanelClose at the end
-  Ref<Timer> StayTimer;           ///< the stay countdown over its head; none: it waits until served
-  int StaySeconds = 1800;         ///< how long it waits for its fish, seconds, >= 1
+  Ref<TriggerZone> Zone;           ///< its collection zone; default the first TriggerZone below it
+  Ref<Collider> CollectCol;        ///< the zone's collider, off while it takes no fish; default Zone's
+  AssetRef ItemData;               ///< prices; default the shared item table
+  Ref<ParticleSystem> StandPs;     ///< the standing glow; may be absent
+  Ref<ParticleSystem> ColEnterPS;  ///< a burst when the player walks in; may be absent
+  TemplateRef ActivatePS;          ///< pooled effect played when it arrives and leaves; may be absent
+  Ref<ResourcePanel> Panel;        ///< shows the wanted fish with their counts
+  TemplateRef TipTemplate;         ///< the reward pieces
+  float DepleteRate = 0.15f;       ///< seconds between two fish taken from the player, >= 0
+  float DropRate = 0.08f;          ///< seconds between two reward tips, >= 0
+  Ref<ClipPlayer> PanelAnim;       ///< the panel's clips: its default at the start, kPanelClose at the end
+  Ref<Timer> StayTimer;            ///< the stay countdown over its head; none: it waits until served
+  int StaySeconds = 1800;          ///< how long it waits for its fish, seconds, >= 1
 
   // ---- run-time ----
   std::map<ItemType, int> RequiredItems;     ///< still to take from the player, per kind
@@ -80,13 +80,13 @@ class Customer_Special : public Customer {
   static constexpr const char* kStayTimerKey = "SpecialStay";
   static constexpr const char* kPanelClose = "SpecialCustomerPanel_Close";
   static constexpr const char* kTipSource = "Mission";
-  static constexpr int kKinds = 3;                ///< kinds in every quest
-  static constexpr int kFirstQuestCount = 2;      ///< fish of each kind the first quest ever asks
-  static constexpr int kRewardFactor = 3;         ///< the reward is this many times the fish's value
+  static constexpr int kKinds = 3;                    ///< kinds in every quest
+  static constexpr int kFirstQuestCount = 2;          ///< fish of each kind the first quest ever asks
+  static constexpr int kRewardFactor = 3;             ///< the reward is this many times the fish's value
   static constexpr int kTipsMin = 12, kTipsMax = 16;  ///< tips of the reward: [min, max)
-  static constexpr float kTipThrow = 5;           ///< metres the tips are thrown behind it
+  static constexpr float kTipThrow = 5;               ///< metres the tips are thrown behind it
   static constexpr int kTakeVibrationMs = 12;
-  static constexpr float kEffectHeight = 1;       ///< metres above it where its effect plays
+  static constexpr float kEffectHeight = 1;  ///< metres above it where its effect plays
 
   static void describe(Schema<Customer_Special>& s) {
     describeBase(s);
@@ -156,6 +156,7 @@ class Customer_Special : public Customer {
   TimedRoutine take();
   void OnReach(Item& item);
   void arrived(ItemType kind);
+  bool allLanded() const;
   void Finish();
   TimedRoutine reward();
   void leave();

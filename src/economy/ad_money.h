@@ -27,27 +27,17 @@ class Collider;
 class ADMoney : public Component {
  public:
   // ---- authored ----
-  TemplateRef Popup;               ///< MoneyPopUp template shown over the player on payout; may be absent
-  int BaseValue = 100;             ///< cash of the reward at fishing level 0, >= 0
-  int PerLvlValue = 25;            ///< cash added per fishing level, >= 0
-  int GemAmount = 10;              ///< gems instead of the advert, >= 0 (0: free)
-  Ref<SceneObject> TargetObject;   ///< the visible prop; default the first child
-  std::string Icon = "coin";       ///< atlas icon in the popup
-  Ref<TriggerZone> Zone;           ///< default the first TriggerZone on the prop or below it
+  TemplateRef Popup;              ///< MoneyPopUp template shown over the player on payout; may be absent
+  int BaseValue = 100;            ///< cash of the reward at fishing level 0, >= 0
+  int PerLvlValue = 25;           ///< cash added per fishing level, >= 0
+  int GemAmount = 10;             ///< gems instead of the advert, >= 0 (0: free)
+  Ref<SceneObject> TargetObject;  ///< the visible prop; default the first child
+  std::string Icon = "coin";      ///< atlas icon in the popup
+  Ref<TriggerZone> Zone;          ///< default the first TriggerZone on the prop or below it
 
-  static constexpr int kPaySteps = 25;        ///< the payout shows as this many notes
-  static constexpr float kPayGap = 0.04f;     ///< seconds between two of them
+  static constexpr int kPaySteps = 25;     ///< the payout shows as this many notes
+  static constexpr float kPayGap = 0.04f;  ///< seconds between two of them
   static constexpr float kPopupFadeDelay = 0.2f;
-
-  /// BaseValue + the player's fishing level x PerLvlValue.
-  int Value() const;
-  /// The placement name: "Briefcase", "Chest".
-  virtual std::string ADName() const = 0;
-  /// The prop shows (its zone offers the reward).
-  bool Shown() const;
-  /// Rewards paid by props of this placement name in this run (the balance report's counts).
-  static int Taken(const std::string& name);
-  static void ResetTaken();
 
   template <class T>
   static void describeBase(Schema<T>& s) {
@@ -59,6 +49,16 @@ class ADMoney : public Component {
     s.field("Icon", static_cast<std::string T::*>(&ADMoney::Icon));
     s.field("Zone", static_cast<Ref<TriggerZone> T::*>(&ADMoney::Zone));
   }
+
+  /// BaseValue + the player's fishing level x PerLvlValue.
+  int Value() const;
+  /// The placement name: "Briefcase", "Chest".
+  virtual std::string ADName() const = 0;
+  /// The prop shows (its zone offers the reward).
+  bool Shown() const;
+  /// Rewards paid by props of this placement name in this run (the balance report's counts).
+  static int Taken(const std::string& name);
+  static void ResetTaken();
 
   void onCreate() override;
   void onDisable() override;

@@ -70,7 +70,8 @@ void BriefCase::Spawn() {
   }
   UpdateRewardText(PlayerLink::FishingLevel());
   listenLevel(true);
-  if (prePos_ && *prePos_ != *p && std::find(SpawnPoints.begin(), SpawnPoints.end(), *prePos_) == SpawnPoints.end())
+  if (prePos_ && *prePos_ != *p &&
+      std::find(SpawnPoints.begin(), SpawnPoints.end(), *prePos_) == SpawnPoints.end())
     SpawnPoints.push_back(*prePos_);
   prePos_ = p;
 }

@@ -27,21 +27,15 @@ class BriefCase : public ADMoney {
   static BriefCase* Instance() { return instance_.get(); }
 
   // ---- authored ----
-  float StartSpawnDelay = 10;       ///< seconds; before offers are allowed it looks again every half of it, > 0
-  Vec2 ReSpawnRange{60, 120};       ///< seconds, [min, max] before it comes back after a reward
-  Ref<ClipPlayer> Anim;             ///< the case's own clip; default the ClipPlayer on TargetObject
-  Ref<ClipPlayer> Reward_Anim;      ///< the reward label's clips; may be absent
-  Ref<WorldLabel> Reward_txt;       ///< the reward label; may be absent
-  std::vector<Vec3> SpawnPoints;    ///< the candidate spots, world metres
+  float StartSpawnDelay = 10;     ///< seconds; before offers are allowed it looks again every half of it, > 0
+  Vec2 ReSpawnRange{60, 120};     ///< seconds, [min, max] before it comes back after a reward
+  Ref<ClipPlayer> Anim;           ///< the case's own clip; default the ClipPlayer on TargetObject
+  Ref<ClipPlayer> Reward_Anim;    ///< the reward label's clips; may be absent
+  Ref<WorldLabel> Reward_txt;     ///< the reward label; may be absent
+  std::vector<Vec3> SpawnPoints;  ///< the candidate spots, world metres
 
   static constexpr const char* kLabelClose = "CashAmount_Close";
   static constexpr float kFirstSpawnDelay = 0.5f;
-
-  std::string ADName() const override { return "Briefcase"; }
-  /// A random [ReSpawnRange.x, ReSpawnRange.y] seconds.
-  float RespawnDelay() const;
-  /// Where the case shows now (or showed last); none before its first showing.
-  std::optional<Vec3> PrePos() const { return prePos_; }
 
   static void describe(Schema<BriefCase>& s) {
     describeBase(s);
@@ -53,6 +47,12 @@ class BriefCase : public ADMoney {
     s.field("SpawnPoints", &BriefCase::SpawnPoints);
     s.method("Spawn", &BriefCase::Spawn);
   }
+
+  std::string ADName() const override { return "Briefcase"; }
+  /// A random [ReSpawnRange.x, ReSpawnRange.y] seconds.
+  float RespawnDelay() const;
+  /// Where the case shows now (or showed last); none before its first showing.
+  std::optional<Vec3> PrePos() const { return prePos_; }
 
   /// Shows the case at a spot other than the last one (or tries again later, see above).
   void Spawn();

@@ -16,15 +16,15 @@ class Chest : public ADMoney {
   // ---- authored ----
   Vec2 SpawnDelayRange{90, 180};  ///< seconds, [min, max] before the chest shows
 
-  std::string ADName() const override { return "Chest"; }
-  /// A random [SpawnDelayRange.x, SpawnDelayRange.y] seconds.
-  float SpawnDelay() const;
-
   static void describe(Schema<Chest>& s) {
     describeBase(s);
     s.field("SpawnDelayRange", &Chest::SpawnDelayRange).min(0);
     s.method("Activate", &Chest::Activate);
   }
+
+  std::string ADName() const override { return "Chest"; }
+  /// A random [SpawnDelayRange.x, SpawnDelayRange.y] seconds.
+  float SpawnDelay() const;
 
   /// Shows the chest when offers are allowed; otherwise looks again in SpawnDelay x 0.5 s.
   void Activate();

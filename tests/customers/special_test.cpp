@@ -109,7 +109,8 @@ TEST_F(SpecialTest, QuestsAskThreeDifferentKindsAndSplitTheirTotal) {
   for (const Case c : {Case{10, false}, Case{6, false}, Case{9, false}, Case{3, false}, Case{10, true}}) {
     for (int seed = 1; seed <= 40; ++seed) {
       Random::seed(static_cast<uint64_t>(seed));
-      const Customer_Special::Quest q = Customer_Special::PopulateRequiredItems(kinds, c.total, c.first, prices);
+      const Customer_Special::Quest q =
+          Customer_Special::PopulateRequiredItems(kinds, c.total, c.first, prices);
       ASSERT_EQ(q.wanted.size(), 3u);
       std::set<ItemType> distinct;
       int sum = 0, value = 0;
@@ -258,6 +259,19 @@ TEST_F(SpecialTest, TheStayRunsOutInPlayAndTheStandIsFreeAgain) {
   EXPECT_EQ(Customer_Special::LeftCount(), 1);
   EXPECT_EQ(activeTips(), 0) << "gone unpaid";
   EXPECT_FALSE(Prefs::hasKey(kStayKey));
+}
+
+// Saved with its last fish in the air (taken from the player, not yet landed): on the way back
+// the quest is complete, so it pays at once rather than waiting for fish nobody holds any more.
+TEST_F(SpecialTest, AQuestSavedWithEverythingBroughtPaysOnItsReturn) {
+  const int v[] = {300, static_cast<int>(ItemType::ClownFish), 0, static_cast<int>(ItemType::SeaHorse),
+                   0,   static_cast<int>(ItemType::Lobster),   0};
+  setIntArray(Prefs::current(), kQuestKey, v);
+  open();
+  stepSeconds(2);
+  EXPECT_EQ(Customer_Special::ServedCount(), 1);
+  EXPECT_GE(activeTips(), 12);
+  EXPECT_FALSE(Prefs::hasKey(kQuestKey));
 }
 
 TEST_F(SpecialTest, ADamagedSavedQuestGivesANewOne) {
