@@ -8,6 +8,7 @@
 #include "app/autopilot_screens.h"
 #include "app/autopilot_sea.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_specials.h"
 #include "app/autopilot_storage.h"
 #include "app/autopilot_worlds.h"
 #include "platform/scene/scene_object.h"
@@ -70,6 +71,10 @@ const char* goalName(GoalKind k) {
       return "board the ship";
     case GoalKind::Dock:
       return "sail back to the pier";
+    case GoalKind::Quest:
+      return "bring fish to a special customer";
+    case GoalKind::Pickup:
+      return "take a cash offer";
   }
   return "?";
 }
@@ -109,6 +114,12 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("walk onto {} to board the ship {:.1f} m away", name, d);
     case GoalKind::Dock:
       return fmt::format("sail {} fish back to {} {:.1f} m away", p.load, name, d);
+    case GoalKind::Quest:
+      return fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
+    case GoalKind::Pickup:
+      return g.target.amount > 0
+                 ? fmt::format("take {} ({} cash) {:.1f} m away", name, g.target.amount, d)
+                 : fmt::format("walk into {} to cut the countdown short {:.1f} m away", name, d);
   }
   return "?";
 }
@@ -161,6 +172,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
 
   const bool full = p.capacity > 0 && p.load >= p.capacity;
   autopilot_world::catchableFish(p.fishingLevel, fish_);
+  autopilot_specials::preferWanted(p.fishingLevel, fish_);  // a special customer's kinds first
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
   // aboard the ship the sea is all there is: fish, then the dock
@@ -180,6 +192,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
+  // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
+  if (Goal g; autopilot_specials::questGoal(p, g)) return g;
+  if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
   // a tank pours only as the player walks into its zone (pourAim)
   auto pour = [&] {
     Goal g = keepOrNearest(GoalKind::Pour, aquariums_);

@@ -30,7 +30,9 @@ enum class GoalKind {
   Gate,
   Offer,
   Board,
-  Dock
+  Dock,
+  Quest,
+  Pickup
 };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).

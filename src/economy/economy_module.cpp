@@ -3,6 +3,7 @@
 #include "core/core_module.h"
 #include "economy/ad_area.h"
 #include "economy/ad_watch_request.h"
+#include "economy/brief_case.h"
 #include "economy/cash.h"
 #include "economy/cash_area.h"
 #include "economy/cash_area_ab_test.h"
@@ -10,6 +11,7 @@
 #include "economy/cash_area_tutorial.h"
 #include "economy/cash_stack.h"
 #include "economy/cash_stack_tutorial.h"
+#include "economy/chest.h"
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
 #include "economy/golden_fish.h"
@@ -70,6 +72,8 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ADWatchRequest>("ADWatchRequest");
   r.add<ADArea>("ADArea");
   r.add<Tong_RV>("Tong_RV");
+  r.add<BriefCase>("BriefCase");
+  r.add<Chest>("Chest");
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
