@@ -12,6 +12,7 @@
 #include "economy/cash_stack_tutorial.h"
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
+#include "economy/fish_rv.h"
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
 #include "economy/menu_btn_kinds.h"
@@ -70,6 +71,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ADWatchRequest>("ADWatchRequest");
   r.add<ADArea>("ADArea");
   r.add<Tong_RV>("Tong_RV");
+  r.add<FishRV>("FishRV");
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
