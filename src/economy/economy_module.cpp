@@ -14,6 +14,7 @@
 #include "economy/chest.h"
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
+#include "economy/fish_rv.h"
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
 #include "economy/menu_btn_kinds.h"
@@ -74,6 +75,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<Tong_RV>("Tong_RV");
   r.add<BriefCase>("BriefCase");
   r.add<Chest>("Chest");
+  r.add<FishRV>("FishRV");
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
