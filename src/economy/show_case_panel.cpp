@@ -148,6 +148,13 @@ void ShowCasePanel::Grant() {
   CloseAnim();
 }
 
+bool ShowCasePanel::Dismiss() {
+  const SceneObject* ok = OkBtn.get();
+  if (!shown_ || !panel().activeInHierarchy() || !ok || !ok->activeInHierarchy()) return false;
+  CloseAnim();
+  return true;
+}
+
 void ShowCasePanel::CloseAnim() {
   Close_sfx.PlayClip();
   if (ClipPlayer* a = Anim.get(); a && panel().activeInHierarchy()) {

@@ -69,6 +69,11 @@ class UiSystem : public WorldSystem {
   /// A press is held by some UI element (game code reading Input directly can step aside).
   bool pointerCaptured() const { return pressOwner() != nullptr; }
 
+  // ---- key focus ----
+  /// The button the keys would press (a ButtonFocus's), drawn with a ring; null for none.
+  void setKeyFocus(Button* b) { keyFocus_ = b; }
+  Button* keyFocus() const { return keyFocus_.get(); }
+
   /// Lays out now: rebuilds every layout group whose children or size changed.
   void layout();
 
@@ -126,6 +131,7 @@ class UiSystem : public WorldSystem {
   };
   std::vector<GroupAt> groupScratch_;
   Ref<Button> pressedButton_;
+  Ref<Button> keyFocus_;
   Ref<TouchArea> touchArea_;
   Vec2 lastPointer_{0};
   IconAtlas icons_;
