@@ -47,8 +47,8 @@ Button* UIManager::FocusedButton() {
 void UIManager::tick() {
   const bool back = Input::keyPressed(Key::Up) || Input::keyPressed(Key::W) || Input::keyPressed(Key::Left) ||
                     Input::keyPressed(Key::A);
-  const bool on = Input::keyPressed(Key::Down) || Input::keyPressed(Key::S) || Input::keyPressed(Key::Right) ||
-                  Input::keyPressed(Key::D);
+  const bool on = Input::keyPressed(Key::Down) || Input::keyPressed(Key::S) ||
+                  Input::keyPressed(Key::Right) || Input::keyPressed(Key::D);
   const bool enter = Input::keyPressed(Key::Enter), escape = Input::keyPressed(Key::Escape);
   if (back || on || enter || escape) {
     keysInUse_ = true;
@@ -59,7 +59,8 @@ void UIManager::tick() {
   SceneObject* top = TopPanel();
   if (top && (back || on)) {
     if (ringed_) focus_.move(*top, back ? -1 : 1);  // the first key only shows the ring
-    for (Key k : {Key::Up, Key::W, Key::Left, Key::A, Key::Down, Key::S, Key::Right, Key::D}) Input::useKey(k);
+    for (Key k : {Key::Up, Key::W, Key::Left, Key::A, Key::Down, Key::S, Key::Right, Key::D})
+      Input::useKey(k);
   }
   if (top && enter && focus_.confirm(*top)) Input::useKey(Key::Enter);
   if (escape && CloseTopPanel()) Input::useKey(Key::Escape);

@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // The text's ink as the painter draws it: the widest line, the lines' height, the outline around.
 tp::Vec2 inkSize(const tp::Text& t) {
   ImFont* font = t.bold && tp::ui::boldFont() ? tp::ui::boldFont() : tp::ui::regularFont();
@@ -37,7 +36,8 @@ tp::Vec2 inkSize(const tp::Text& t) {
   for (size_t at = 0; at <= t.text.size();) {
     size_t stop = t.text.find('\n', at);
     if (stop == std::string::npos) stop = t.text.size();
-    width = std::max(width, font->CalcTextSizeA(t.fontSize, FLT_MAX, 0, t.text.data() + at, t.text.data() + stop).x);
+    width = std::max(width,
+                     font->CalcTextSizeA(t.fontSize, FLT_MAX, 0, t.text.data() + at, t.text.data() + stop).x);
     ++lines;
     at = stop + 1;
   }
@@ -48,7 +48,8 @@ tp::Vec2 inkSize(const tp::Text& t) {
 tp::UiRect onCanvas(const tp::SceneObject& o) {
   const tp::UiFrame f = tp::computeFrame(o);
   tp::Vec2 lo(FLT_MAX), hi(-FLT_MAX);
-  for (tp::Vec2 c : {f.rect.min, f.rect.max, tp::Vec2(f.rect.min.x, f.rect.max.y), tp::Vec2(f.rect.max.x, f.rect.min.y)}) {
+  for (tp::Vec2 c :
+       {f.rect.min, f.rect.max, tp::Vec2(f.rect.min.x, f.rect.max.y), tp::Vec2(f.rect.max.x, f.rect.min.y)}) {
     const tp::Vec2 p = tp::apply(f.toCanvas, c);
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
@@ -71,7 +72,8 @@ TEST_F(SignFit, EveryTextOnABoardOfEveryShippedSceneFitsIt) {
   int boards = 0, texts = 0, scenesSeen = 0;
   for (const auto& entry : fs::directory_iterator(scenes)) {
     const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".json" || file.size() < 3 || !isdigit(file[0]) || !isdigit(file[1])) continue;
+    if (entry.path().extension() != ".json" || file.size() < 3 || !isdigit(file[0]) || !isdigit(file[1]))
+      continue;
     SCOPED_TRACE(file);
     const fs::path data = fs::temp_directory_path() / ("tp_signs_" + file + "_" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -89,7 +91,8 @@ TEST_F(SignFit, EveryTextOnABoardOfEveryShippedSceneFitsIt) {
       for (int i = 0; i < 60; ++i) session.frame(1.0f / 60);
       ++scenesSeen;
       for (const tp::Canvas* canvas : tp::Canvas::live()) {
-        if (canvas->mode != tp::CanvasMode::World || !canvas->isRoot() || &canvas->world() != &session.world())
+        if (canvas->mode != tp::CanvasMode::World || !canvas->isRoot() ||
+            &canvas->world() != &session.world())
           continue;
         ++boards;
         const tp::Vec2 board = canvas->size();
@@ -98,12 +101,16 @@ TEST_F(SignFit, EveryTextOnABoardOfEveryShippedSceneFitsIt) {
           ++texts;
           const tp::UiRect r = onCanvas(t->object());
           const tp::Vec2 ink = inkSize(*t);
-          const std::string where = canvas->object().name() + "/" + t->object().name() + " \"" + t->text + "\"";
-          EXPECT_LE(ink.x, r.size().x + 0.5f) << where << ": " << ink.x << " wide, its rectangle " << r.size().x;
-          EXPECT_LE(ink.y, r.size().y + 0.5f) << where << ": " << ink.y << " high, its rectangle " << r.size().y;
-          EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= board.x + 0.5f && r.max.y <= board.y + 0.5f)
-              << where << ": its rectangle (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", " << r.max.y
-              << ") leaves the board " << board.x << " x " << board.y;
+          const std::string where =
+              canvas->object().name() + "/" + t->object().name() + " \"" + t->text + "\"";
+          EXPECT_LE(ink.x, r.size().x + 0.5f)
+              << where << ": " << ink.x << " wide, its rectangle " << r.size().x;
+          EXPECT_LE(ink.y, r.size().y + 0.5f)
+              << where << ": " << ink.y << " high, its rectangle " << r.size().y;
+          EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= board.x + 0.5f &&
+                      r.max.y <= board.y + 0.5f)
+              << where << ": its rectangle (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", "
+              << r.max.y << ") leaves the board " << board.x << " x " << board.y;
         }
       }
       session.quit();

@@ -46,7 +46,8 @@ Button* ButtonFocus::current(SceneObject& root) {
 Button* ButtonFocus::move(SceneObject& root, int step) {
   if (!current(root)) return nullptr;
   const int n = static_cast<int>(buttons_.size());
-  const int at = static_cast<int>(std::find(buttons_.begin(), buttons_.end(), focus_.get()) - buttons_.begin());
+  const int at =
+      static_cast<int>(std::find(buttons_.begin(), buttons_.end(), focus_.get()) - buttons_.begin());
   focus_ = buttons_[static_cast<size_t>(((at + step) % n + n) % n)];
   return focus_.get();
 }
