@@ -105,6 +105,8 @@ class UiSystem : public WorldSystem {
 
  private:
   void collect();
+  /// Moves the boards marked clearOfHud out from under the shown HUD bands.
+  void keepBoardsClear();
   /// Rebuilds the layout groups whose children or size changed.
   void layoutChangedGroups();
   /// Walks the widgets unless this frame's pointer routing already did.
@@ -123,6 +125,7 @@ class UiSystem : public WorldSystem {
   std::vector<Item> items_;
   std::vector<CanvasMap> maps_;
   std::vector<Canvas*> roots_;
+  std::vector<UiRect> bands_;  // screen pixels of the HUD bands this frame; kept, not freed
   int seq_ = 0;
   bool itemsFresh_ = false;  // items_ were walked during this frame's pointer routing
   struct GroupAt {
