@@ -17,6 +17,7 @@
 #include "economy/fish_rv.h"
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
+#include "economy/level_progress.h"
 #include "economy/menu_btn_kinds.h"
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
@@ -45,6 +46,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
   r.add<PaceLabel>("PaceLabel");
+  r.add<LevelProgress>("LevelProgress");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
