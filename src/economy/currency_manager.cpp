@@ -137,14 +137,8 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
-  Vec3 end(0);
-  if (SceneObject* point = c->CollectPoint.get())
-    end = HudPoint(*point);
-  else if (Resource_Tab* tab = c->Tab())
-    end = tab->CollectPoint();
-
   // Without a callback of its own the landing needs no capture (and so no allocation)
-  std::function<void(ItemType, int)> landed;
+  Collectible_UI::Callback landed;
   if (Credited)
     landed = [Credited](ItemType t, int a) {
       if (!Instance()) return;
@@ -155,14 +149,33 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
     landed = [](ItemType t, int a) {
       if (Instance()) Instance()->OnCollect(t, a);
     };
-  Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end, std::move(landed), type, Amount);
-  if (icon) {
-    if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
-  } else {
+  Collectible_UI* icon = flyIcon(*c, type, pos, Amount, std::move(landed));
+  if (!icon) {
     OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
     if (Credited) Credited();
   }
   PickUpEvent.Add(Amount, Name);
+}
+
+void CurrencyManager::ShowCollected(ItemType type, const Vec3& pos, int Amount, std::string_view Name) {
+  Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  if (!c) return;
+  flyIcon(*c, type, pos, Amount, [](ItemType, int) {});
+  PickUpEvent.Add(Amount, Name);
+}
+
+Collectible_UI* CurrencyManager::flyIcon(Currency& c, ItemType type, const Vec3& pos, int Amount,
+                                         Collectible_UI::Callback land) {
+  Vec3 end(0);
+  if (SceneObject* point = c.CollectPoint.get())
+    end = HudPoint(*point);
+  else if (Resource_Tab* tab = c.Tab())
+    end = tab->CollectPoint();
+  Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end, std::move(land), type, Amount);
+  if (icon)
+    if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
+  return icon;
 }
 
 void CurrencyManager::OnCollect(ItemType type, int Amount) {
