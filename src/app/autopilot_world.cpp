@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/autopilot_legendary.h"
 #include "economy/currency_manager.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
@@ -57,6 +58,7 @@ namespace {
 // Once aquariums are open, a fish is only worth catching when a tank of its kind has room for it
 // beyond what the backpack already holds; before any is open, every catchable fish is.
 bool worthCatching(ItemType kind) {
+  if (autopilot_legendary::isLegendary(kind)) return autopilot_legendary::worthCatching(kind);
   if (!Aquarium::Aquariums) return true;
   int room = 0;
   bool any = false;
@@ -89,6 +91,7 @@ void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
 
 void aquariumsWithRoom(std::vector<PlanTarget>& out) {
   out.clear();
+  autopilot_legendary::tanksToPour(out);
   const PlayerController* p = PlayerController::Instance();
   if (!p || !Aquarium::Aquariums) return;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums) {
@@ -104,6 +107,7 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
 }
 
 bool pouring(const SceneObject& zone) {
+  if (autopilot_legendary::pouring(zone)) return true;
   if (!Aquarium::Aquariums) return false;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums)
     if (const Aquarium* a = ref.get(); a && a->CollectCol && &a->CollectCol->object() == &zone)

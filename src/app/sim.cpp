@@ -20,6 +20,7 @@
 #include "app/sim_pace.h"
 #include "app/sim_plot.h"
 #include "app/sim_report.h"
+#include "fish/collection_book.h"
 #include "services/ad_manager.h"
 #include "services/file_analytics.h"
 #include "services/services.h"
@@ -196,6 +197,7 @@ class Observer {
     autopilot_storage::storages(storages);
     for (const autopilot_storage::StorageView& s : storages)
       if (s.open) x.storages.emplace_back(s.name, s.fish);
+    x.collection = static_cast<int>(CollectionBook::Load(nullptr).size());
     return x;
   }
 

@@ -16,7 +16,6 @@ namespace tp {
 
 void CustomerManager::onCreate() {
   instance_ = this;
-  LegendaryAquariumLimit = 0;
 }
 
 void CustomerManager::onStart() {
@@ -33,7 +32,7 @@ void CustomerManager::onDestroy() {
 
 void CustomerManager::ResetCounters() {
   ++ResetEpoch;
-  FishCount = FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
+  FishCount = FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = 0;
 }
 
 void CustomerManager::FollowAquariums() {
