@@ -1,9 +1,10 @@
-// A frame of the Grand Aquarium with every legendary tank full and 30 watchers about: some in the
-// line, the rest walking from watch point to watch point, tipping and leaving while the spawner
-// tops the line up again. The hall is opened from a prepared save (its door paid, the Dolphin
-// collected). Kinds whose fish this build has no template for are shown with Dolphins, so every
-// tank holds MaxCount fish. Counters: allocations per frame (steady frames must show zero), the
-// watchers in the line and watching.
+// A frame of the Grand Aquarium with every legendary tank full and 30 watchers queueing: the line
+// holds 30, the tanks let 8 in at a time, and those who have watched tip, leave and are replaced
+// by the spawner. The hall is opened from a prepared save (its door paid, the Dolphin collected).
+// Kinds whose fish this build has no template for are shown with Dolphins, so every tank holds
+// MaxCount fish. The tips thrown are picked up between frames, as a player walking the hall would
+// (uncollected they would pile up and their pool grow). Counters: allocations per frame (steady
+// frames must show zero), the watchers in the line and watching.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,10 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/app_session.h"
 #include "core/item_type_data.h"
+#include "core/pooled_object.h"
 #include "customers/customer_watcher.h"
+#include "customers/tip.h"
 #include "customers/watch_queue.h"
 #include "fish/aquarium_legendary.h"
 #include "fish/collection_book.h"
@@ -48,6 +52,7 @@ struct FullHall {
   std::filesystem::path dir;
   std::unique_ptr<AppSession> session;
   int tanks = 0;
+  std::vector<Tip*> tips_;
 
   FullHall() {
     namespace fs = std::filesystem;
@@ -69,7 +74,7 @@ struct FullHall {
     const Template* dolphin = table->GetTemplate(ItemType::Dolphin);
     for (Aquarium_legendary* t : w.findComponents<Aquarium_legendary>()) {
       ++tanks;
-      t->WatchPerFish = {0, 1, 1, 2};  // room for 16 of the 30: the rest stay in the line
+      t->WatchPerFish = {0, 0, 0, 1};  // room for 8 of the 30: the rest stay in the line
       const ItemType kind = t->TakenKinds().empty() ? ItemType::Dolphin : t->TakenKinds().front();
       const Template* tpl = table->GetTemplate(kind);
       if (!tpl) tpl = dolphin;
@@ -80,7 +85,30 @@ struct FullHall {
           break;
     }
     if (WatchQueue* q = WatchQueue::Instance()) q->MaxIndex = kWatchers;
-    play(60 * 90);  // the spawner fills the line; watchers come, watch, tip and go
+    const TemplateRef watcher{w.assets().findTemplate("Customer_Watcher"), "Customer_Watcher"};
+    const TemplateRef note{w.assets().findTemplate("Cash"), "Cash"};
+    // as many watchers and tips as the hall ever has about at once, made up front (their pools'
+    // lists at their size)
+    PooledObject::PreLoad(TemplateRef{w.assets().findTemplate("Tip"), "Tip"}, 40);
+    PooledObject::PreLoad(watcher, 40);
+    for (int i = 0; i < kWatchers; ++i) {
+      Customer::Spawn(watcher,
+                      Vec3(-26 + 0.4f * static_cast<float>(i % 10), 0, -18 + static_cast<float>(i / 10)),
+                      note, false, false);
+      play(10);
+    }
+    // every line place taken and every pool grown to its size: watchers watch, tip and are replaced
+    for (int i = 0; i < 60 * 120; ++i) frame();
+  }
+  /// One frame, then the landed tips picked up (back to their pool).
+  void frame() {
+    session->frame(1.0f / 60);
+    pickUpTips();
+  }
+  void pickUpTips() {
+    session->world().findComponents<Tip>(tips_, false);  // a list kept between calls: no allocation
+    for (Tip* t : tips_)
+      if (t->object().activeInHierarchy() && t->Collectable()) t->object().setActive(false);
   }
   ~FullHall() {
     session->quit();
@@ -107,6 +135,9 @@ void BM_FrameHallFullWithWatchers(benchmark::State& state) {
     const uint64_t before = bench::allocationCount();
     g.session->world().frame(1.0f / 60);
     allocs += bench::allocationCount() - before;
+    state.PauseTiming();
+    g.pickUpTips();
+    state.ResumeTiming();
   }
   int watching = 0, queueing = 0;
   for (Customer_Watcher* w : g.session->world().findComponents<Customer_Watcher>()) {

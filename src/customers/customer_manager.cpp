@@ -112,6 +112,7 @@ void CustomerManager::IncreaseBuyerLimit() {
 
 void CustomerManager::SetWatchStand(const std::vector<StandPoint>& points) {
   WatchPoints.clear();
+  nextWatch_ = 0;
   std::vector<StandPoint> left = points;
   while (!left.empty()) {
     const int i = Random::range(0, static_cast<int>(left.size()));
@@ -128,10 +129,8 @@ StandPoint CustomerManager::GetStand_Watch() {
         object().name());
     return {};
   }
-  StandPoint p = WatchPoints.front();
-  WatchPoints.pop_front();
-  WatchPoints.push_back(p);
-  return p;
+  if (nextWatch_ >= WatchPoints.size()) nextWatch_ = 0;
+  return WatchPoints[nextWatch_++];
 }
 
 }  // namespace tp

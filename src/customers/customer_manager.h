@@ -5,7 +5,6 @@
 // more customers may come; buyers and the spawner move them, every unlocked tank lets 3 more buyers
 // in, and the scene-change broadcast sets them all to 0.
 
-#include <deque>
 #include <vector>
 
 #include "customers/cashier.h"
@@ -42,7 +41,7 @@ class CustomerManager : public Component {
   Ref<Cashier> BuyCashier;        ///< the cashier buyers pay at
 
   // ---- run-time ----
-  std::deque<StandPoint> WatchPoints;          ///< the watchers' points, shuffled; head next
+  std::vector<StandPoint> WatchPoints;         ///< the watchers' points, shuffled; handed out in turn
   std::vector<Ref<Aquarium>> FilledAquariums;  ///< unlocked tanks holding at least one fish
   std::vector<Ref<Aquarium>> AllAquariums;     ///< every unlocked tank
   Ref<WatchQueue> Queue;                       ///< WatchQueue::Instance(), kept at onStart
@@ -97,6 +96,7 @@ class CustomerManager : public Component {
  private:
   std::vector<Ref<Aquarium>>& listOf(bool Filled);
   Subscription sceneChange_;  // LevelLoad::OnSceneChange -> ResetCounters
+  size_t nextWatch_ = 0;      // the watch point handed out next (cycling without moving the list)
 
  private:
   static inline Ref<CustomerManager> instance_;  // weak: null once the published one is destroyed
