@@ -32,6 +32,12 @@ class AITask_GoTo : public AITask {
 
   /// A destination is waiting for its path (the mesh was not there yet, or the worker stood off it).
   bool WaitingForPath() const { return planWanted_; }
+  /// The planned walk is over: its last corner was reached, or the plan was only partial (the
+  /// destination cannot be reached) or empty. False while a plan is still wanted.
+  bool WalkEnded() const {
+    return !planWanted_ &&
+           (Path.status != NavPathStatus::Complete || PathIndex >= static_cast<int>(Path.corners.size()));
+  }
 
  private:
   bool planWanted_ = false;  // "the agent is enabled": a path to TargetPos is to be planned

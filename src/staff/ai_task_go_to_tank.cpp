@@ -4,6 +4,7 @@
 #include "fish/tank_calculator.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
+#include "platform/time/time.h"
 #include "player/player_controller.h"
 #include "staff/worker.h"
 #include "staff/worker_data.h"
@@ -16,6 +17,7 @@ bool AITask_GoToTank::HasCondition() {
 }
 
 void AITask_GoToTank::StartTask() {
+  shortFor_ = 0;
   if (TankCalculator* tank = PickATank())
     SelectTank(tank);
   else
@@ -64,7 +66,18 @@ void AITask_GoToTank::UpdateTask() {
   TankCalculator* tank = CurrentTank.get();
   if (!tank) return;
   AITask_GoTo::UpdateTask();
-  if (WorkerData* d = Data.get()) d->IsInTank = tank->IsInTank(workerPosition());
+  WorkerData* d = Data.get();
+  if (!d) return;
+  d->IsInTank = tank->IsInTank(workerPosition());
+  // A walk can end outside the area: its last corner counts as reached 0.7 m short, which leaves a
+  // point by the area's edge out of it, and a point the mesh cannot reach ends a partial walk
+  // sooner. After a moment's pause the worker heads for another point of the same area.
+  if (d->IsInTank || !WalkEnded()) {
+    shortFor_ = 0;
+  } else if ((shortFor_ += Time::delta) >= kRetrySeconds) {
+    shortFor_ = 0;
+    SelectTank(tank);
+  }
 }
 
 }  // namespace tp

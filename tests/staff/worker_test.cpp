@@ -178,7 +178,9 @@ TEST_F(WorkerPond, UpgradesTakeEffectAtOnce) {
   EXPECT_EQ(storage->Capacity(), 9);
 }
 
-TEST_F(WorkerPond, APathThatCannotBeCompletedLeavesItStanding) {
+// A walk that cannot reach its point stands, then heads for another point of the area: a worker
+// that stood for good where its walk ended, outside the area, never fished again.
+TEST_F(WorkerPond, APathThatCannotBeCompletedStandsAMomentThenTriesAnotherPointOfTheArea) {
   load();
   auto* go = dynamic_cast<AITask_GoToTank*>(worker->CurrentTask());
   ASSERT_NE(go, nullptr);
@@ -186,9 +188,13 @@ TEST_F(WorkerPond, APathThatCannotBeCompletedLeavesItStanding) {
   tw.step(2);
   EXPECT_EQ(go->Path.status, NavPathStatus::Partial);
   const Vec3 start = pos();
-  tw.step(2 * 60);
-  EXPECT_LT(glm::distance(Vec2(pos().x, pos().z), Vec2(start.x, start.z)), 0.05f);
+  tw.step(20);
+  EXPECT_LT(glm::distance(Vec2(pos().x, pos().z), Vec2(start.x, start.z)), 0.05f) << "it stands a moment";
   EXPECT_EQ(task(), "AITask_GoToTank");
+  ASSERT_TRUE(runUntil(1, [&] { return go->TargetPos != Vec3(0, 0, 90); })) << "then picks another point";
+  ASSERT_NE(go->CurrentTank.get(), nullptr);
+  EXPECT_TRUE(go->CurrentTank->IsInTank(go->TargetPos)) << "of the same area";
+  ASSERT_TRUE(runUntil(30, [&] { return task() != "AITask_GoToTank"; })) << "and gets there";
 }
 
 }  // namespace
