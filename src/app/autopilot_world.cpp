@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/autopilot_factory.h"
 #include "app/autopilot_legendary.h"
 #include "economy/currency_manager.h"
 #include "fish/fish.h"
@@ -74,6 +75,7 @@ bool worthCatching(ItemType kind) {
 
 void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
   out.clear();
+  autopilot_factory::lyingFish(fishingLevel, &worthCatching, out);  // a hatchery's fish, on its tray
   if (!FishSpawner::Spawners) return;
   for (FishSpawner* s : *FishSpawner::Spawners)
     for (const auto& [type, list] : s->AvailableFish) {

@@ -61,7 +61,7 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
     if (affordableArea(cash)) return {};  // the hall's door first; then back out to earn
   } else {
     const int here = w.sceneNumber();
-    if (!w.assets().sceneFile(here + 1) || hasOpenArea()) return {};
+    if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;
