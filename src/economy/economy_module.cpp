@@ -2,6 +2,7 @@
 
 #include "core/core_module.h"
 #include "economy/ad_area.h"
+#include "economy/ad_money.h"
 #include "economy/ad_watch_request.h"
 #include "economy/cash.h"
 #include "economy/cash_area.h"
@@ -72,6 +73,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ADArea>("ADArea");
   r.add<Tong_RV>("Tong_RV");
   r.add<FishRV>("FishRV");
+  r.add<Chest>("Chest");
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");
