@@ -1,27 +1,22 @@
 #pragma once
-// ADMoney: a cash offer in the world — a lump of Value cash for a rewarded advert (or GemAmount
-// gems). The player's carrier walking into its zone opens the mini offer popup over TargetObject
-// ("+" + Value in green); leaving closes it. Taken, the prop (TargetObject) hides and the cash flies
-// from the player to the counter in 25 payments of Value / 25, 0.04 s apart, plus one of the rest
-// when Value is not a multiple of 25 (below 25: payments of 1). Value = BaseValue + the player's
-// fishing level x PerLvlValue. The variants (Chest; a briefcase later) say where and when the prop
-// shows: ADName names the offer (its placement and the payments' source), OnEnter and AddCallBack
-// are their hooks.
+// ADMoney: a prop in the world that pays a lump of cash for a rewarded advert (or its gems) — the
+// base of the briefcase and the chest, which decide where and when the prop (TargetObject) shows.
+// Walking into its zone while the prop shows opens the mini offer popup over it; leaving closes it.
 //
-// Credited once: at the reward the whole Value is owed ("ADMoney_Owed", global int, absent when
-// nothing is owed) and committed at the end of that frame with the gems it may have cost; every
-// payment that lands takes its part off, written with the cash on every save. A game killed during
-// the payout pays what did not land at its next start in a world with a cash offer, never twice.
+// The reward is whole in the wallet in the frame the popup reports success, and a save follows at
+// the end of that frame (Purchase::Committed): a kill at any moment after the reward loses none of
+// it, and one before it grants nothing, so the reward is paid exactly once. The notes seen flying
+// from the player to the cash tab afterwards are only the show of money already counted.
+//
+// Nothing of it is saved: a restarted game shows its props afresh.
 
 #include <string>
-#include <string_view>
 
 #include "platform/physics/trigger_zone.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
-#include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 
@@ -31,93 +26,58 @@ class Collider;
 
 class ADMoney : public Component {
  public:
-  static constexpr std::string_view OwedKey = "ADMoney_Owed";
-  static constexpr int kPayments = 25;         ///< a reward arrives in this many payments
-  static constexpr float kPaymentGap = 0.04f;  ///< seconds between two payments
-
   // ---- authored ----
-  TemplateRef Popup;               ///< the "$" pop-up shown over the player at the payout; may be unset
-  int BaseValue = 100;             ///< cash at fishing level 0, >= 0
-  int PerLvlValue = 50;            ///< cash more per fishing level, >= 0
-  int GemAmount = 0;               ///< gems instead of the advert, >= 0
-  Ref<SceneObject> TargetObject;   ///< the prop; default the first child
-  std::string Icon = "cash";       ///< atlas icon in the popup
-  Ref<TriggerZone> Zone;           ///< default the first TriggerZone on the object or its children
+  TemplateRef Popup;              ///< MoneyPopUp template shown over the player on payout; may be absent
+  int BaseValue = 100;            ///< cash of the reward at fishing level 0, >= 0
+  int PerLvlValue = 25;           ///< cash added per fishing level, >= 0
+  int GemAmount = 10;             ///< gems instead of the advert, >= 0 (0: free)
+  Ref<SceneObject> TargetObject;  ///< the visible prop; default the first child
+  std::string Icon = "coin";      ///< atlas icon in the popup
+  Ref<TriggerZone> Zone;          ///< default the first TriggerZone on the prop or below it
+
+  static constexpr int kPaySteps = 25;     ///< the payout shows as this many notes
+  static constexpr float kPayGap = 0.04f;  ///< seconds between two of them
+  static constexpr float kPopupFadeDelay = 0.2f;
 
   template <class T>
-  static void describeOffer(Schema<T>& s);
+  static void describeBase(Schema<T>& s) {
+    s.field("Popup", static_cast<TemplateRef T::*>(&ADMoney::Popup));
+    s.field("BaseValue", static_cast<int T::*>(&ADMoney::BaseValue)).min(0);
+    s.field("PerLvlValue", static_cast<int T::*>(&ADMoney::PerLvlValue)).min(0);
+    s.field("GemAmount", static_cast<int T::*>(&ADMoney::GemAmount)).min(0);
+    s.field("TargetObject", static_cast<Ref<SceneObject> T::*>(&ADMoney::TargetObject));
+    s.field("Icon", static_cast<std::string T::*>(&ADMoney::Icon));
+    s.field("Zone", static_cast<Ref<TriggerZone> T::*>(&ADMoney::Zone));
+  }
 
   /// BaseValue + the player's fishing level x PerLvlValue.
   int Value() const;
-  /// Cash rewarded and not yet landed (all cash offers share it).
-  static int Owed() { return owed_; }
-  /// Forgets what this run knows of the owed cash (a new run: tests and tools).
-  static void ResetForNewRun();
-
-  // ---- the variant ----
+  /// The placement name: "Briefcase", "Chest".
   virtual std::string ADName() const = 0;
-  /// The player walked in and the popup opened.
-  virtual void OnEnter() {}
-  /// The popup's answer: success starts the payout and hides the prop.
-  virtual void AddCallBack(bool Succes);
-
-  bool PayingOut() const { return routineRunning(payout_); }
+  /// The prop shows (its zone offers the reward).
+  bool Shown() const;
+  /// Rewards paid by props of this placement name in this run (the balance report's counts).
+  static int Taken(const std::string& name);
+  static void ResetTaken();
 
   void onCreate() override;
-  void onStart() override;
+  void onDisable() override;
   void onDestroy() override;
 
+ protected:
+  /// The player walked in and the popup opened (the briefcase closes its label).
+  virtual void OnEnter() {}
+  /// The offer's answer. The base, on success: the whole Value into the wallet now, the payout's
+  /// show, and the prop hidden. On failure nothing.
+  virtual void AddCallBack(bool Succes);
+
  private:
-  void onEnterZone(Collider& other);
-  void onExitZone(Collider& other);
-  void save();
-  TimedRoutine payOut(int amount, bool showPopup);
-  static void storeOwed();
+  void onZoneEnter(Collider& other);
+  void onZoneExit(Collider& other);
+  TimedRoutine payout(int value);
 
   bool inside_ = false;
-  RoutineHandle payout_;
-  Subscription enter_, exit_, save_;
-  static inline bool owedRead_ = false;        // owed_ holds the saved amount
-  static inline bool sceneRecovered_ = false;  // this scene has paid what was owed when it began
-  static inline int owed_ = 0;
-};
-
-template <class T>
-void ADMoney::describeOffer(Schema<T>& s) {
-  s.field("Popup", static_cast<TemplateRef T::*>(&ADMoney::Popup))
-      .field("BaseValue", static_cast<int T::*>(&ADMoney::BaseValue))
-      .min(0)
-      .field("PerLvlValue", static_cast<int T::*>(&ADMoney::PerLvlValue))
-      .min(0)
-      .field("GemAmount", static_cast<int T::*>(&ADMoney::GemAmount))
-      .min(0)
-      .field("TargetObject", static_cast<Ref<SceneObject> T::*>(&ADMoney::TargetObject))
-      .field("Icon", static_cast<std::string T::*>(&ADMoney::Icon))
-      .field("Zone", static_cast<Ref<TriggerZone> T::*>(&ADMoney::Zone));
-}
-
-/// Chest: a cash offer that shows up SpawnDelayRange seconds after the scene starts (and again that
-/// long after each answer to its offer), once the tutorial allows offers; before that it looks
-/// again in half the time.
-class Chest : public ADMoney {
- public:
-  Vec2 SpawnDelayRange{60, 120};  ///< seconds, both ends included
-
-  static void describe(Schema<Chest>& s) {
-    describeOffer(s);
-    s.field("SpawnDelayRange", &Chest::SpawnDelayRange);
-    s.method("Activate", &Chest::Activate);
-  }
-
-  std::string ADName() const override { return "Chest"; }
-  /// A random delay in SpawnDelayRange.
-  float SpawnDelay() const;
-  /// Shows the chest if offers are allowed, else looks again in half a delay.
-  void Activate();
-  void AddCallBack(bool Succes) override;
-  bool Shown() const;
-
-  void onStart() override;
+  Subscription enter_, exit_;
 };
 
 }  // namespace tp

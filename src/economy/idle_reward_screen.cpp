@@ -171,6 +171,13 @@ void IdleRewardScreen::Hide() {
   if (SceneObject* c = content.get()) c->setActive(false);
 }
 
+bool IdleRewardScreen::Dismiss() {
+  SceneObject* c = content.get();
+  if (!c || !c->activeInHierarchy() || PayingOut()) return false;
+  OnConfirm();
+  return true;
+}
+
 void IdleRewardScreen::SetIsTryingToLoadAd(bool on) {
   tryingToLoadAd_ = on;
   if (SceneObject* o = adButtonContent_loading.get()) o->setActive(on);

@@ -126,6 +126,8 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   void Initiate() override;
   void Show() override;
   void Hide() override;
+  /// While the panel is up and not yet paying out: OnConfirm, as the collect button does.
+  bool Dismiss() override;
 
   void OnConfirm();
   void OnConfirm_Ad();

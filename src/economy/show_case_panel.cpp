@@ -142,6 +142,13 @@ void ShowCasePanel::Grant() {
   CloseAnim();
 }
 
+bool ShowCasePanel::Dismiss() {
+  const SceneObject* ok = OkBtn.get();
+  if (!shown_ || !panel().activeInHierarchy() || !ok || !ok->activeInHierarchy()) return false;
+  CloseAnim();
+  return true;
+}
+
 void ShowCasePanel::CloseAnim() {
   if (closing_) return;
   closing_ = true;

@@ -78,6 +78,9 @@ class ShowCasePanel : public Component, public IShowCasePanel {
 
   // ---- IShowCasePanel ----
   void Activate(ItemType Type, float Delay, SceneObject* TargetAquarium) override;
+  /// While the panel shows its OK button: CloseAnim, as that button does. The free bonus, while it
+  /// must be taken, has no way out.
+  bool Dismiss() override;
 
   void WatchAD();
   void CloseAnim();
