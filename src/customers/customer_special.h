@@ -48,7 +48,6 @@ namespace tp {
 class ItemTypeData;
 
 class Carrier;
-class ItemTypeData;
 class Item;
 
 class Customer_Special : public Customer {
