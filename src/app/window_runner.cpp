@@ -455,6 +455,7 @@ int runWindow(AppSession& session, const RunOptions& options) {
       running = false;
     if (showStats && stats) drawFrameStats(*stats);
     endFrame(dw, dh);
+    if (render && !adverts.covering()) render->drawOverlays();  // a panel's 3-D model, over the HUD
     ++frames;
     const Uint64 drawEnded = SDL_GetPerformanceCounter();
 
@@ -532,6 +533,7 @@ bool drawFrameOffscreen(AppSession& session, float dt, int width, int height,
   const auto [dw, dh] = beginFrame(window.sdl(), render != nullptr);
   session.frame(dt);
   endFrame(dw, dh);
+  if (render) render->drawOverlays();
   glFinish();
   const bool written = writeScreenshot(file, dw, dh);
   if (render) render->detach();  // GL objects go while the context still exists

@@ -10,7 +10,8 @@ namespace tp {
 Camera* Camera::main() {
   Camera* best = nullptr;
   for (Camera* c : live())
-    if (c->isMain && (!best || c->object().creationSeq() < best->object().creationSeq())) best = c;
+    if (c->isMain && !c->overlay && (!best || c->object().creationSeq() < best->object().creationSeq()))
+      best = c;
   return best;
 }
 
@@ -30,7 +31,8 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
   const float fov = glm::radians(glm::clamp(fieldOfView, 1.0f, 179.0f));
-  return glm::perspective(fov, screenAspect(), nearClip, farClip);
+  const float aspect = drawsOverlay() ? viewport.z / viewport.w : screenAspect();
+  return glm::perspective(fov, aspect, nearClip, farClip);
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& p) const {

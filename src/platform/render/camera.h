@@ -2,6 +2,9 @@
 // Camera: a perspective view from its object, looking along the object's forward (+Z) with its up.
 // The object's transform owns where it is; the camera owns the lens. The window draws through the
 // main camera (the first live one marked isMain); game code converts between world and screen here.
+// An overlay camera (Overlay) draws after the HUD, into the screen rectangle its owner sets at run
+// time (viewport): a 3-D model shown on top of a panel. It sees the world like any camera, so what
+// it shows is set apart from the world (far below it, with a short Far).
 
 #include "platform/render/live_list.h"
 #include "platform/render/ray.h"
@@ -19,13 +22,17 @@ class Camera : public Component, public LiveList<Camera> {
   float farClip = 500;                       ///< metres
   Color clearColor{0.53f, 0.81f, 0.92f, 1};  ///< the sky behind everything
   bool isMain = true;
+  bool overlay = false;  ///< drawn after the HUD into `viewport`; never the main camera
+  /// Run time, for an overlay: pixels from the bottom-left (x, y, width, height); width 0 draws nothing.
+  Vec4 viewport{0};
 
   static void describe(Schema<Camera>& s) {
     s.field("FieldOfView", &Camera::fieldOfView)
         .field("Near", &Camera::nearClip)
         .field("Far", &Camera::farClip)
         .field("ClearColor", &Camera::clearColor)
-        .field("IsMain", &Camera::isMain);
+        .field("IsMain", &Camera::isMain)
+        .field("Overlay", &Camera::overlay);
   }
 
   /// The first live camera marked isMain (creation order), or null.
@@ -34,7 +41,9 @@ class Camera : public Component, public LiveList<Camera> {
   /// Width over height of the screen (Input::screenSize()).
   static float screenAspect();
   Mat4 viewMatrix() const;        ///< world to GL view space (looking down -Z)
-  Mat4 projectionMatrix() const;  ///< for the current screen aspect
+  Mat4 projectionMatrix() const;  ///< for the current screen aspect (an overlay's: its viewport's)
+  /// An overlay camera with a rectangle to draw into.
+  bool drawsOverlay() const { return overlay && viewport.z > 0 && viewport.w > 0; }
   Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
   /// x, y in 0-1 from the bottom-left of the screen; z = metres in front of the camera

@@ -237,7 +237,26 @@ void GlRenderer::render(const RenderFrame& f) {
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!f.hasCamera) return;
+  drawScene(f);
+}
 
+void GlRenderer::renderOverlay(const RenderFrame& f, const Vec4& viewport) {
+  if (!f.hasCamera) return;
+  const auto x = static_cast<GLint>(viewport.x), y = static_cast<GLint>(viewport.y);
+  const auto w = static_cast<GLsizei>(viewport.z), h = static_cast<GLsizei>(viewport.w);
+  // Whatever the HUD left bound goes: the overlay draws with the scene's own state.
+  glUseProgram(0);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);  // its own depth; the panel's colours stay behind it
+  drawScene(f);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
+}
+
+void GlRenderer::drawScene(const RenderFrame& f) {
   // 1. solid meshes, then their outline shells behind them (front faces culled: only the rim shows)
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

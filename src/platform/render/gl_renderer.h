@@ -29,6 +29,7 @@ class GlRenderer : public RenderBackend {
   ~GlRenderer() override;
 
   void render(const RenderFrame& frame) override;
+  void renderOverlay(const RenderFrame& frame, const Vec4& viewport) override;
 
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -36,6 +37,8 @@ class GlRenderer : public RenderBackend {
  private:
   GlRenderer() = default;
   bool init();
+  /// Everything a frame draws after its clear.
+  void drawScene(const RenderFrame& f);
 
   /// A buffer that frame data streams into; `capacity` bytes allocated on the GPU.
   struct Stream {

@@ -48,12 +48,29 @@ void RenderSystem::draw() {
     buildFrame(*cam, settings_, static_cast<float>(Time::time), frame_);
   else
     frame_.clear();  // no camera: the backend clears to its sky colour
+  // Overlay views (a model shown on a panel) are gathered now and drawn after the HUD.
+  overlayCount_ = 0;
+  for (const Camera* c : Camera::live()) {
+    if (!c->drawsOverlay()) continue;
+    if (overlays_.size() <= overlayCount_) overlays_.emplace_back();
+    Overlay& o = overlays_[overlayCount_++];
+    FrameSettings overlaySettings = settings_;
+    overlaySettings.shakeOffset = Vec3(0);
+    buildFrame(*c, overlaySettings, static_cast<float>(Time::time), o.frame);
+    o.viewport = c->viewport;
+  }
   const auto t1 = Clock::now();
   backend_->render(frame_);
   if (ImGui::GetCurrentContext()) drawWorldOverlays(frame_);
   const auto t2 = Clock::now();
   buildMs_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
   submitMs_ = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+void RenderSystem::drawOverlays() {
+  if (!backend_) return;
+  for (size_t i = 0; i < overlayCount_; ++i)
+    backend_->renderOverlay(overlays_[i].frame, overlays_[i].viewport);
 }
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 // World labels and bars go to ImGui's background list, under the HUD the UI system draws after it.
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/render_frame.h"
 #include "platform/scene/world_system.h"
@@ -16,6 +17,9 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual void render(const RenderFrame& frame) = 0;
+  /// Draws `frame` on top of what is on screen, inside `viewport` (pixels from the bottom-left:
+  /// x, y, width, height), with a depth of its own and no clear of the colour.
+  virtual void renderOverlay(const RenderFrame& /*frame*/, const Vec4& /*viewport*/) {}
 };
 
 class RenderSystem : public WorldSystem {
@@ -24,6 +28,12 @@ class RenderSystem : public WorldSystem {
   const char* statsName() const override { return "render"; }
   void draw() override;
   void afterSceneLoad(const SceneInfo& scene) override;
+  /// The overlay cameras' views gathered by the last draw(), drawn on top of everything the frame
+  /// has drawn so far (the window calls it after the HUD).
+  void drawOverlays();
+  /// Overlay views the last draw() gathered.
+  size_t overlayCount() const { return overlayCount_; }
+  const RenderFrame& overlayFrame(size_t i) const { return overlays_[i].frame; }
 
   /// The window attaches its backend once the GL context exists and detaches it before the
   /// context goes; while none is attached draw() does nothing.
@@ -46,6 +56,12 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<RenderBackend> backend_;
   FrameSettings settings_;
   RenderFrame frame_;
+  struct Overlay {
+    RenderFrame frame;
+    Vec4 viewport{0};
+  };
+  std::vector<Overlay> overlays_;  // grown, never shrunk: a steady frame allocates nothing
+  size_t overlayCount_ = 0;
   float shakeLeft_ = 0, shakeTotal_ = 0, shakeStrength_ = 0;
   double buildMs_ = 0, submitMs_ = 0;
 };
