@@ -30,10 +30,7 @@ struct AutoplayRun : bench::AutoplaySession {
 void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
   AutoplayRun& run = bench::sharedFixture<AutoplayRun>();
   if (!run.warm) {
-    for (long i = 0; i < kWarmFrames; ++i) run.session->frame(kDt);
-    const uint64_t before = bench::allocationCount();
-    for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
-    run.countedAllocs = bench::allocationCount() - before;
+    run.countedAllocs = run.playCountingAllocations(kWarmFrames, kCountedFrames, kDt);
     run.allocsPerFrame = static_cast<double>(run.countedAllocs) / kCountedFrames;
     std::fprintf(
         stderr,
