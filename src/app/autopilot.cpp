@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot_sea.h"
 #include "app/autopilot_steer.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
@@ -53,6 +54,7 @@ void Autopilot::poll(double realtime, std::vector<PointerEvent>& out) {
   if (personInControl()) return;
 
   player_ = autopilot_world::player();
+  autopilot_sea::seeAboard(player_);  // aboard, the ship goes where the player would
   if (now_ + 1e-9 >= nextPlan_) {
     Goal next = planner_.plan(world_, player_, goal_);
     if (!sameTarget(next, goal_)) {

@@ -6,7 +6,9 @@
 
 #include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
+#include "app/autopilot_sea.h"
 #include "app/autopilot_shop.h"
+#include "app/autopilot_specials.h"
 #include "app/autopilot_storage.h"
 #include "app/autopilot_worlds.h"
 #include "platform/scene/scene_object.h"
@@ -65,6 +67,14 @@ const char* goalName(GoalKind k) {
       return "take fish from a storage";
     case GoalKind::Gate:
       return "walk through the gate";
+    case GoalKind::Board:
+      return "board the ship";
+    case GoalKind::Dock:
+      return "sail back to the pier";
+    case GoalKind::Quest:
+      return "bring fish to a special customer";
+    case GoalKind::Pickup:
+      return "take a cash offer";
   }
   return "?";
 }
@@ -100,6 +110,16 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Gate:
       return fmt::format("walk through {} to scene {} {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Board:
+      return fmt::format("walk onto {} to board the ship {:.1f} m away", name, d);
+    case GoalKind::Dock:
+      return fmt::format("sail {} fish back to {} {:.1f} m away", p.load, name, d);
+    case GoalKind::Quest:
+      return fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
+    case GoalKind::Pickup:
+      return g.target.amount > 0
+                 ? fmt::format("take {} ({} cash) {:.1f} m away", name, g.target.amount, d)
+                 : fmt::format("walk into {} to cut the countdown short {:.1f} m away", name, d);
   }
   return "?";
 }
@@ -152,8 +172,11 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
 
   const bool full = p.capacity > 0 && p.load >= p.capacity;
   autopilot_world::catchableFish(p.fishingLevel, fish_);
+  autopilot_specials::preferWanted(p.fishingLevel, fish_);  // a special customer's kinds first
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
+  // aboard the ship the sea is all there is: fish, then the dock
+  if (Goal sea; autopilot_sea::aboardPlan(p, fish_, current, sea)) return sea;
 
   auto keepOrNearest = [&](GoalKind k, const std::vector<PlanTarget>& list) {
     if (current.kind == k)
@@ -169,6 +192,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
+  // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
+  if (Goal g; autopilot_specials::questGoal(p, g)) return g;
+  if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
   // a tank pours only as the player walks into its zone (pourAim)
   auto pour = [&] {
     Goal g = keepOrNearest(GoalKind::Pour, aquariums_);
@@ -211,7 +237,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
   if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
     return fetch;
-  // 4. fishing, keeping the chosen fish unless another is clearly nearer
+  // 4. fishing, keeping the chosen fish unless another is clearly nearer; far out, from the ship
+  if (Goal board; canCatch && autopilot_sea::boardingPlan(p, fish_, current, board)) return board;
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);
     if (current.kind == GoalKind::Catch)

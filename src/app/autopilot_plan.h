@@ -3,9 +3,9 @@
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
 // an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
 // and tap its panel's buttons, take the fish waiting in a storage, walk through a gate to another
-// world (autopilot_worlds.h) — with hysteresis: the
-// goal being followed is kept while it is still worth doing, and a fish is only swapped for a
-// clearly closer one, so the finger does not dither between two targets.
+// world (autopilot_worlds.h), board the fishing ship and dock it again (autopilot_sea.h) — with hysteresis:
+// the goal being followed is kept while it is still worth doing, and a fish is only swapped for a clearly
+// closer one, so the finger does not dither between two targets.
 
 #include <string>
 #include <vector>
@@ -16,7 +16,24 @@ namespace tp {
 
 class World;
 
-enum class GoalKind { Idle, DismissMenu, Catch, Pour, Till, Stack, Area, Shop, Panel, Fetch, Gate, Offer };
+enum class GoalKind {
+  Idle,
+  DismissMenu,
+  Catch,
+  Pour,
+  Till,
+  Stack,
+  Area,
+  Shop,
+  Panel,
+  Fetch,
+  Gate,
+  Offer,
+  Board,
+  Dock,
+  Quest,
+  Pickup
+};
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
 const char* goalName(GoalKind k);

@@ -56,7 +56,7 @@ bool stillSteppingOff(float d) {
 
 Goal fetchGoal(const PlayerView& p, const Goal& current) {
   // a storage only hands out to a player walking in: step out of its zone, then back in
-  auto fetch = [&p](PlanTarget t, bool stepOff) {
+  auto fetch = [](PlanTarget t, bool stepOff) {
     if (stepOff) t.position += Vec3(kStepOffMetres, 0, 0);
     return Goal{.kind = GoalKind::Fetch, .target = t, .possible = true, .why = {}};
   };

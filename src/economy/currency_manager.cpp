@@ -134,27 +134,37 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
-  Vec3 end(0);
-  if (SceneObject* point = c->CollectPoint.get())
-    end = HudPoint(*point);
-  else if (Resource_Tab* tab = c->Tab())
-    end = tab->CollectPoint();
-
-  Collectible_UI* icon = SpawnUIItem(
-      object(), Currencies_UI, pos, end,
-      [Credited](ItemType t, int a) {
-        if (!Instance()) return;
-        Instance()->OnCollect(t, a);
-        if (Credited) Credited();
-      },
-      type, Amount);
-  if (icon) {
-    if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
-  } else {
+  Collectible_UI* icon = flyIcon(*c, type, pos, Amount, [Credited](ItemType t, int a) {
+    if (!Instance()) return;
+    Instance()->OnCollect(t, a);
+    if (Credited) Credited();
+  });
+  if (!icon) {
     OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
     if (Credited) Credited();
   }
   PickUpEvent.Add(Amount, Name);
+}
+
+void CurrencyManager::ShowCollected(ItemType type, const Vec3& pos, int Amount, std::string_view Name) {
+  Currency* c = find(type);
+  assert(c && "a currency that is not in the manager's Datas was used");
+  if (!c) return;
+  flyIcon(*c, type, pos, Amount, [](ItemType, int) {});
+  PickUpEvent.Add(Amount, Name);
+}
+
+Collectible_UI* CurrencyManager::flyIcon(Currency& c, ItemType type, const Vec3& pos, int Amount,
+                                         Collectible_UI::Callback land) {
+  Vec3 end(0);
+  if (SceneObject* point = c.CollectPoint.get())
+    end = HudPoint(*point);
+  else if (Resource_Tab* tab = c.Tab())
+    end = tab->CollectPoint();
+  Collectible_UI* icon = SpawnUIItem(object(), Currencies_UI, pos, end, std::move(land), type, Amount);
+  if (icon)
+    if (Image* img = icon->Icon.get()) ShowItemIcon(*img, type, ItemTypeData::For(ItemData));
+  return icon;
 }
 
 void CurrencyManager::OnCollect(ItemType type, int Amount) {
