@@ -30,7 +30,13 @@ struct AutoplayRun : bench::AutoplaySession {
 void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
   AutoplayRun& run = bench::sharedFixture<AutoplayRun>();
   if (!run.warm) {
-    run.countedAllocs = run.playCountingAllocations(kWarmFrames, kCountedFrames, kDt);
+    for (long i = 0; i < kWarmFrames; ++i) run.session->frame(kDt);
+    const uint64_t before = bench::allocationCount();
+    {
+      bench::AllocationTrace trace;
+      for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
+    }
+    run.countedAllocs = bench::allocationCount() - before;
     run.allocsPerFrame = static_cast<double>(run.countedAllocs) / kCountedFrames;
     std::fprintf(
         stderr,
@@ -40,6 +46,7 @@ void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
     run.warm = true;
   }
   uint64_t allocs = 0;
+  bench::AllocationTrace trace;
   for (auto _ : state) {
     const uint64_t before = bench::allocationCount();
     run.session->frame(kDt);

@@ -45,9 +45,10 @@
 
 namespace tp {
 
+class ItemTypeData;
+
 class Carrier;
 class Item;
-class ItemTypeData;
 
 class Customer_Special : public Customer {
  public:
