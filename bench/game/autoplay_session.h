@@ -14,6 +14,7 @@
 
 #include "app/app_session.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "support/alloc_counter.h"
 
 namespace tp::bench {
 
@@ -54,6 +55,14 @@ struct AutoplaySession {
       std::fprintf(stderr, "benchmark game: %s\n", error.c_str());
       std::abort();
     }
+  }
+  /// Plays `warm` frames of `dt` seconds, then `counted` more, and returns the heap allocations
+  /// made during the counted ones (the warm-up lets pools and lists grow to what play needs).
+  uint64_t playCountingAllocations(long warm, long counted, float dt) {
+    for (long i = 0; i < warm; ++i) session->frame(dt);
+    const uint64_t before = allocationCount();
+    for (long i = 0; i < counted; ++i) session->frame(dt);
+    return allocationCount() - before;
   }
   ~AutoplaySession() {
     session->quit();

@@ -89,10 +89,8 @@ struct RiverRun : bench::AutoplaySession {
 void BM_GreenRiverAutoplayFrame(benchmark::State& state) {
   RiverRun& run = bench::sharedFixture<RiverRun>();
   if (!run.warm) {
-    for (long i = 0; i < kWarmFrames; ++i) run.session->frame(kDt);
-    const uint64_t before = bench::allocationCount();
-    for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
-    run.allocsPerFrame = static_cast<double>(bench::allocationCount() - before) / kCountedFrames;
+    run.allocsPerFrame =
+        static_cast<double>(run.playCountingAllocations(kWarmFrames, kCountedFrames, kDt)) / kCountedFrames;
     run.warm = true;
   }
   if (run.session->world().sceneNumber() != kGreenRiver) {
