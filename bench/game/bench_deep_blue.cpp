@@ -41,7 +41,8 @@
 namespace tp {
 namespace {
 
-constexpr const char* kKinds[] = {"Tuna", "Pseudochromis", "Moorish", "Angler", "Discus", "LionFish", "TiggerFish", "Mandarin"};
+constexpr const char* kKinds[] = {"Tuna",   "Pseudochromis", "Moorish",    "Angler",
+                                  "Discus", "LionFish",      "TiggerFish", "Mandarin"};
 constexpr int kSeaFish = 300;
 constexpr int kBuyers = 40;
 constexpr int kRoomy = 100000;  // a storage capacity no afternoon fills
@@ -102,7 +103,8 @@ struct DeepBlue {
     int kept = 0;
     FishSpawner* deep = nullptr;
     for (FishSpawner* s : w->findComponents<FishSpawner>()) {
-      if (s->object().name() == "DeepWater") deep = s;
+      if (s->object().name() == "DeepWater")
+        deep = s;
       else if (s->object().parent() && s->object().parent()->name() == "SeaLife")
         for (const SpawnData& d : s->Datas) kept += d.CountAt(28);
     }
@@ -113,7 +115,8 @@ struct DeepBlue {
     }
     const int each = (kSeaFish - kept) / static_cast<int>(deep->Datas.size());
     for (size_t i = 0; i < deep->Datas.size(); ++i)
-      deep->Datas[i].PerLevelCount = {i + 1 == deep->Datas.size() ? kSeaFish - kept - each * static_cast<int>(i) : each};
+      deep->Datas[i].PerLevelCount = {
+          i + 1 == deep->Datas.size() ? kSeaFish - kept - each * static_cast<int>(i) : each};
     deep->checkLevel(28);
 
     // 40 buyers of the benchmark's own: 25 keep looking, 15 buy at the first tank and queue
