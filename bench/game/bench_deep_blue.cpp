@@ -75,6 +75,7 @@ struct DeepBlue {
   Pier* pier = nullptr;
   Ship* ship = nullptr;
   float angle = 0;
+  bool docked = false;
 
   DeepBlue() {
     Prefs::use(&prefs);
@@ -149,8 +150,12 @@ struct DeepBlue {
     for (Pier* p : w->findComponents<Pier>()) pier = p;
     ship = Ship::Instance();
     if (!pier || !ship) fail("no pier or ship");
-    pier->BoardOnShip();
-    ship->OnTouch(true);
+    // TP_BENCH_SHIP_DOCKED=1 leaves the player ashore and the ship at its berth (the ship's share)
+    docked = std::getenv("TP_BENCH_SHIP_DOCKED") != nullptr;
+    if (!docked) {
+      pier->BoardOnShip();
+      ship->OnTouch(true);
+    }
   }
 
   // A finger on the joystick: the ship chases a point going round a 14 m circle through the open
@@ -160,7 +165,7 @@ struct DeepBlue {
     const Vec3 mark(-3 + 14 * std::cos(angle), 0, 46 + 14 * std::sin(angle));
     Vec3 way = mark - ship->object().position();
     way.y = 0;
-    if (glm::dot(way, way) > 1e-4f) ship->Move(glm::normalize(way), 0.5f);
+    if (!docked && glm::dot(way, way) > 1e-4f) ship->Move(glm::normalize(way), 0.5f);
     w->frame(1.0f / 60);
   }
 
