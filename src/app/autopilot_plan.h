@@ -30,7 +30,9 @@ enum class GoalKind {
   Gate,
   Offer,
   Board,
-  Dock
+  Dock,
+  Quest,
+  Pickup
 };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
@@ -60,6 +62,23 @@ class AutopilotPlanner {
   static constexpr float kPourInside = 0.9f;
   /// Metres out of the zone a player who stands inside unpoured steps before walking in again.
   static constexpr float kPourStepOut = 2.6f;
+  /// Metres from the step-out point within which the player counts as there.
+  static constexpr float kPourStepOutArrive = 0.4f;
+
+  /// Where a pour aims. A tank pours only as the player walks into its zone, so one standing
+  /// inside that is not being poured into (it filled up, or a buyer took fish since) first steps
+  /// kPourStepOut out from the zone's middle, away from the tank, and then walks in again.
+  struct PourAim {
+    Vec3 position;  ///< the zone's middle, or the step-out point
+    float arrive;   ///< metres: the zone's own arrive radius, or kPourStepOutArrive
+    bool stepOut;   ///< aiming at the step-out point
+  };
+  /// `zone`: the aim of the pour goal (the zone's middle, arrive radius `zoneArrive`); `tank`: the
+  /// tank's position; `steppingOut`: the goal being followed is this zone's step-out. The step-out
+  /// ends wherever the player stops within its arrive radius, so it never holds a player who is
+  /// already there.
+  static PourAim pourAim(const Vec3& zone, float zoneArrive, const Vec3& tank, const Vec3& player,
+                         bool steppingOut);
 
   /// The goal for now given the one being followed (`current`).
   Goal plan(World& w, const PlayerView& p, const Goal& current);

@@ -41,6 +41,7 @@ struct SimSample {
   /// Fish waiting in each unlocked storage, by the storage's object name ("NetStorage"); in the
   /// report as "storages": {name: fish}, left out while no storage is open.
   std::vector<std::pair<std::string, int>> storages;
+  int collection = 0;  ///< legendary kinds collected so far (the global collection)
 };
 
 /// The adverts of the run (every run on the folder), from the advert manager's counts.
@@ -53,6 +54,16 @@ struct SimAdverts {
   int64_t cash = 0;           ///< cash gained through adverts (areas granted, the income boost)
   nlohmann::json toJson() const;
   static SimAdverts fromJson(const nlohmann::json& j);
+};
+
+/// Special customers and cash props over every run on the folder, from the game's own counts.
+struct SimSpecials {
+  int served = 0;      ///< special customers whose quest was fulfilled
+  int left = 0;        ///< special customers who left unpaid when their stay ran out
+  int briefcases = 0;  ///< briefcase rewards taken
+  int chests = 0;      ///< chest rewards taken
+  nlohmann::json toJson() const;
+  static SimSpecials fromJson(const nlohmann::json& j);
 };
 
 struct SimReport {
@@ -71,6 +82,7 @@ struct SimReport {
   SimPace pace;                   ///< the whole run's spending and purchase gaps
   std::vector<SimPace> worlds;    ///< the same per world, in the order they were first played
   SimAdverts adverts;
+  SimSpecials specials;
 
   bool has(const std::string& kind) const;
   nlohmann::json toJson() const;

@@ -76,18 +76,6 @@ class AquariumTest : public FishScene {
     return a;
   }
 
-  /// A carrier tagged "Carrier" with a body, a hold that makes the fish it hands out, and `load`.
-  TestCarrier* porter(const std::map<ItemType, int>& load, const Vec3& pos = Vec3(40, 0, 0)) {
-    TestCarrier* c = make<TestCarrier>("Porter", pos, [](TestCarrier& t) {
-      t.object().setTag("Carrier");
-      t.object().addComponent<BoxCollider>();
-      t.CurrentPack = t.object().addComponent<CarrierPack_Ship>();
-      t.InventoryCapacity = 100;
-    });
-    for (auto [type, n] : load) c->AddToInventory(type, n);
-    return c;
-  }
-
   /// The carrier's body entering the tank's collection zone.
   static void enter(Aquarium* a, Carrier* c) {
     a->CollectCol->OnEnter(*c->object().getComponent<BoxCollider>());
@@ -293,6 +281,32 @@ TEST_F(AquariumTest, AnEmptiedTankLeavesTheFilledListAndTheNextFishPouredPutsItB
   EXPECT_EQ(woken, 0) << "the fish is still flying";
   tw.step(60);
   EXPECT_EQ(woken, 1);
+}
+
+TEST_F(AquariumTest, ATankSwitchedOffAfterTheSceneChangeResetTakesOnlyItsNewFishOffTheTally) {
+  // Leaving a world: the scene-change broadcast resets the tally first, and the world's tanks are
+  // switched off afterwards, as its objects are torn down. The next world's tally must not start
+  // below zero (no buyer would come while it says no fish are free).
+  registry();
+  Aquarium* old = tank(ItemType::ClownFish, 10, 4);
+  Aquarium* kept = tank(ItemType::SeaHorse, 10, 3);
+  ASSERT_EQ(CustomerManager::FishCount, 7);
+  CustomerManager::ResetCounters();
+  old->object().setActive(false);
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  // a tank that gains fish after the reset counts those, and only those come off again
+  enter(kept, porter({{ItemType::SeaHorse, 2}}));
+  tw.step(60);
+  EXPECT_EQ(CustomerManager::FishCount, 2);
+  kept->GetFish();
+  kept->GetFish();
+  kept->GetFish();  // one from before the reset
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  kept->object().setActive(false);
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  // switched on again, its parked fish count once more
+  kept->object().setActive(true);
+  EXPECT_EQ(CustomerManager::FishCount, kept->FishCount());
 }
 
 // ---- saving ----
