@@ -1,5 +1,7 @@
 #include "fish/customer_stand_point.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "fish/aquarium.h"
@@ -33,8 +35,9 @@ StandPoint CustomerStandPoint::GetPoint() {
   fill();
   if (Points.empty()) return StandPoint(object().position(), object().forward(), Host.get());
   StandPoint p = Points.front();
-  Points.pop_front();
-  Points.push_back(p);
+  // the head goes to the back in place: popping and pushing would make the deque take a new block
+  // each time the rotation crosses one (an allocation in a steady frame)
+  std::rotate(Points.begin(), Points.begin() + 1, Points.end());
   return p;
 }
 

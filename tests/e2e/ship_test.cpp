@@ -73,4 +73,44 @@ TEST(Ship, TheAutopilotBoardsFillsTheBackpackAtSeaDocksAndPoursTheCatch) {
   fs::remove_all(data);
 }
 
+// Killed at sea (SIGKILL, no quit path) with fish in the backpack: the next start is ashore, with
+// the catch of the last save still carried, and the boarding that was counted stays counted.
+TEST(Ship, AKillAtSeaStartsAgainAshoreWithTheCatchKept) {
+  const fs::path data = fs::temp_directory_path() / ("tp_e2e_ship_kill_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string dir = " --data-dir " + data.string();
+  for (const char* set : {"Level_ int 4", "player_Level_ int 20", "Currency_Cash int 500"})
+    ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
+
+  // aboard from about 20 s, three fish in the backpack by the autosave at 40 s, killed at 42 s
+  const tp::test::RunResult killed = runShipGame(
+      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 2520 --assets " TP_ASSETS_DIR +
+      dir);
+  ASSERT_NE(killed.code, 0);
+  const size_t aboard = killed.out.rfind("catch");
+  ASSERT_NE(aboard, std::string::npos) << killed.out;
+  ASSERT_NE(killed.out.find("to board the ship"), std::string::npos) << killed.out;
+  ASSERT_EQ(killed.out.find("docking"), std::string::npos) << "still at sea when killed\n" << killed.out;
+
+  nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.is_object());
+  ASSERT_TRUE(store.contains("World_4Player_Storage_Tuna")) << store.dump(1);
+  const int carried = store["World_4Player_Storage_Tuna"]["value"].get<int>();
+  EXPECT_GT(carried, 0) << "the ship's catch is the backpack's, saved with it";
+  EXPECT_EQ(store["BoardCount"]["value"].get<int>(), 1);
+
+  // the next start: ashore (the pier ignores a player it never saw board), the load as saved
+  const tp::test::RunResult again = runShipGame(
+      "--headless --autoplay --progress --ads close --seed 5 --frames 240 --assets " TP_ASSETS_DIR + dir);
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(again.out.find("[error]"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("sail "), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("docking"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("(load " + std::to_string(carried) + "/"), std::string::npos) << again.out;
+  store = tp::test::savedStore(TP_BINARY, data);
+  EXPECT_EQ(store["World_4Player_Storage_Tuna"]["value"].get<int>(), carried);
+  EXPECT_EQ(store["BoardCount"]["value"].get<int>(), 1);
+  fs::remove_all(data);
+}
+
 }  // namespace

@@ -199,13 +199,14 @@ TEST_F(PathTest, PoorRoutesNeitherCrashNorProduceNaN) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    TestWorld local;
+    // each case in a scene of its own: everything under one root, gone before the next case
+    SceneObject* root = tw->createObject("Case");
     finished = 0;
     auto mk = [&](const Vec3& a, const Vec3& b) {
-      SceneObject* o = local->createObject("Line");
+      SceneObject* o = tw->createObject("Line", root);
       auto* p = o->addComponent<Path_Line>();
-      SceneObject* s = local->createObject("S", o);
-      SceneObject* e = local->createObject("E", o);
+      SceneObject* s = tw->createObject("S", o);
+      SceneObject* e = tw->createObject("E", o);
       s->setLocalPosition(a);
       e->setLocalPosition(b);
       p->LocalStart = s;
@@ -214,7 +215,7 @@ TEST_F(PathTest, PoorRoutesNeitherCrashNorProduceNaN) {
       return p;
     };
     PathManager* m = nullptr;
-    if (k.route != Route::NoRoute) m = local->createObject("Paths")->addComponent<PathManager>();
+    if (k.route != Route::NoRoute) m = tw->createObject("Paths", root)->addComponent<PathManager>();
     Path* doomed = nullptr;
     switch (k.route) {
       case Route::OnePath:
@@ -234,10 +235,10 @@ TEST_F(PathTest, PoorRoutesNeitherCrashNorProduceNaN) {
         break;
       case Route::CurveWithZeroSegment:
       case Route::CurveOnePoint: {
-        SceneObject* o = local->createObject("Curve");
+        SceneObject* o = tw->createObject("Curve", root);
         auto* c = o->addComponent<Path_QuadCurved>();
         auto pt = [&](const Vec3& at, float depth) {
-          SceneObject* q = local->createObject("P", o);
+          SceneObject* q = tw->createObject("P", o);
           q->setPosition(at);
           q->setLocalScale({1, 1, depth});
           return q;
@@ -255,23 +256,26 @@ TEST_F(PathTest, PoorRoutesNeitherCrashNorProduceNaN) {
         break;
       }
     }
-    SceneObject* boat = local->createObject("Boat");
+    SceneObject* boat = tw->createObject("Boat", root);
     auto* f = boat->addComponent<PathFollower>();
     f->MoveSpeed = 4;
     f->OnFinish.add(this, [this, f] {
       ++finished;
       f->ResetData();
     });
-    local.step();
+    tw.step();
     f->Move(true);
     for (int i = 0; i < 60; ++i) {
       if (i == 10 && doomed) doomed->object().destroy();
-      local.step(1, 0.05f);
+      tw.step(1, 0.05f);
       ASSERT_TRUE(finite(boat->position())) << "frame " << i;
       ASSERT_TRUE(finite(Vec3(boat->rotation().x, boat->rotation().y, boat->rotation().z))) << "frame " << i;
       ASSERT_TRUE(std::isfinite(f->TraveledDistance())) << "frame " << i;
     }
     EXPECT_EQ(finished, k.finishes);
+    f->OnFinish.removeAll(this);
+    root->destroy();
+    tw.step();
   }
 }
 
