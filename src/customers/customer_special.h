@@ -47,6 +47,7 @@ namespace tp {
 
 class Carrier;
 class Item;
+class ItemTypeData;
 
 class Customer_Special : public Customer {
  public:
