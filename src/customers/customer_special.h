@@ -45,6 +45,8 @@
 
 namespace tp {
 
+class ItemTypeData;
+
 class Carrier;
 class Item;
 class ItemTypeData;
