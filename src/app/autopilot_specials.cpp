@@ -1,6 +1,7 @@
 #include "app/autopilot_specials.h"
 
 #include <limits>
+#include <vector>
 
 #include "app/autopilot_offers.h"
 #include "core/player_link.h"
@@ -16,9 +17,19 @@
 
 namespace tp::autopilot_specials {
 
+namespace {
+// The world's waiting special customers, into a list kept between looks (the autopilot looks
+// every frame; a new list each time would allocate every frame).
+const std::vector<Customer_Special*>& specialsNow() {
+  static std::vector<Customer_Special*> specials;
+  World::current()->findComponents(specials);
+  return specials;
+}
+}  // namespace
+
 bool questGoal(const PlayerView& p, Goal& out) {
   if (!p.present || p.load <= 0) return false;
-  for (const Customer_Special* c : World::current()->findComponents<Customer_Special>()) {
+  for (const Customer_Special* c : specialsNow()) {
     if (!c->Waiting()) continue;
     int brings = 0;
     for (ItemType k : c->Order) brings += std::min(c->Wanted(k), PlayerLink::ItemCount(k));
@@ -38,7 +49,7 @@ bool questGoal(const PlayerView& p, Goal& out) {
 void preferWanted(int fishingLevel, std::vector<PlanTarget>& fish) {
   if (!FishSpawner::Spawners) return;
   const Customer_Special* waiting = nullptr;
-  for (const Customer_Special* c : World::current()->findComponents<Customer_Special>())
+  for (const Customer_Special* c : specialsNow())
     if (c->Waiting()) waiting = c;
   if (!waiting) return;
   auto lacks = [&](ItemType k) { return waiting->Wanted(k) > PlayerLink::ItemCount(k); };
@@ -71,10 +82,14 @@ bool pickupGoal(const PlayerView& p, Goal& out) {
       bestValue = value;
     }
   };
-  for (const ADMoney* m : World::current()->findComponents<ADMoney>())
+  static std::vector<ADMoney*> offers;  // kept between looks, as the specials above
+  static std::vector<ADArea*> zones;
+  World::current()->findComponents(offers);
+  for (const ADMoney* m : offers)
     if (m->Shown()) consider(*m->TargetObject.get(), m->Value());
   // The zone that cuts the special customer's countdown short: a quest (and its tips) sooner.
-  for (const ADArea* z : World::current()->findComponents<ADArea>())
+  World::current()->findComponents(zones);
+  for (const ADArea* z : zones)
     if (const Timer* t = z->timer.get(); t && t->Running() && z->Shown()) consider(z->object(), 0);
   if (!best) return false;
   out = {.kind = GoalKind::Pickup,

@@ -86,7 +86,13 @@ class LevelLoad : public Component {
   /// CurrentLevel <- the active scene's number; WorldKey <- "World_" + that number.
   static void UpdateWorldKey();
   /// A per-world key: WorldKey + suffix.
-  static std::string WorldKeyed(std::string_view suffix) { return WorldKey + std::string(suffix); }
+  static std::string WorldKeyed(std::string_view suffix) {
+    std::string key;  // one allocation: the world's savers build their keys every ten seconds
+    key.reserve(WorldKey.size() + suffix.size());
+    key += WorldKey;
+    key += suffix;
+    return key;
+  }
 
   /// The loading bar is full: in the loading scene, loads the saved world ("Level_", default 1) at
   /// the end of this frame, without a fade. Anywhere else it does nothing. A saved number that is

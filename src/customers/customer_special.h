@@ -49,6 +49,7 @@ class ItemTypeData;
 
 class Carrier;
 class Item;
+class ItemTypeData;
 
 class Customer_Special : public Customer {
  public:

@@ -47,7 +47,9 @@ ItemTypeData* Aquarium::table() const {
 }
 
 std::string Aquarium::SaveKey() const {
-  return LevelLoad::WorldKeyed("Aquarium_" + std::string(itemTypeName(FishType)));
+  std::string key = LevelLoad::WorldKeyed("Aquarium_");
+  key += itemTypeName(FishType);
+  return key;
 }
 
 void Aquarium::onStart() {

@@ -175,8 +175,13 @@ void PlayerController::IncreaseFishingLevel(int Level) {
 }
 
 void PlayerController::SaveData() {
-  const std::string prefix = SaveKey();
-  for (const auto& [type, count] : Items) Prefs::setInt(prefix + std::string(itemTypeName(type)), count);
+  std::string key = SaveKey();  // the prefix, then each kind's name in its place
+  const size_t prefix = key.size();
+  for (const auto& [type, count] : Items) {
+    key.resize(prefix);
+    key += itemTypeName(type);
+    Prefs::setInt(key, count);
+  }
 }
 
 // ---- modes ----
