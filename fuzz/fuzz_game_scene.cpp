@@ -12,12 +12,27 @@
 
 namespace tp::fuzz {
 
+namespace {
+std::unique_ptr<World>& gameWorldSlot() {
+  static std::unique_ptr<World> w;
+  return w;
+}
+}  // namespace
+
+void endGameSceneWorld() {
+  gameWorldSlot().reset();
+}
+
 void loadGameSceneBytes(const uint8_t* data, size_t size) {
-  static World& w = *[] {
+  static const bool registered = [] {
     spdlog::set_level(spdlog::level::off);
     registerAllTypes();
-    return new World(WorldConfig{.assetsDir = TP_FUZZ_GAME_ASSETS_DIR});  // lives for the process
+    return true;
   }();
+  (void)registered;
+  std::unique_ptr<World>& slot = gameWorldSlot();
+  if (!slot) slot = std::make_unique<World>(WorldConfig{.assetsDir = TP_FUZZ_GAME_ASSETS_DIR});
+  World& w = *slot;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto doc = Assets::parseJson(text, "fuzz.json", nullptr);
   if (!doc) return;

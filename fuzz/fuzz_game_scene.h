@@ -11,5 +11,7 @@ namespace tp::fuzz {
 /// Builds the bytes as a scene and as a template with the game's types, then discards what was
 /// built (no systems run here: loading is what is under test).
 void loadGameSceneBytes(const uint8_t* data, size_t size);
+/// Ends the World loadGameSceneBytes keeps between inputs (the next call makes a new one).
+void endGameSceneWorld();
 
 }  // namespace tp::fuzz

@@ -72,12 +72,20 @@ struct Everything : Component {
   }
 };
 
+std::unique_ptr<World>& worldSlot() {
+  static std::unique_ptr<World> w;
+  return w;
+}
+
 World& world() {
-  static std::unique_ptr<World> w = [] {
+  static const bool registered = [] {
     spdlog::set_level(spdlog::level::off);
     TypeRegistry::global().add<Everything>("Everything");
-    return std::make_unique<World>(WorldConfig{.assetsDir = TP_FUZZ_ASSETS_DIR});
+    return true;
   }();
+  (void)registered;
+  std::unique_ptr<World>& w = worldSlot();
+  if (!w) w = std::make_unique<World>(WorldConfig{.assetsDir = TP_FUZZ_ASSETS_DIR});
   return *w;
 }
 
@@ -87,6 +95,10 @@ std::optional<Json> parse(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+void endSceneWorld() {
+  worldSlot().reset();
+}
 
 void loadSceneBytes(const uint8_t* data, size_t size) {
   World& w = world();

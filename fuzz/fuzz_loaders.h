@@ -8,6 +8,9 @@ namespace tp::fuzz {
 
 /// Scene, template and data documents through the whole load path, from bytes.
 void loadSceneBytes(const uint8_t* data, size_t size);
+/// Ends the World loadSceneBytes keeps between inputs (the next call makes a new one): a target
+/// that also loads with another World ends this one first, as only one World may live at a time.
+void endSceneWorld();
 /// A scripted input file, from bytes, played into the pointer.
 void loadInputBytes(const uint8_t* data, size_t size);
 /// The saved value forms: the Base64 int array and the date-time text.

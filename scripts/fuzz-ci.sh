@@ -10,22 +10,32 @@
 # first one alone is a stalled host, reported as such).
 # The executions of every run are added to build/fuzz/totals/<target>, so a tree that is kept
 # (the long local runs of scripts/fuzz.sh) says how many inputs each target has met in all.
+# With TP_FUZZ_TREE=DIR it builds the targets in that tree instead, one already configured with
+# TIDEPOOL_FUZZ=ON: the asan preset's (clang, every library built with the sanitizers and the fuzz
+# coverage), which CI has just built for the tests, so only the five targets are left to link.
 # Usage: scripts/fuzz-ci.sh [seconds-per-target]   (default 40; CI runs it so)
 # Needs clang-14 and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-40}"
-build="${TP_FUZZ_BUILD:-build/fuzz}"
+build="${TP_FUZZ_TREE:-${TP_FUZZ_BUILD:-build/fuzz}}"
 targets=(scene input codecs remote_config notifications)
 
-# -O1 with line tables only: the tree builds in about 7 % less CPU time than at -O2 with full debug
-# info (1,061 s against 1,145 s), runs as many inputs a second, and findings still name the line
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
-  -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
+if [ -n "${TP_FUZZ_TREE:-}" ]; then
+  if ! grep -q '^TIDEPOOL_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "TP_FUZZ_TREE=$build is not a tree configured with TIDEPOOL_FUZZ=ON (cmake --preset asan makes one)" >&2
+    exit 2
+  fi
+else
+  # -O1 with line tables only: the tree builds in about 7 % less CPU time than at -O2 with full
+  # debug info (1,061 s against 1,145 s), runs as many inputs a second, and findings still name the line
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_PCH=OFF \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTIDEPOOL_TESTS=OFF -DTIDEPOOL_BENCH=OFF \
+    -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
+fi
 # only the fuzz targets and what they link
 cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 timeout_s=60  # per input: thousands of times what any input takes
