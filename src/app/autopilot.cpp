@@ -15,6 +15,7 @@ namespace tp {
 namespace {
 
 constexpr float kProgressMetres = 0.3f;  // nearer by this much per StuckAfter, or it steps aside
+constexpr int kMostSidesteps = 8;        // the longest step aside is this many SidestepFor
 constexpr float kLeaveFactor = 1.8f;     // standing ends only past this many arrive radii (hysteresis)
 constexpr double kTapHold = 0.05;        // seconds a tap stays down: at least one frame
 constexpr double kTapGap = 0.5;          // seconds between two taps on the start menu
@@ -58,6 +59,7 @@ void Autopilot::poll(double realtime, std::vector<PointerEvent>& out) {
       bestDistance_ = std::numeric_limits<float>::max();
       checkAt_ = now_ + settings_.StuckAfter;
       sidestepUntil_ = -1;
+      stalls_ = 0;
     }
     goal_ = std::move(next);
     nextPlan_ = now_ + settings_.ReplanEvery;
@@ -154,15 +156,20 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
   Vec3 dir = goal_.target.position - player_.position;
   dir.y = 0;
   // Walls and the quay stop a straight walk: when the distance stops shrinking, step aside for a
-  // moment, to the other side each time.
+  // moment, to the other side each time and a little longer each time in a row, so the steps
+  // reach further out on both sides until one gets round the end of a long wall.
   if (now_ >= checkAt_) {
     const bool stalled = fingerMoved_ && bestDistance_ - d < kProgressMetres;
     bestDistance_ = d;
     checkAt_ = now_ + settings_.StuckAfter;
     if (stalled) {
-      sidestepUntil_ = now_ + settings_.SidestepFor;
+      stalls_ = std::min(stalls_ + 1, kMostSidesteps);
+      const float aside = settings_.SidestepFor * static_cast<float>(stalls_);
+      sidestepUntil_ = now_ + aside;
       sidestepSign_ = -sidestepSign_;
-      checkAt_ += settings_.SidestepFor;
+      checkAt_ += aside;
+    } else {
+      stalls_ = 0;
     }
   }
   if (now_ < sidestepUntil_) dir = Vec3(-dir.z, 0, dir.x) * static_cast<float>(sidestepSign_);

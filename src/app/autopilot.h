@@ -26,7 +26,8 @@ struct AutopilotSettings {
   float ResumeAfter = 4;      ///< seconds without a person's touch before the autopilot plays again
   Vec2 PressAt{0.5f, 0.3f};   ///< where the finger goes down, fraction of the screen from bottom-left
   float StuckAfter = 1.5f;    ///< seconds walking without getting 0.3 m nearer before stepping aside
-  float SidestepFor = 1.0f;   ///< seconds of the step aside
+  float SidestepFor =
+      1.0f;  ///< seconds of the first step aside; each further one in a row is this much longer
 };
 
 class Autopilot : public InputSource {
@@ -79,6 +80,7 @@ class Autopilot : public InputSource {
   double checkAt_ = 0, sidestepUntil_ = -1;
   float bestDistance_ = 0;
   int sidestepSign_ = 1;
+  int stalls_ = 0;  // steps aside in a row without getting nearer
   long produced_ = 0;
 };
 

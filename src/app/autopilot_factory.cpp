@@ -19,7 +19,9 @@ void lyingFish(int fishingLevel, bool (*worth)(ItemType), std::vector<PlanTarget
       const Fish* fish = c ? c->getComponent<Fish>() : nullptr;
       if (!fish || !c->activeInHierarchy() || fish->IsHooked || fish->FishLevel > fishingLevel) continue;
       if (worth && !worth(fish->Type)) continue;
-      out.push_back({.object = Ref<SceneObject>(const_cast<SceneObject*>(c)), .position = c->position(), .arrive = 1.2f});
+      out.push_back({.object = Ref<SceneObject>(const_cast<SceneObject*>(c)),
+                     .position = c->position(),
+                     .arrive = 1.2f});
     }
   });
 }

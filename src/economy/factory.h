@@ -23,17 +23,17 @@ namespace tp {
 class Factory : public UpgradableBuilding {
  public:
   // ---- authored ----
-  Ref<ItemSpawner> Spawner;          ///< where the products go; required
-  std::vector<float> SpawnRates{5};  ///< seconds per item, per level (0-based); each > 0
-  std::vector<int> StorageMax{4};    ///< usable places of the spawner, per level
-  std::vector<int> ContainerMax;     ///< per level; not read
-  Ref<SceneObject> WarningIcon;      ///< shown while the factory waits for room; may be unset
-  Ref<ClipPlayer> Anim;              ///< the working animation (its speed stops and starts); may be unset
-  Ref<ClipPlayer> UnlockAnim;        ///< its default clip plays when bought; may be unset
-  Ref<ParticleSystem> UnlockPs;      ///< played when bought; may be unset
-  Ref<SceneObject> Pushobject;       ///< shown once bought; may be unset
+  Ref<ItemSpawner> Spawner;           ///< where the products go; required
+  std::vector<float> SpawnRates{5};   ///< seconds per item, per level (0-based); each > 0
+  std::vector<int> StorageMax{4};     ///< usable places of the spawner, per level
+  std::vector<int> ContainerMax;      ///< per level; not read
+  Ref<SceneObject> WarningIcon;       ///< shown while the factory waits for room; may be unset
+  Ref<ClipPlayer> Anim;               ///< the working animation (its speed stops and starts); may be unset
+  Ref<ClipPlayer> UnlockAnim;         ///< its default clip plays when bought; may be unset
+  Ref<ParticleSystem> UnlockPs;       ///< played when bought; may be unset
+  Ref<SceneObject> Pushobject;        ///< shown once bought; may be unset
   Ref<StartResource> StartResource_;  ///< the starting pile; may be unset
-  bool NeedsResource = false;        ///< not read
+  bool NeedsResource = false;         ///< not read
 
   static void describe(Schema<Factory>& s) {
     describeBuilding(s);

@@ -17,9 +17,9 @@ class Collider;
 class RoadBlock : public Component {
  public:
   // ---- authored ----
-  int MinLevel = 1;                  ///< fishing level that removes the barrier, >= 0
-  Ref<AnimationPlayer> LockNotif;    ///< the locked notice, shown while a carrier touches the block
-  Ref<WorldLabel> Lock_txt;          ///< shows MinLevel; may be unset
+  int MinLevel = 1;                ///< fishing level that removes the barrier, >= 0
+  Ref<AnimationPlayer> LockNotif;  ///< the locked notice, shown while a carrier touches the block
+  Ref<WorldLabel> Lock_txt;        ///< shows MinLevel; may be unset
 
   static void describe(Schema<RoadBlock>& s) {
     s.field("MinLevel", &RoadBlock::MinLevel)

@@ -34,12 +34,12 @@ class World;
 class Segment : public Component, public ISpendable {
  public:
   // ---- authored ----
-  HyperAudioEvent Open_sfx;                 ///< played by a fresh purchase; empty plays nothing
-  Ref<Segment> PreSegment;                  ///< the segment this one attaches to; required when an area unlocks it
-  std::vector<Ref<ParticleSystem>> ps;      ///< opening effects, played with their children
-  Ref<ClipPlayer> SegmentAnim;              ///< its default clip is the opening; also plays the two clips below
-  Ref<SceneObject> CloseBar;                ///< the barrier at this segment's open edge; may be unset
-  std::vector<Vec3> BreifCasePoints;        ///< briefcase spots this segment adds, metres, relative to it
+  HyperAudioEvent Open_sfx;  ///< played by a fresh purchase; empty plays nothing
+  Ref<Segment> PreSegment;   ///< the segment this one attaches to; required when an area unlocks it
+  std::vector<Ref<ParticleSystem>> ps;  ///< opening effects, played with their children
+  Ref<ClipPlayer> SegmentAnim;          ///< its default clip is the opening; also plays the two clips below
+  Ref<SceneObject> CloseBar;            ///< the barrier at this segment's open edge; may be unset
+  std::vector<Vec3> BreifCasePoints;    ///< briefcase spots this segment adds, metres, relative to it
   std::vector<Ref<ClipPlayer>> AdditionalAnim;  ///< decorations, revealed (and played) after the opening
 
   static constexpr std::string_view OpenMidClip = "Segment_OpenMid";

@@ -24,10 +24,10 @@ namespace tp {
 class ItemSpawner_grid : public ItemSpawner {
  public:
   // ---- authored ----
-  GridCells Cells;            ///< cells along x, layers along y, rows along z
-  Vec3 Size{1};               ///< metres: the size of one cell
-  Vec3 StartPoint{0};         ///< metres from the spawner: the grid's corner where growth starts
-  int DefaultMaxIndex = 1;    ///< usable cells at the first Initiate, >= 0
+  GridCells Cells;          ///< cells along x, layers along y, rows along z
+  Vec3 Size{1};             ///< metres: the size of one cell
+  Vec3 StartPoint{0};       ///< metres from the spawner: the grid's corner where growth starts
+  int DefaultMaxIndex = 1;  ///< usable cells at the first Initiate, >= 0
 
   static void describe(Schema<ItemSpawner_grid>& s) { describeGrid(s); }
   template <class T>

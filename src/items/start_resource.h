@@ -20,8 +20,8 @@ namespace tp {
 class StartResource : public ItemSpawner_grid, public ITutorialTarget {
  public:
   // ---- authored ----
-  int SpawnCount = 1;  ///< items laid out, >= 0 (at most the grid's cells)
-  bool Debug = false;  ///< lay out again at every start, whatever was saved
+  int SpawnCount = 1;                        ///< items laid out, >= 0 (at most the grid's cells)
+  bool Debug = false;                        ///< lay out again at every start, whatever was saved
   std::string EventName_ = "StartResource";  ///< the step's name in analytics
 
   static constexpr const char* KeySuffix = "_StartResource";
@@ -66,7 +66,7 @@ class StartResource : public ItemSpawner_grid, public ITutorialTarget {
  private:
   void saveSpawned();
   Vec3 Center{0};
-  bool spawned_ = false;  // laid out in this run, not yet saved
+  bool spawned_ = false;   // laid out in this run, not yet saved
   Subscription saveFlag_;  // LevelLoad::OnSaveData
   Event<> onTutorialStart_;
   Event<> onTutorialComplete_;

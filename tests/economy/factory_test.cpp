@@ -47,12 +47,12 @@ class FactoryTest : public EconomyTest {
     installPhysics(tw.world());
     LevelLoad::CurrentLevel = 2;
     LevelLoad::WorldKey = "World_2";
-    tw->assets().addTemplate(
-        "Shell", {{"name", "Shell"},
-                  {"components",
-                   {{{"type", "SphereCollider"}, {"radius", 0.2}, {"isTrigger", true}},
-                    {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                    {{"type", "Item"}, {"Type", "Crab"}, {"initialPoolSize", 4}}}}});
+    tw->assets().addTemplate("Shell",
+                             {{"name", "Shell"},
+                              {"components",
+                               {{{"type", "SphereCollider"}, {"radius", 0.2}, {"isTrigger", true}},
+                                {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                {{"type", "Item"}, {"Type", "Crab"}, {"initialPoolSize", 4}}}}});
   }
 
   /// A factory making "Shell" items every 5 s (level 0: 2 cells; level 1: every 2.5 s, 4 cells)
@@ -71,10 +71,12 @@ class FactoryTest : public EconomyTest {
                              pileSpec + R"( },
                         { "type": "ClipPlayer", "clips": ["PopIn"], "playOnStart": false } ],
         "children": [
-          { "id": "Grid", "guid": ")" + std::string(kGrid) + R"(",
+          { "id": "Grid", "guid": ")" +
+                             std::string(kGrid) + R"(",
             "components": [ { "type": "ItemSpawner_grid", "TargetItem": "template:Shell", "Cells": [2, 1, 2],
                               "DefaultMaxIndex": 0 } ] },
-          { "id": "Pile", "guid": ")" + std::string(kPile) + R"(", "position": [0, 0, -3],
+          { "id": "Pile", "guid": ")" +
+                             std::string(kPile) + R"(", "position": [0, 0, -3],
             "components": [ { "type": "StartResource", "TargetItem": "template:Shell", "Cells": [3, 1, 1],
                               "SpawnCount": 3 } ] },
           { "id": "Body", "components": [ { "type": "ClipPlayer", "clips": ["PopIn"], "defaultClip": "PopIn",
@@ -82,8 +84,9 @@ class FactoryTest : public EconomyTest {
           { "id": "Sparks", "components": [ { "type": "ParticleSystem", "PlayOnAwake": false } ] },
           { "id": "Warning", "active": false },
           { "id": "Sign", "active": false } ] } ] })";
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("tp_factory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("tp_factory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
     {
       std::ofstream out(file);
       out << spec;

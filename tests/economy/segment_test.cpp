@@ -118,7 +118,8 @@ TEST_F(SegmentTest, BuyingASegmentPlaysItsOpeningAndTheNextLoadFindsItOpen) {
   EXPECT_TRUE(decorShown(yard));
   EXPECT_FALSE(effectsPlaying(yard));
   EXPECT_NEAR(shore().CloseBar->localScale().y, 0.02f, 1e-3f) << "sunk into the ground";
-  EXPECT_TRUE(playing(yard, Segment::OpenMidClip)) << "the barrier's clip for the next one waited for the opening";
+  EXPECT_TRUE(playing(yard, Segment::OpenMidClip))
+      << "the barrier's clip for the next one waited for the opening";
 
   // The next load: simply there, the barrier behind it gone, no opening played again.
   reload();
@@ -201,9 +202,7 @@ TEST_F(SegmentTest, PricesComeFromTheTableByWorldAndPlaceAndSparePaidSegments) {
   };
   const Case cases[] = {
       {2, 3100, 2000},  // world 2 has one tuned segment; any further one costs 2000
-      {3, 3200, 3300},
-      {4, 3400, 3500},
-      {5, 2000, 2000},  // a world with no tuned segments
+      {3, 3200, 3300}, {4, 3400, 3500}, {5, 2000, 2000},  // a world with no tuned segments
       {1, 2000, 2000},
   };
   for (const Case& c : cases) {

@@ -186,8 +186,7 @@ TEST_F(ItemSpawnerTest, AThrowLeavesAlongTheForwardAxisTurnedAboutTheRightAxis) 
     Vec3 direction;
   };
   const float h = std::sqrt(0.5f);
-  const Case cases[] = {
-      {0, 0, {0, 0, 1}}, {0, -45, {0, h, h}}, {0, 90, {0, -1, 0}}, {90, -45, {h, h, 0}}};
+  const Case cases[] = {{0, 0, {0, 0, 1}}, {0, -45, {0, h, h}}, {0, 90, {0, -1, 0}}, {90, -45, {h, h, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("yaw " + std::to_string(c.yaw) + " angle " + std::to_string(c.angle));
     auto* s = spawner<ItemSpawner_Throw>(Vec3(1, 2, 3));
