@@ -51,7 +51,7 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
     if (affordableArea(cash)) return {};  // the door first: the plan's area goal pays it
   } else {
     const int here = w.sceneNumber();
-    if (!w.assets().sceneFile(here + 1) || hasOpenArea()) return {};
+    if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;

@@ -20,6 +20,8 @@
 #include "app/sim_pace.h"
 #include "app/sim_plot.h"
 #include "app/sim_report.h"
+#include "customers/customer_special.h"
+#include "economy/ad_money.h"
 #include "services/ad_manager.h"
 #include "services/file_analytics.h"
 #include "services/services.h"
@@ -307,6 +309,11 @@ int runSim(RunOptions run, const SimOptions& sim) {
   report.gap.clear();
   const double offset = report.elapsed;
   const SimAdverts advertsBefore = report.adverts;
+  const SimSpecials specialsBefore = report.specials;
+  const SimSpecials countsAtStart{.served = Customer_Special::ServedCount(),
+                                  .left = Customer_Special::LeftCount(),
+                                  .briefcases = ADMoney::Taken("Briefcase"),
+                                  .chests = ADMoney::Taken("Chest")};
   // This run's adverts on top of the earlier runs' on the folder.
   auto countAdverts = [&] {
     const AdCounts& c = AdManager::counts();
@@ -317,6 +324,11 @@ int runSim(RunOptions run, const SimOptions& sim) {
     a.rewarded = advertsBefore.rewarded + c.rewarded;
     a.interstitials = advertsBefore.interstitials + c.interstitialsShown;
     a.cash = advertsBefore.cash + c.cashGained;
+    SimSpecials& sp = report.specials;
+    sp.served = specialsBefore.served + Customer_Special::ServedCount() - countsAtStart.served;
+    sp.left = specialsBefore.left + Customer_Special::LeftCount() - countsAtStart.left;
+    sp.briefcases = specialsBefore.briefcases + ADMoney::Taken("Briefcase") - countsAtStart.briefcases;
+    sp.chests = specialsBefore.chests + ADMoney::Taken("Chest") - countsAtStart.chests;
   };
 
   int code = 0;
@@ -406,6 +418,9 @@ int runSim(RunOptions run, const SimOptions& sim) {
       "adverts (%s): %d rewarded asked, %d shown, %d rewarded, %d interstitials shown; %lld cash gained "
       "through them\n",
       ad.mode.c_str(), ad.asked, ad.shown, ad.rewarded, ad.interstitials, static_cast<long long>(ad.cash));
+  const SimSpecials& sp = report.specials;
+  std::printf("special customers: %d served, %d left unpaid; cash offers taken: %d briefcases, %d chests\n",
+              sp.served, sp.left, sp.briefcases, sp.chests);
   std::printf("%s after %.1f simulated minutes: level %d, %zu milestones\n", report.result.c_str(),
               report.elapsed / 60, report.series.back().level, report.milestones.size());
   if (temporary) {

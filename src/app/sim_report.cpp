@@ -60,6 +60,7 @@ nlohmann::json SimReport::toJson() const {
   for (const SimPace& p : worlds) w.push_back(p.toJson(p.time));
   doc["worlds"] = std::move(w);
   doc["adverts"] = adverts.toJson();
+  doc["specials"] = specials.toJson();
   return doc;
 }
 
@@ -70,6 +71,22 @@ nlohmann::json SimAdverts::toJson() const {
           {"rewarded", rewarded},
           {"interstitials_shown", interstitials},
           {"cash_gained", cash}};
+}
+
+nlohmann::json SimSpecials::toJson() const {
+  return {{"special_customers_served", served},
+          {"special_customers_left", left},
+          {"briefcases_taken", briefcases},
+          {"chests_taken", chests}};
+}
+
+SimSpecials SimSpecials::fromJson(const nlohmann::json& j) {
+  SimSpecials s;
+  s.served = j.value("special_customers_served", 0);
+  s.left = j.value("special_customers_left", 0);
+  s.briefcases = j.value("briefcases_taken", 0);
+  s.chests = j.value("chests_taken", 0);
+  return s;
 }
 
 SimAdverts SimAdverts::fromJson(const nlohmann::json& j) {
@@ -98,6 +115,7 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
     // reports of runs from before the pace was kept start it afresh
     if (doc.contains("pace")) r.pace = SimPace::fromJson(doc.at("pace"));
     if (doc.contains("adverts")) r.adverts = SimAdverts::fromJson(doc.at("adverts"));
+    if (doc.contains("specials")) r.specials = SimSpecials::fromJson(doc.at("specials"));
     for (const auto& j : doc.value("worlds", nlohmann::json::array()))
       r.worlds.push_back(SimPace::fromJson(j));
     for (const auto& j : doc.at("milestones")) {

@@ -55,6 +55,16 @@ struct SimAdverts {
   static SimAdverts fromJson(const nlohmann::json& j);
 };
 
+/// Special customers and cash props over every run on the folder, from the game's own counts.
+struct SimSpecials {
+  int served = 0;      ///< special customers whose quest was fulfilled
+  int left = 0;        ///< special customers who left unpaid when their stay ran out
+  int briefcases = 0;  ///< briefcase rewards taken
+  int chests = 0;      ///< chest rewards taken
+  nlohmann::json toJson() const;
+  static SimSpecials fromJson(const nlohmann::json& j);
+};
+
 struct SimReport {
   uint64_t seed = 1;
   float dt = 1.0f / 60;  ///< seconds per frame
@@ -71,6 +81,7 @@ struct SimReport {
   SimPace pace;                   ///< the whole run's spending and purchase gaps
   std::vector<SimPace> worlds;    ///< the same per world, in the order they were first played
   SimAdverts adverts;
+  SimSpecials specials;
 
   bool has(const std::string& kind) const;
   nlohmann::json toJson() const;

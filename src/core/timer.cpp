@@ -35,6 +35,13 @@ void Timer::StartTimer(int Hour, int Minute, int Second, std::string timerKey,
           "afresh now",
           key, Prefs::getString(key));
   }
+  if (started && started->toSeconds() > now.toSeconds()) {
+    spdlog::info(
+        "prefs: \"{}\" started at {}, later than now ({}): the clock was set back; the countdown "
+        "starts again from now",
+        key, started->toText(), now.toText());
+    started.reset();
+  }
   if (started)
     Remaining.CatchUp(now.toSeconds() - started->toSeconds());
   else
@@ -66,6 +73,12 @@ void Timer::Finish() {
   auto done = OnFinish;
   object().setActive(false);
   done();
+}
+
+void Timer::Stop() {
+  cancelInvoke(&Timer::Tick);
+  running_ = false;
+  object().setActive(false);
 }
 
 void Timer::show() {

@@ -37,7 +37,9 @@ class Timer : public Component {
 
   /// Switches the timer's object on and runs a countdown of the given length. When the save key
   /// already holds a start moment the time since then is taken off first (0:00:00 when it covers
-  /// the whole length); otherwise now is saved as the start. The first tick comes TimerSpeed
+  /// the whole length); otherwise now is saved as the start. A saved start later than now (the
+  /// clock was set back) takes nothing off and is saved again as now, so the countdown runs its
+  /// length from here instead of waiting for the clock to catch up. The first tick comes TimerSpeed
   /// seconds from now. Starting again while running restarts the ticking, never doubles it.
   void StartTimer(int Hour, int Minute, int Second, std::string timerKey,
                   std::function<void()> FinishCallBack);
@@ -46,6 +48,9 @@ class Timer : public Component {
   /// Stops ticking, calls OnFinish and switches the timer's object off. Only a running countdown
   /// finishes, so OnFinish never runs twice for one countdown.
   void Finish();
+  /// Stops a running countdown without finishing it (its owner no longer waits for it) and switches
+  /// the object off; OnFinish is not called. The save key stays until ClearData.
+  void Stop();
   /// Deletes the save key.
   void ClearData();
   /// The player watched an advert to skip the wait: saves the earliest date-time as the start (a

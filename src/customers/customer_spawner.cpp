@@ -251,10 +251,12 @@ void CustomerSpawner::startCountdown() {
   auto finished = [self] {
     if (CustomerSpawner* s = self.get()) s->invoke(&CustomerSpawner::TimerFinished, kSpecialFinishDelay);
   };
-  if (IsFirstSpecial)
+  if (IsFirstSpecial) {
     t->StartTimer(0, 0, 7, kSpecialTimerKey, finished);
-  else
-    t->StartTimer(4, 0, 0, kSpecialTimerKey, finished);
+  } else {
+    const int w = std::max(1, SpecialWait);
+    t->StartTimer(w / 3600, w / 60 % 60, w % 60, kSpecialTimerKey, finished);
+  }
 }
 
 void CustomerSpawner::TimerFinished() {

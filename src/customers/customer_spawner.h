@@ -9,7 +9,7 @@
 // and schedule it again when they end; TutorialPrepare cancels it until the tutorial step arrives.
 //
 // Saved: "SpecialCustomer_Timer" (global bool as int 1/0, default 1): the first special customer
-// has not finished yet, so the next countdown is the short first one (7 s) instead of 4 h. The
+// has not finished yet, so the next countdown is the short first one (7 s) instead of SpecialWait. The
 // countdown itself is SpecialTimer's, under the timer key "SpecialC".
 
 #include <string>
@@ -49,6 +49,9 @@ class CustomerSpawner : public Component, public ITutorialTarget {
   float TimePerStand = 0.5f;          ///< seconds taken off the interval per available fish, >= 0
   Ref<SceneObject> SpawnPoint_;       ///< where customers appear; none: the spawner's own object
   Ref<tp::Timer> SpecialTimer;        ///< the special customer's countdown; none: no special customers
+  /// Seconds between a special customer leaving and the next one (every one after the first, which
+  /// comes after 7 s), >= 1. Default 4 h; a world may ask for its quests more often.
+  int SpecialWait = 4 * 3600;
 
   // ---- run-time ----
   int BuyerSpawnCount = 0;         ///< ordinary buyers spawned since the last VIP
@@ -122,6 +125,7 @@ class CustomerSpawner : public Component, public ITutorialTarget {
     s.field("TimePerStand", &CustomerSpawner::TimePerStand).min(0);
     s.field("_SpawnPoint", &CustomerSpawner::SpawnPoint_);
     s.field("SpecialTimer", &CustomerSpawner::SpecialTimer);
+    s.field("SpecialWait", &CustomerSpawner::SpecialWait).min(1);
     s.method("CustomerRush", &CustomerSpawner::CustomerRush);
     s.method("VIPtutorial", &CustomerSpawner::VIPtutorial);
     s.method("SpecialFinished", &CustomerSpawner::SpecialFinished);

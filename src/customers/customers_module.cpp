@@ -6,6 +6,7 @@
 #include "customers/customer_look.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_spawner.h"
+#include "customers/customer_special.h"
 #include "customers/customer_stand_point_watch.h"
 #include "customers/entrance_event.h"
 #include "customers/entrance_zone.h"
@@ -30,6 +31,7 @@ void registerCustomersTypes(TypeRegistry& r) {
   r.add<CustomerStandPoint_Watch>("CustomerStandPoint_Watch");
   r.add<CustomerManager>("CustomerManager");
   r.add<CustomerSpawner>("CustomerSpawner");
+  r.add<Customer_Special>("Customer_Special");
   r.add<Tip>("Tip");
   r.add<EntranceZone>("EntranceZone");
   r.add<EntranceEvent>("EntranceEvent");

@@ -72,6 +72,10 @@ class CurrencyManager : public Component {
   /// its scene).
   void CollectCurrency(ItemType type, const Vec3& pos, int Amount, std::string_view Name,
                        std::function<void()> Credited);
+  /// Money already credited (with Add) shown arriving: an icon flies from world point `pos` to the
+  /// currency's tab and credits nothing on landing; the pick-up is reported (batched) under `Name`.
+  /// For rewards that must be whole in the wallet in the frame they are granted.
+  void ShowCollected(ItemType type, const Vec3& pos, int Amount, std::string_view Name);
   /// Arrival of a collected icon: a short vibration, then the credit.
   void OnCollect(ItemType type, int Amount);
   /// The no-argument change callback of a currency. A subscriber removes itself before it goes.
@@ -104,6 +108,8 @@ class CurrencyManager : public Component {
 
  private:
   Currency& currency(ItemType type) const;
+  Collectible_UI* flyIcon(Currency& c, ItemType type, const Vec3& pos, int Amount,
+                          Collectible_UI::Callback land);
   void spendRelease(int amount, const std::string& name);
   void pickUpRelease(int amount, const std::string& name);
   void onSceneChange();

@@ -47,8 +47,9 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"SWimTime_Min", "int"},
       {"ShownInter", "int"},  // the interstitial schedule's first occasion
       {"SeenMermaid", "int"},
-      {"ShowCaseAD",
-       "int"},  // the showcase's free bonus, taken once the tutorial allows adverts (after the first pour)
+      {"ShowCaseAD", "int"},  // the showcase's free bonus, taken once the tutorial allows adverts
+      {"SpecialCustomer", "int"},        // the first quest has been fulfilled
+      {"SpecialCustomer_Timer", "int"},  // so the next special customer comes after the long countdown
       {"SwimTime_Sec", "float"},
       {"TotalShopOpenNum", "int"},
       {"WorkerCapcity_", "int"},  // the fishers' panel
@@ -68,7 +69,8 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},
       {"World_1SavedCash", "int"},
-      {"World_1StepKey", "int"},  // the tutorial's finished steps
+      {"World_1StepKey", "int"},            // the tutorial's finished steps
+      {"World_1Timer_SpecialC", "string"},  // the special customer's countdown
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
       {"World_1c4a1e9d2-7b3f-4e58-a6d0-91f2b8c7e3a4", "string"},  // the fisher's storage
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},

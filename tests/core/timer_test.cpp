@@ -158,6 +158,32 @@ TEST_F(TimerTest, UnreadableStartMomentStartsAfresh) {
   EXPECT_EQ(tw.prefs().getString("World_1Timer_SpecialC"), "2026-01-01 10:00:00");
 }
 
+// A start moment in the future means the clock was set back: the countdown runs its length from
+// now, and once the clock is put right again it is not cut short by the hour it was wrong.
+TEST_F(TimerTest, AClockSetBackRunsTheCountdownFromNow) {
+  start(4, 0, 0);
+  restartAt("2026-01-01 08:00:00");  // two hours earlier than the saved start
+  start(4, 0, 0);
+  EXPECT_EQ(timer->TimeText, "4:00:00");
+  EXPECT_EQ(tw.prefs().getString("World_1Timer_SpecialC"), "2026-01-01 08:00:00");
+  restartAt("2026-01-01 09:00:00");
+  start(4, 0, 0);
+  EXPECT_EQ(timer->TimeText, "3:00:00") << "counted from the moment the clock was found set back";
+}
+
+TEST_F(TimerTest, StopEndsTheCountdownWithoutItsFinishAndKeepsTheKey) {
+  start(0, 0, 3);
+  tw.step(61);
+  timer->Stop();
+  EXPECT_FALSE(timer->Running());
+  EXPECT_FALSE(obj->activeSelf());
+  tw.step(5 * 60);
+  EXPECT_EQ(finished, 0);
+  timer->Finish();  // a stopped countdown has nothing left to finish
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(tw.prefs().hasKey("World_1Timer_SpecialC"));
+}
+
 class PlayTimeTest : public test::CoreTest {
  protected:
   TimerEvent* make() {

@@ -405,6 +405,16 @@ TEST_F(SpecialCountdownTest, FirstSpecialCustomerAfterSevenSecondsThenEveryFourH
   EXPECT_TRUE(sentLog.empty());
 }
 
+TEST_F(SpecialCountdownTest, AWorldMayAskForItsLaterSpecialCustomersSooner) {
+  CustomerSpawner& s = open(0, 0);
+  s.SpecialWait = 15 * 60 + 30;
+  unlockThreeTanks();
+  stepSeconds(7.6f);
+  ASSERT_EQ(count("special"), 1);
+  s.SpecialFinished();
+  EXPECT_EQ(s.SpecialTimer->Remaining.Text(), Countdown({0, 15, 30}).Text());
+}
+
 TEST_F(SpecialCountdownTest, WithTwoTanksOrFewerTheCountdownWaitsForALevelUpWithAThirdTank) {
   CustomerSpawner& s = open(0, 0);
   PlayerController* player = tw->createObject("Player")->addComponent<PlayerController>();

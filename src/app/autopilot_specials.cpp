@@ -1,0 +1,90 @@
+#include "app/autopilot_specials.h"
+
+#include <limits>
+
+#include "app/autopilot_offers.h"
+#include "core/player_link.h"
+#include "core/timer.h"
+#include "customers/customer_special.h"
+#include "economy/ad_area.h"
+#include "economy/ad_money.h"
+#include "fish/fish.h"
+#include "fish/fish_spawner.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "services/ad_manager.h"
+
+namespace tp::autopilot_specials {
+
+bool questGoal(const PlayerView& p, Goal& out) {
+  if (!p.present || p.load <= 0) return false;
+  for (const Customer_Special* c : World::current()->findComponents<Customer_Special>()) {
+    if (!c->Waiting()) continue;
+    int brings = 0;
+    for (ItemType k : c->Order) brings += std::min(c->Wanted(k), PlayerLink::ItemCount(k));
+    if (brings <= 0) continue;
+    out = {.kind = GoalKind::Quest,
+           .target = {.object = Ref<SceneObject>(&const_cast<Customer_Special*>(c)->object()),
+                      .position = c->object().position(),
+                      .arrive = 0.6f,
+                      .amount = brings},
+           .possible = true,
+           .why = {}};
+    return true;
+  }
+  return false;
+}
+
+void preferWanted(int fishingLevel, std::vector<PlanTarget>& fish) {
+  if (!FishSpawner::Spawners) return;
+  const Customer_Special* waiting = nullptr;
+  for (const Customer_Special* c : World::current()->findComponents<Customer_Special>())
+    if (c->Waiting()) waiting = c;
+  if (!waiting) return;
+  auto lacks = [&](ItemType k) { return waiting->Wanted(k) > PlayerLink::ItemCount(k); };
+  bool any = false;
+  for (FishSpawner* s : *FishSpawner::Spawners)
+    for (const auto& [type, list] : s->AvailableFish) {
+      if (!lacks(type)) continue;
+      for (const Ref<Fish>& ref : list) {
+        const Fish* f = ref.get();
+        if (!f || !f->object().activeInHierarchy() || f->FishLevel > fishingLevel || f->IsHooked) continue;
+        if (!any) fish.clear();
+        any = true;
+        fish.push_back({.object = Ref<SceneObject>(&const_cast<Fish*>(f)->object()),
+                        .position = f->object().position(),
+                        .arrive = 1.2f});
+      }
+    }
+}
+
+bool pickupGoal(const PlayerView& p, Goal& out) {
+  if (!p.present || !autopilot_offers::advertsPay() || !AdManager::IsRewardedVideoAdAvailable()) return false;
+  const SceneObject* best = nullptr;
+  int bestValue = 0;
+  float bestD = std::numeric_limits<float>::max();
+  auto consider = [&](const SceneObject& at, int value) {
+    const float d = groundDistance(at.position(), p.position);
+    if (d < bestD) {
+      bestD = d;
+      best = &at;
+      bestValue = value;
+    }
+  };
+  for (const ADMoney* m : World::current()->findComponents<ADMoney>())
+    if (m->Shown()) consider(*m->TargetObject.get(), m->Value());
+  // The zone that cuts the special customer's countdown short: a quest (and its tips) sooner.
+  for (const ADArea* z : World::current()->findComponents<ADArea>())
+    if (const Timer* t = z->timer.get(); t && t->Running() && z->Shown()) consider(z->object(), 0);
+  if (!best) return false;
+  out = {.kind = GoalKind::Pickup,
+         .target = {.object = Ref<SceneObject>(const_cast<SceneObject*>(best)),
+                    .position = best->position(),
+                    .arrive = 0.5f,
+                    .amount = bestValue},
+         .possible = true,
+         .why = {}};
+  return true;
+}
+
+}  // namespace tp::autopilot_specials
