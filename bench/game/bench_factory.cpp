@@ -67,7 +67,8 @@ struct Hatchery {
     lying.clear();
     const SceneObject& holder = factory->Spawner->object();
     for (size_t i = 0; i < holder.childCount(); ++i)
-      if (Item* it = holder.child(i)->getComponent<Item>(); it && it->object().activeSelf()) lying.push_back(it);
+      if (Item* it = holder.child(i)->getComponent<Item>(); it && it->object().activeSelf())
+        lying.push_back(it);
     for (Item* it : lying) {
       it->Picked();
       it->Deactive();

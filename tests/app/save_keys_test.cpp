@@ -47,7 +47,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"SWimTime_Min", "int"},
       {"ShownInter", "int"},  // the interstitial schedule's first occasion
       {"SeenMermaid", "int"},
-      {"ShowCaseAD", "int"},  // the showcase's free bonus, taken once the tutorial allows adverts
+      {"ShowCaseAD", "int"},             // the showcase's free bonus, taken once the tutorial allows adverts
       {"SpecialCustomer", "int"},        // the first quest has been fulfilled
       {"SpecialCustomer_Timer", "int"},  // so the next special customer comes after the long countdown
       {"SwimTime_Sec", "float"},

@@ -42,7 +42,10 @@ std::vector<std::string> steps(const fs::path& data) {
 }
 
 void set(const fs::path& data, const std::string& key, const std::string& value) {
-  ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set " + key + " int " + value + " --data-dir " + data.string()).code, 0);
+  ASSERT_EQ(
+      tp::test::runBinary(TP_BINARY, "prefs set " + key + " int " + value + " --data-dir " + data.string())
+          .code,
+      0);
 }
 
 struct Cleanup {
@@ -53,7 +56,8 @@ TEST(TutorialSteps, ANewcomerIsLedFromTheFirstTankToTheSecondInOrder) {
   Cleanup cleanup;
   const fs::path data = folder("fresh");
   const tp::test::RunResult r = tp::test::runBinary(
-      TP_BINARY, "--headless --autoplay --seed 1 --frames 12000 --assets " TP_ASSETS_DIR " --data-dir " + data.string());
+      TP_BINARY,
+      "--headless --autoplay --seed 1 --frames 12000 --assets " TP_ASSETS_DIR " --data-dir " + data.string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(steps(data), (std::vector<std::string>{"TutorialStep:1_BuyFirstTank", "TutorialStep:2_Catch1",
                                                    "TutorialStep:3_PourFish1", "TutorialStep:4_Cashier1",
@@ -81,13 +85,16 @@ TEST(TutorialSteps, AnEarlierSaveCarriesOnWhereItStood) {
     set(data, "World_1CashCheck", "0");
     set(data, "World_1StepKey", std::to_string(c.stepsDone));
     const tp::test::RunResult r = tp::test::runBinary(
-        TP_BINARY, "--headless --autoplay --seed 1 --frames 9000 --assets " TP_ASSETS_DIR " --data-dir " + data.string());
+        TP_BINARY, "--headless --autoplay --seed 1 --frames 9000 --assets " TP_ASSETS_DIR " --data-dir " +
+                       data.string());
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<std::string> got = steps(data);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front(), c.first);
-    for (const std::string& s : got) EXPECT_EQ(std::count(got.begin(), got.end(), s), 1) << s << " reported twice";
-    EXPECT_NE(std::find(got.begin(), got.end(), "TutorialStep:4_Cashier1"), got.end()) << "the tutorial goes on";
+    for (const std::string& s : got)
+      EXPECT_EQ(std::count(got.begin(), got.end(), s), 1) << s << " reported twice";
+    EXPECT_NE(std::find(got.begin(), got.end(), "TutorialStep:4_Cashier1"), got.end())
+        << "the tutorial goes on";
   }
 }
 
