@@ -1,4 +1,4 @@
-// The saved game's key set: twenty-two minutes of a fixed-seed balance run (long enough to buy all four
+// The saved game's key set: twenty-five minutes of a fixed-seed balance run (long enough to buy all four
 // tanks, upgrades on both tabs of the player's upgrade panel, the golden net with its upgrades and
 // the hired fisher with its upgrades, and short of the road to the overworld) on a fresh data folder save
 // exactly these keys with these types. A renamed member, folder or component must not rename a key;
@@ -21,7 +21,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   const fs::path data = fs::temp_directory_path() / ("tp_save_keys_" + std::to_string(::getpid()));
   fs::remove_all(data);
   const tp::test::RunResult r = tp::test::runBinary(TP_BINARY,
-                                                    "sim --minutes 22 --seed 1 --data-dir " + data.string() +
+                                                    "sim --minutes 25 --seed 1 --data-dir " + data.string() +
                                                         " --assets " TP_ASSETS_DIR " --log-level warn",
                                                     true);
   ASSERT_EQ(r.code, 0) << r.out;
