@@ -1,9 +1,9 @@
 // One frame of Coral Reef with its hatchery producing: the new ground to the east and the hatchery
-// bought, the chain of tanks up to the jellyfish open, and the hatchery making a fish every frame
-// (its rate raised from one every 6 s) onto its tray. After every frame the fish are taken off the
-// tray, outside the timing, as the player's net would, so the grid never fills and every frame
-// spawns: the worst case of a factory's frame. The counters say how many fish it made per frame
-// and what the frame allocated.
+// bought, the chain of tanks up to the jellyfish open. With argument 1 the hatchery makes a fish
+// every frame (its rate raised from one every 6 s), the worst case of a factory's frame; with 0 it
+// works at its authored rate. After every frame the fish are taken off the tray, outside the
+// timing, as the player's net would, so the grid never fills. The counters say how many fish it
+// made per frame and what the frame allocated.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,7 +60,6 @@ struct Hatchery {
     for (int i = 0; i < 5; ++i) w->frame(1.0f / 60);
     w->forEachComponent<Factory>([this](Factory& f) { factory = &f; });
     if (!factory || !factory->IsWorking()) std::abort();
-    factory->SpawnRates = {1.0f / 120};  // a fish every frame
   }
   /// Takes every fish off the tray, as the player's net would.
   void clearTray() {
@@ -86,6 +85,7 @@ void BM_FactoryFrame(benchmark::State& state) {
     }
     h.warm = true;
   }
+  h.factory->SpawnRates = {state.range(0) == 1 ? 1.0f / 120 : 6.0f};  // every frame, or as authored
   auto* grid = dynamic_cast<ItemSpawner_grid*>(h.factory->Spawner.get());
   uint64_t allocs = 0, frames = 0, made = 0;
   for (auto _ : state) {
@@ -102,7 +102,7 @@ void BM_FactoryFrame(benchmark::State& state) {
   state.counters["made/frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
   state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
-BENCHMARK(BM_FactoryFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_FactoryFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 }  // namespace tp
