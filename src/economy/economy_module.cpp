@@ -33,6 +33,7 @@
 #include "economy/show_case_panel.h"
 #include "economy/storage.h"
 #include "economy/tong_rv.h"
+#include "economy/unlock_group.h"
 #include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
@@ -51,6 +52,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ResourcePanel>("ResourcePanel");
   r.add<PaceLabel>("PaceLabel");
   r.add<LevelProgress>("LevelProgress");
+  r.add<UnlockGroup>("UnlockGroup");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
