@@ -95,6 +95,7 @@ void Customer_Special::ObjectInitiated() {
     if (!CollectCol) CollectCol = z->object().getComponent<Collider>();
     enter_ = z->OnEnter.subscribe(this, &Customer_Special::OnEnter);
     exit_ = z->OnExit.subscribe(this, &Customer_Special::OnExit);
+    stay_ = z->OnStay.subscribe(this, &Customer_Special::OnStay);
   } else {
     spdlog::warn(
         "Customer_Special \"{}\": no collection zone; the player cannot bring it fish (add a child with a "
@@ -249,6 +250,20 @@ void Customer_Special::OnEnter(Collider& other) {
   if (!carrier || !carrier->IsPlayer()) return;
   if (ParticleSystem* ps = ColEnterPS.get()) ps->play();
   if (CurrentDepletion.valid() && routineRunning(CurrentDepletion)) return;
+  CurrentContainer = carrier;
+  CurrentDepletion = startRoutine(take());
+}
+
+void Customer_Special::OnStay(Collider& other) {
+  // A player who stays in the zone after handing over what it had, and gets more of the wanted
+  // fish there, hands those over too without having to walk out and back in.
+  if (!waiting_ || (CurrentDepletion.valid() && routineRunning(CurrentDepletion))) return;
+  if (!other.object().compareTag("Carrier")) return;
+  Carrier* carrier = other.object().getComponentInParent<Carrier>();
+  if (!carrier || !carrier->IsPlayer()) return;
+  bool brings = false;
+  for (ItemType k : Order) brings = brings || (Wanted(k) > 0 && carrier->ItemCount(k) > 0);
+  if (!brings) return;
   CurrentContainer = carrier;
   CurrentDepletion = startRoutine(take());
 }

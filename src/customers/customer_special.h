@@ -156,6 +156,8 @@ class Customer_Special : public Customer {
   void stayOver();
   void OnEnter(Collider& other);
   void OnExit(Collider& other);
+  /// Still inside with wanted fish and nothing being taken: the taking starts again.
+  void OnStay(Collider& other);
   TimedRoutine take();
   void OnReach(Item& item);
   void arrived(ItemType kind);
@@ -166,7 +168,7 @@ class Customer_Special : public Customer {
   void playEffect();
   void glow(bool on);
 
-  Subscription enter_, exit_, save_;
+  Subscription enter_, exit_, stay_, save_;
   RoutineHandle reward_;
   bool waiting_ = false;
   static inline int served_ = 0, left_ = 0;

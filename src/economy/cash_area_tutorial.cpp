@@ -19,14 +19,20 @@ Vec3 CashArea_Tutorial::BasePoint() const {
 }
 
 void CashArea_Tutorial::TutorialPrepare() {
+  // A paid area stays as it is: its own start hides it and restores what it unlocked.
+  if (paidBefore()) return;
   object().setActive(false);
+}
+
+bool CashArea_Tutorial::paidBefore() const {
+  return IsClosed() || (IsTouched() && RemainingPrice() <= 0);
 }
 
 void CashArea_Tutorial::OnTutorialTargeted() {
   // An area paid before the tutorial reached it (a save made before this step was in the list) is
   // a step already done: it starts and completes at once, so the tutorial never waits for a
   // purchase that has happened.
-  if (IsClosed() || (IsTouched() && RemainingPrice() <= 0)) {
+  if (paidBefore()) {
     hasStarted_ = true;
     onTutorialStart_();
     onTutorialComplete_();

@@ -73,6 +73,8 @@ class CashArea_Tutorial : public CashArea, public ITutorialTarget {
 
  private:
   void stopWatching();
+  /// Paid in full already, by the save or in this run.
+  bool paidBefore() const;
 
   int neededCash_ = 0;
   bool hasStarted_ = false;

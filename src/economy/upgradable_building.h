@@ -9,13 +9,12 @@
 
 #include "core/i_spendable.h"
 #include "core/trigger_event.h"
+#include "economy/cash_area.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 
 namespace tp {
-
-class CashArea;
 
 class UpgradableBuilding : public Component, public ISpendable {
  public:

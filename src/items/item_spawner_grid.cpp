@@ -60,8 +60,11 @@ Item* ItemSpawner_grid::Spawn(bool /*Saved*/) {
   FreeSpaces->erase(lowest);
   item->object().setPosition(object().position() + GridSystem->GetPos(cell));
   item->OrderIndex = cell;
-  item->OnPick = [self = Ref<ItemSpawner_grid>(this)](Item& picked) {
-    if (ItemSpawner_grid* g = self.get()) g->ItemPicked(picked);
+  // The item lies under its grid until it is picked, so the pick finds the grid through its
+  // parent: a callback with nothing captured, which costs no allocation per spawn.
+  item->OnPick = [](Item& picked) {
+    SceneObject* holder = picked.object().parent();
+    if (auto* g = holder ? holder->getComponent<ItemSpawner_grid>() : nullptr) g->ItemPicked(picked);
   };
   if (Rigidbody* rb = item->rb.get()) rb->setKinematic(true);
   return item;

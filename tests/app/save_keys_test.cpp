@@ -1,6 +1,6 @@
 // The saved game's key set: twenty-five minutes of a fixed-seed balance run (long enough to buy all four
 // tanks, upgrades on both tabs of the player's upgrade panel, the golden net with its upgrades and
-// the hired fisher with its upgrades) on a fresh data folder save
+// the hired fisher with its upgrades, and short of the road to the overworld) on a fresh data folder save
 // exactly these keys with these types. A renamed member, folder or component must not rename a key;
 // a new key is a deliberate change to this list (and to every player's saves).
 
@@ -47,6 +47,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"SWimTime_Min", "int"},
       {"ShownInter", "int"},  // the interstitial schedule's first occasion
       {"SeenMermaid", "int"},
+      {"ShowCaseAD", "int"},             // the showcase's free bonus, taken once the tutorial allows adverts
       {"SpecialCustomer", "int"},        // the first quest has been fulfilled
       {"SpecialCustomer_Timer", "int"},  // so the next special customer comes after the long countdown
       {"SwimTime_Sec", "float"},
@@ -68,8 +69,10 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},
       {"World_1SavedCash", "int"},
-      {"World_1StepKey", "int"},            // the tutorial's finished steps
-      {"World_1Timer_SpecialC", "string"},  // the special customer's countdown
+      {"World_1SpecialCustomer_Quest", "string"},  // a special customer stands there with its order
+      {"World_1StepKey", "int"},                   // the tutorial's finished steps
+      {"World_1Timer_SpecialStay", "string"},      // ...and how long it stays
+      {"World_1Timer_SpecialC", "string"},         // the special customer's countdown
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
       {"World_1c4a1e9d2-7b3f-4e58-a6d0-91f2b8c7e3a4", "string"},  // the fisher's storage
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},

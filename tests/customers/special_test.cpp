@@ -216,6 +216,21 @@ TEST_F(SpecialTest, LeavingTheZoneStopsTheTakingAndComingBackFinishesIt) {
   EXPECT_EQ(Customer_Special::ServedCount(), 1);
 }
 
+// A player who stays in the zone after handing over all it had, and then gets the rest of the
+// order there (a catch, a worker's delivery), hands it over without walking out and back in.
+TEST_F(SpecialTest, FishGotWhileStayingInTheZoneAreHandedOverToo) {
+  Customer_Special* c = open();
+  ASSERT_NE(c, nullptr);
+  QuestCarrier* p = player({{c->Order[0], 2}});
+  walkTo(p, c->object().position());
+  stepSeconds(3);
+  EXPECT_EQ(p->ItemCount(c->Order[0]), 0);
+  EXPECT_TRUE(c->Waiting());
+  for (size_t k = 1; k < c->Order.size(); ++k) p->AddToInventory(c->Order[k], 2);
+  stepSeconds(3);
+  EXPECT_EQ(Customer_Special::ServedCount(), 1) << "standing still in the zone the whole time";
+}
+
 // The stay goes on while the game is closed: back within it, the same customer stands there with
 // what it still wants; back after it, it has gone unpaid and the next countdown has started.
 TEST_F(SpecialTest, AnUnansweredQuestEndsOnItsStayAlsoAcrossARestart) {

@@ -1,6 +1,7 @@
 // The road from the backpack to the bank, end to end: the real binary headless on one data folder,
 // in three sessions, each restarted from what the previous one saved. The store is prepared with
-// fishing level 1, the clown fish tank bought and five clown fish in the backpack.
+// fishing level 1, the clown fish tank bought, five clown fish in the backpack and Sunny Bay's
+// tutorial done (its cash pile step would otherwise keep the pile shut until the step comes).
 //   1. The player walks into the tank's zone: the five fish are poured in and the tank is saved.
 //   2. After a restart (the tank restores its fish) the player walks by the tank to the till and stays:
 //   buyers
@@ -58,7 +59,7 @@ TEST(MoneyRoad, FishPouredSoldPaidAndCollectedAcrossRestarts) {
   const std::string dir = " --data-dir " + data.string();
   for (const std::string& set :
        {std::string("player_Level_ int 1"), std::string("World_1Player_Storage_ClownFish int 5"),
-        std::string(kClownAreaKey) + " int 0"})
+        std::string(kClownAreaKey) + " int 0", std::string("World_1TutorialKey int 1")})
     ASSERT_EQ(runGame("prefs set " + set + dir).code, 0);
   const std::string game = "--headless --seed 7 --assets " TP_ASSETS_DIR + dir;
 

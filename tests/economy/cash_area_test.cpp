@@ -373,6 +373,25 @@ TEST_F(CashAreaTest, TutorialAreaShowsWhenAffordablePointsAndCompletes) {
   step.OnTutorialComplete().remove(this);
 }
 
+// A save from before the area was a step of the tutorial may hold it paid already: reached, the
+// step starts and completes at once instead of waiting for a purchase that has happened.
+TEST_F(CashAreaTest, ATutorialAreaPaidBeforeItsStepCameCompletesAtOnce) {
+  Prefs::setInt(std::string("World_1") + "44444444-5555-4666-8777-888888888888Cash", 0);
+  load("tutorial.json", 60);
+  auto& step = *tw->findByGuid("44444444-5555-4666-8777-888888888888")->getComponent<CashArea_Tutorial>();
+  EXPECT_TRUE(step.IsClosed());
+  std::vector<std::string> events;
+  step.OnTutorialStart().add(this, [&] { events.push_back("start"); });
+  step.OnTutorialComplete().add(this, [&] { events.push_back("complete"); });
+  step.OnTutorialTargeted();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "complete"}));
+  EXPECT_FALSE(step.object().activeSelf()) << "a paid area stays off";
+  EXPECT_EQ(probe("Tank").Calls, Calls{"Unlock(true)"}) << "and nothing is bought twice";
+  EXPECT_EQ(cash(), 60);
+  step.OnTutorialStart().remove(this);
+  step.OnTutorialComplete().remove(this);
+}
+
 TEST_F(CashAreaTest, ActivatorRevealsItsTargetThenCompletes) {
   for (bool scripted : {false, true}) {
     SceneObject* target = tw->createObject("NextArea");

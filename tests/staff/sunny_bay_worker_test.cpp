@@ -39,6 +39,9 @@ class SunnyBayWorker : public test::StaffTest {
       Prefs::setInt(fmt::format("World_1{}Cash", guid), 0);
     Prefs::setInt("player_Level_", 4);
     Prefs::setInt("World_1CashCheck", 0);
+    // As a player who has bought the four tanks stands in the tutorial: every step up to the road
+    // exit's done (the road exit's own waits for the overworld's door).
+    Prefs::setInt("World_1StepKey", 6);
   }
   void start(int cash) {
     Prefs::setInt("Currency_Cash", cash);
