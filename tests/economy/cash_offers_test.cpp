@@ -179,6 +179,7 @@ TEST_F(CashOffersTest, TheRewardIsPaidOnceInTheFrameItIsGrantedAndNeverAgainAfte
   LevelLoad::CallSave(false);  // the autosave's save of that frame; the game is killed right after
   run(3);
   EXPECT_EQ(cash(), 120) << "the flying notes are only the show";
+  EXPECT_EQ(AdManager::counts().cashGained, 120) << "the balance run counts it as cash the adverts brought";
 
   load();  // started again from what was saved
   EXPECT_EQ(cash(), 120);
