@@ -8,6 +8,8 @@
 # An input runs in milliseconds, so the per-input timeout is one no input can legitimately reach;
 # a timed-out input is run once more on its own, and only a second timeout is a finding (the
 # first one alone is a stalled host, reported as such).
+# The executions of every run are added to build/fuzz/totals/<target>, so a tree that is kept
+# (the long local runs of scripts/fuzz.sh) says how many inputs each target has met in all.
 # Usage: scripts/fuzz-ci.sh [seconds-per-target]   (default 40; CI runs it so)
 # Needs clang-14 and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -66,6 +68,12 @@ for target in "${targets[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   rate=$(grep -o 'exec/s: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
   # a timeout that does not come back when the input runs alone was the host, not the input
+  total="?"
+  if [[ "$runs" =~ ^[0-9]+$ ]]; then
+    mkdir -p "$build/totals"
+    total=$(( $(cat "$build/totals/$target" 2>/dev/null || echo 0) + runs ))
+    echo "$total" >"$build/totals/$target"
+  fi
   stalled=0
   for t in "$findings"/timeout-*; do
     [ -e "$t" ] || continue
@@ -82,7 +90,7 @@ for target in "${targets[@]}"; do
     grep -E "ERROR|SUMMARY|Test unit written|timeout" "$log" | head -20 || true
     summary+=("fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)")
   else
-    summary+=("fuzz_$target: $runs executions ($rate exec/s), no findings")
+    summary+=("fuzz_$target: $runs executions ($rate exec/s, $total in all in this tree), no findings")
   fi
 done
 printf '%s\n' "${summary[@]}"

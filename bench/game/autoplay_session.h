@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app_session.h"
+#include "platform/prefs/sqlite_prefs_store.h"
 
 namespace tp::bench {
 
@@ -28,12 +30,21 @@ struct AutoplaySession {
           if (!logLevel.empty()) o.logLevel = std::move(logLevel);
           return o;
         }()) {}
-  /// Starts a headless game with `o` (its data folder and assets are set here).
-  explicit AutoplaySession(RunOptions o) {
+  /// Starts a headless game with `o` (its data folder and assets are set here), on the save that
+  /// `prepare`, when given, writes into the fresh data folder first (a player further on).
+  explicit AutoplaySession(RunOptions o, const std::function<void(PrefStore&)>& prepare = {}) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "tidepool-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     dir = pattern;
+    if (prepare) {
+      std::unique_ptr<SqlitePrefStore> store = SqlitePrefStore::open(dir);
+      prepare(*store);
+      if (!store->save()) {
+        std::fprintf(stderr, "benchmark game: the prepared save in %s was not written\n", dir.c_str());
+        std::abort();
+      }
+    }
     o.headless = true;
     o.dataDir = dir;
     o.assetsDir = TP_ASSETS_DIR;

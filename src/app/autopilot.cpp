@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot_sea.h"
 #include "app/autopilot_steer.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
@@ -14,10 +15,9 @@ namespace tp {
 
 namespace {
 
-constexpr float kProgressMetres = 0.3f;  // nearer by this much per StuckAfter, or it steps aside
-constexpr float kLeaveFactor = 1.8f;     // standing ends only past this many arrive radii (hysteresis)
-constexpr double kTapHold = 0.05;        // seconds a tap stays down: at least one frame
-constexpr double kTapGap = 0.5;          // seconds between two taps on the start menu
+constexpr float kLeaveFactor = 1.8f;  // standing ends only past this many arrive radii (hysteresis)
+constexpr double kTapHold = 0.05;     // seconds a tap stays down: at least one frame
+constexpr double kTapGap = 0.5;       // seconds between two taps on the start menu
 
 Quat cameraView() {
   if (const Camera* c = Camera::main()) return c->object().rotation();
@@ -31,7 +31,10 @@ bool sameTarget(const Goal& a, const Goal& b) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, std::shared_ptr<InputSource> person, AutopilotSettings settings)
-    : world_(world), person_(std::move(person)), settings_(settings) {
+    : world_(world),
+      person_(std::move(person)),
+      settings_(settings),
+      sidestep_(settings.StuckAfter, settings.SidestepFor) {
   personEvents_.reserve(16);
 }
 
@@ -51,13 +54,12 @@ void Autopilot::poll(double realtime, std::vector<PointerEvent>& out) {
   if (personInControl()) return;
 
   player_ = autopilot_world::player();
+  autopilot_sea::seeAboard(player_);  // aboard, the ship goes where the player would
   if (now_ + 1e-9 >= nextPlan_) {
     Goal next = planner_.plan(world_, player_, goal_);
     if (!sameTarget(next, goal_)) {
       standing_ = false;
-      bestDistance_ = std::numeric_limits<float>::max();
-      checkAt_ = now_ + settings_.StuckAfter;
-      sidestepUntil_ = -1;
+      sidestep_.restart(now_);
     }
     goal_ = std::move(next);
     nextPlan_ = now_ + settings_.ReplanEvery;
@@ -153,19 +155,9 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
 
   Vec3 dir = goal_.target.position - player_.position;
   dir.y = 0;
-  // Walls and the quay stop a straight walk: when the distance stops shrinking, step aside for a
-  // moment, to the other side each time.
-  if (now_ >= checkAt_) {
-    const bool stalled = fingerMoved_ && bestDistance_ - d < kProgressMetres;
-    bestDistance_ = d;
-    checkAt_ = now_ + settings_.StuckAfter;
-    if (stalled) {
-      sidestepUntil_ = now_ + settings_.SidestepFor;
-      sidestepSign_ = -sidestepSign_;
-      checkAt_ += settings_.SidestepFor;
-    }
-  }
-  if (now_ < sidestepUntil_) dir = Vec3(-dir.z, 0, dir.x) * static_cast<float>(sidestepSign_);
+  // walls, the quay and the river's banks stop a straight walk (AutopilotSidestep)
+  if (const int side = sidestep_.update(now_, d, fingerMoved_); side != 0)
+    dir = Vec3(-dir.z, 0, dir.x) * static_cast<float>(side);
   walk(dir, out);
 }
 

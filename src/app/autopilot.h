@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/autopilot_plan.h"
+#include "app/autopilot_sidestep.h"
 #include "platform/input/input.h"
 
 namespace tp {
@@ -26,7 +27,7 @@ struct AutopilotSettings {
   float ResumeAfter = 4;      ///< seconds without a person's touch before the autopilot plays again
   Vec2 PressAt{0.5f, 0.3f};   ///< where the finger goes down, fraction of the screen from bottom-left
   float StuckAfter = 1.5f;    ///< seconds walking without getting 0.3 m nearer before stepping aside
-  float SidestepFor = 1.0f;   ///< seconds of the step aside
+  float SidestepFor = 1.0f;   ///< seconds of the first step aside (each next one is twice as long)
 };
 
 class Autopilot : public InputSource {
@@ -75,10 +76,7 @@ class Autopilot : public InputSource {
   Vec2 pressPoint_{0}, fingerAt_{0};
   bool standing_ = false;
   double tapReleaseAt_ = -1, nextTapAt_ = 0;
-  // getting round obstacles
-  double checkAt_ = 0, sidestepUntil_ = -1;
-  float bestDistance_ = 0;
-  int sidestepSign_ = 1;
+  AutopilotSidestep sidestep_;  // getting round obstacles
   long produced_ = 0;
 };
 

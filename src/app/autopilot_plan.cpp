@@ -6,6 +6,7 @@
 
 #include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
+#include "app/autopilot_sea.h"
 #include "app/autopilot_shop.h"
 #include "app/autopilot_specials.h"
 #include "app/autopilot_storage.h"
@@ -66,6 +67,10 @@ const char* goalName(GoalKind k) {
       return "take fish from a storage";
     case GoalKind::Gate:
       return "walk through the gate";
+    case GoalKind::Board:
+      return "board the ship";
+    case GoalKind::Dock:
+      return "sail back to the pier";
     case GoalKind::Quest:
       return "bring fish to a special customer";
     case GoalKind::Pickup:
@@ -105,6 +110,10 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return fmt::format("take {} fish from {} {:.1f} m away", g.target.amount, name, d);
     case GoalKind::Gate:
       return fmt::format("walk through {} to scene {} {:.1f} m away", name, g.target.amount, d);
+    case GoalKind::Board:
+      return fmt::format("walk onto {} to board the ship {:.1f} m away", name, d);
+    case GoalKind::Dock:
+      return fmt::format("sail {} fish back to {} {:.1f} m away", p.load, name, d);
     case GoalKind::Quest:
       return fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
     case GoalKind::Pickup:
@@ -113,6 +122,19 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
                  : fmt::format("walk into {} to cut the countdown short {:.1f} m away", name, d);
   }
   return "?";
+}
+
+AutopilotPlanner::PourAim AutopilotPlanner::pourAim(const Vec3& zone, float zoneArrive, const Vec3& tank,
+                                                    const Vec3& player, bool steppingOut) {
+  const float d = groundDistance(zone, player);
+  // still on the way out: short of the step-out point's arrive radius (and a little margin, so a
+  // player standing anywhere within that radius walks back in)
+  const bool onTheWayOut = steppingOut && d < kPourStepOut - kPourStepOutArrive - 0.1f;
+  if (d >= kPourInside && !onTheWayOut) return {.position = zone, .arrive = zoneArrive, .stepOut = false};
+  Vec3 out = zone - tank;
+  out.y = 0;
+  out = glm::dot(out, out) > 1e-6f ? glm::normalize(out) : Vec3(0, 0, 1);
+  return {.position = zone + kPourStepOut * out, .arrive = kPourStepOutArrive, .stepOut = true};
 }
 
 Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) {
@@ -153,6 +175,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   autopilot_specials::preferWanted(p.fishingLevel, fish_);  // a special customer's kinds first
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
+  // aboard the ship the sea is all there is: fish, then the dock
+  if (Goal sea; autopilot_sea::aboardPlan(p, fish_, current, sea)) return sea;
 
   auto keepOrNearest = [&](GoalKind k, const std::vector<PlanTarget>& list) {
     if (current.kind == k)
@@ -171,22 +195,19 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
   if (Goal g; autopilot_specials::questGoal(p, g)) return g;
   if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
-  // A tank pours only as the player walks into its zone: one standing inside that is not being
-  // poured into (it filled up, or a buyer took fish since) steps out first and walks in again.
+  // a tank pours only as the player walks into its zone (pourAim)
   auto pour = [&] {
     Goal g = keepOrNearest(GoalKind::Pour, aquariums_);
     const SceneObject* zone = g.target.object.get();
     if (!zone || autopilot_world::pouring(*zone)) return g;
-    const float d = groundDistance(g.target.position, p.position);
-    const bool steppingOut = current.kind == GoalKind::Pour && current.target.amount < 0 &&
-                             current.target.object.get() == zone && d < kPourStepOut - 0.3f;
-    if (d < kPourInside || steppingOut) {
-      const SceneObject* tank = zone->parent();
-      Vec3 out = tank ? zone->position() - tank->position() : Vec3(0, 0, 1);
-      out.y = 0;
-      out = glm::dot(out, out) > 1e-6f ? glm::normalize(out) : Vec3(0, 0, 1);
-      g.target.position += kPourStepOut * out;
-      g.target.arrive = 0.4f;
+    const SceneObject* tank = zone->parent();
+    const bool steppingOut =
+        current.kind == GoalKind::Pour && current.target.amount < 0 && current.target.object.get() == zone;
+    const PourAim aim = pourAim(g.target.position, g.target.arrive,
+                                tank ? tank->position() : g.target.position, p.position, steppingOut);
+    if (aim.stepOut) {
+      g.target.position = aim.position;
+      g.target.arrive = aim.arrive;
       g.target.amount = -1;
     }
     return g;
@@ -216,7 +237,8 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // the fish a storage gathered: golden fish are cash, and a storage hands out only while visited
   if (const Goal fetch = autopilot_storage::fetchGoal(p, current); fetch.kind == GoalKind::Fetch)
     return fetch;
-  // 4. fishing, keeping the chosen fish unless another is clearly nearer
+  // 4. fishing, keeping the chosen fish unless another is clearly nearer; far out, from the ship
+  if (Goal board; canCatch && autopilot_sea::boardingPlan(p, fish_, current, board)) return board;
   if (canCatch) {
     const PlanTarget* best = nearest(fish_, p.position);
     if (current.kind == GoalKind::Catch)

@@ -3,9 +3,9 @@
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
 // an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
 // and tap its panel's buttons, take the fish waiting in a storage, walk through a gate to another
-// world (autopilot_worlds.h) — with hysteresis: the
-// goal being followed is kept while it is still worth doing, and a fish is only swapped for a
-// clearly closer one, so the finger does not dither between two targets.
+// world (autopilot_worlds.h), board the fishing ship and dock it again (autopilot_sea.h) — with hysteresis:
+// the goal being followed is kept while it is still worth doing, and a fish is only swapped for a clearly
+// closer one, so the finger does not dither between two targets.
 
 #include <string>
 #include <vector>
@@ -29,6 +29,8 @@ enum class GoalKind {
   Fetch,
   Gate,
   Offer,
+  Board,
+  Dock,
   Quest,
   Pickup
 };
@@ -60,6 +62,23 @@ class AutopilotPlanner {
   static constexpr float kPourInside = 0.9f;
   /// Metres out of the zone a player who stands inside unpoured steps before walking in again.
   static constexpr float kPourStepOut = 2.6f;
+  /// Metres from the step-out point within which the player counts as there.
+  static constexpr float kPourStepOutArrive = 0.4f;
+
+  /// Where a pour aims. A tank pours only as the player walks into its zone, so one standing
+  /// inside that is not being poured into (it filled up, or a buyer took fish since) first steps
+  /// kPourStepOut out from the zone's middle, away from the tank, and then walks in again.
+  struct PourAim {
+    Vec3 position;  ///< the zone's middle, or the step-out point
+    float arrive;   ///< metres: the zone's own arrive radius, or kPourStepOutArrive
+    bool stepOut;   ///< aiming at the step-out point
+  };
+  /// `zone`: the aim of the pour goal (the zone's middle, arrive radius `zoneArrive`); `tank`: the
+  /// tank's position; `steppingOut`: the goal being followed is this zone's step-out. The step-out
+  /// ends wherever the player stops within its arrive radius, so it never holds a player who is
+  /// already there.
+  static PourAim pourAim(const Vec3& zone, float zoneArrive, const Vec3& tank, const Vec3& player,
+                         bool steppingOut);
 
   /// The goal for now given the one being followed (`current`).
   Goal plan(World& w, const PlayerView& p, const Goal& current);

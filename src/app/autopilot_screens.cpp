@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "app/autopilot_offers.h"
 #include "economy/idle_reward_screen.h"
 #include "economy/show_case_panel.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "services/ad_manager.h"
 #include "ui/rate_us_screen.h"
 
 namespace tp::autopilot_screens {
@@ -31,9 +33,13 @@ autopilot_shop::PanelView openScreen() {
     const SceneObject* content = s->content.get();
     if (!content || !content->activeInHierarchy()) continue;
     v.up = true;
-    if (const Button* collect = buttonCalling(*content, "OnConfirm")) {
+    // With adverts that pay, the doubling first; while its advert plays or loads, nothing.
+    if (s->IsTryingToLoadAd() || AdManager::IsShowing()) return v;
+    const Button* tap = autopilot_offers::advertsPay() ? buttonCalling(*content, "OnConfirm_Ad") : nullptr;
+    if (!tap) tap = buttonCalling(*content, "OnConfirm");
+    if (tap) {
       v.open = true;
-      v.tapAt = autopilot_shop::centreOf(collect->object());
+      v.tapAt = autopilot_shop::centreOf(tap->object());
       v.name = "the idle reward";
     }
     return v;

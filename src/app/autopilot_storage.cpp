@@ -43,17 +43,21 @@ PlanTarget storageToFetch(const PlayerView& p, bool& stepOff) {
     const float d = groundDistance(at, p.position);
     if (d >= bestD) return;
     bestD = d;
-    best = {.object = Ref<SceneObject>(&s.object()), .position = at, .arrive = 0.6f, .amount = n};
+    best = {.object = Ref<SceneObject>(&s.object()), .position = at, .arrive = kFetchArrive, .amount = n};
     // standing in the zone with nothing handed over: the zone only sees a player walking in
     stepOff = d < 1.0f && !s.Giving();
   });
   return best;
 }
 
+bool stillSteppingOff(float d) {
+  return d < kStepOffMetres - kFetchArrive - 0.1f;
+}
+
 Goal fetchGoal(const PlayerView& p, const Goal& current) {
   // a storage only hands out to a player walking in: step out of its zone, then back in
-  auto fetch = [&p](PlanTarget t, bool stepOff) {
-    if (stepOff) t.position += Vec3(3, 0, 0);
+  auto fetch = [](PlanTarget t, bool stepOff) {
+    if (stepOff) t.position += Vec3(kStepOffMetres, 0, 0);
     return Goal{.kind = GoalKind::Fetch, .target = t, .possible = true, .why = {}};
   };
   if (current.kind == GoalKind::Fetch)
@@ -66,7 +70,8 @@ Goal fetchGoal(const PlayerView& p, const Goal& current) {
           const bool inside = groundDistance(t.position, p.position) < 1.0f;
           // keep stepping out until clear of the zone, then walk back in
           const bool out = current.target.position != t.position;
-          return fetch(t, (inside && !s->Giving()) || (out && groundDistance(t.position, p.position) < 2.5f));
+          return fetch(t, (inside && !s->Giving()) ||
+                              (out && stillSteppingOff(groundDistance(t.position, p.position))));
         }
   bool stepOff = false;
   const PlanTarget t = storageToFetch(p, stepOff);

@@ -27,6 +27,14 @@ int fishToTake(const SceneObject& storage, const PlayerView& p);
 
 /// Fewest fish worth a walk to a storage that is not at least half full.
 inline constexpr int kWorthFetching = 5;
+/// Metres along +x from a storage's zone that a player standing in it unserved steps off to.
+inline constexpr float kStepOffMetres = 3.0f;
+/// Metres from a storage's zone, or from its step-off point, within which the player is there.
+inline constexpr float kFetchArrive = 0.6f;
+/// A player `d` metres from the zone who has been stepping off is still on the way out: short of
+/// the step-off point's arrive radius, with a little margin, so that one who stopped anywhere within
+/// that radius walks back in rather than standing there for good.
+bool stillSteppingOff(float d);
 
 /// One storage as the balance run follows it.
 struct StorageView {

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_module.h"
 #include "player/player_controller.h"
 #include "player/player_module.h"
+#include "sea/sea_module.h"
 #include "services/services.h"
 #include "services/services_module.h"
 #include "staff/staff_module.h"
@@ -50,6 +51,7 @@ void registerAllTypes() {
   registerPlayerTypes(r);
   registerPlayerControllerTypes(r);
   registerStaffTypes(r);
+  registerSeaTypes(r);
   registerWorldsTypes(r);
 }
 

@@ -35,9 +35,6 @@
 namespace tp {
 namespace {
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 // The same atlas layout the UI module makes (platform/ui/fonts.h), so every module finds its faces:
 // [0] ImGui's own small font (debug panels), [1] DejaVu Sans, [2] DejaVu Sans Bold, baked large.
 void loadFonts() {

@@ -45,6 +45,8 @@ void LevelLoad::ResetForNewRun() {
   OnSaveLasting.clear();
   Purchase::Reset();
   instance_.reset();
+  undo_.reset();
+  failedWatch_.reset();
   quitTime_ = {};
 }
 
@@ -119,6 +121,12 @@ void LevelLoad::LoadingFninished() {
     CurrentLevel = 1;
   }
   WorldKey = "World_" + std::to_string(CurrentLevel);
+  Undo undo;
+  undo.target = CurrentLevel;
+  undo.showing = w->sceneNumber();
+  undo.atStart = true;
+  undo_ = std::move(undo);
+  watchSceneFailures(*w);
   w->loadScene(CurrentLevel);
 }
 
@@ -133,6 +141,15 @@ void LevelLoad::LoadLevel(int index) {
   CallSave(true);
   if (!OnSceneChange.empty()) OnSceneChange();
   OnSceneChange.clear();
+  Undo undo;
+  undo.target = index;
+  undo.showing = w->sceneNumber();
+  undo.level = CurrentLevel;
+  undo.preLevel = PreLevel;
+  undo.worldKey = WorldKey;
+  if (const PrefValue* saved = Prefs::current().find(LevelKey)) undo.savedLevel = *saved;
+  undo_ = std::move(undo);
+  watchSceneFailures(*w);
   PreLevel = CurrentLevel;
   CurrentLevel = index;
   WorldKey = "World_" + std::to_string(index);
@@ -145,6 +162,57 @@ void LevelLoad::LoadLevel(int index) {
   }
   self->stopRoutine(self->fade_);  // a second call mid-fade: carry on from the current opacity
   self->fade_ = self->startRoutine(self->LoadScene(index));
+}
+
+void LevelLoad::watchSceneFailures(World& w) {
+  failedWatch_ = w.sceneFailed.subscribe(&LevelLoad::SceneFailed);
+}
+
+void LevelLoad::SceneFailed(int number, const std::string& error) {
+  World* w = World::current();
+  // Only the change asked for last, while the scene it left is still the one showing.
+  if (!w || !undo_ || undo_->target != number || w->sceneNumber() != undo_->showing) return;
+  Undo& undo = *undo_;
+  if (undo.reloading) {
+    spdlog::error(
+        "scene {} could not be loaded again either ({}); it carries on, but nothing it does now is saved",
+        number, error);
+    undo_.reset();
+    return;
+  }
+  if (undo.atStart) {
+    if (number != 1 && isWorld(1)) {
+      spdlog::error(
+          "the saved world, scene {}, could not be loaded ({}); playing world 1 instead. \"{}\" and "
+          "that world's progress are kept for a build that can load it",
+          number, error, LevelKey);
+      CurrentLevel = 1;
+      WorldKey = "World_1";
+      undo.target = 1;
+      w->loadScene(1);
+    } else {
+      spdlog::error("scene {} could not be loaded ({}); there is no world to start in", number, error);
+      undo_.reset();
+    }
+    return;
+  }
+  CurrentLevel = undo.level;
+  PreLevel = undo.preLevel;
+  WorldKey = undo.worldKey;
+  if (undo.savedLevel)
+    Prefs::current().set(LevelKey, *undo.savedLevel);
+  else
+    Prefs::deleteKey(LevelKey);
+  if (undo.showing < 0) {  // opened from a file (tools, tests): nothing to load it again from
+    spdlog::error("scene {} could not be loaded ({}); staying in the scene that was showing", number, error);
+    undo_.reset();
+    return;
+  }
+  spdlog::error("scene {} could not be loaded ({}); back to scene {} as it was just saved", number, error,
+                undo.showing);
+  undo.target = undo.showing;
+  undo.reloading = true;
+  w->loadScene(undo.showing);
 }
 
 TimedRoutine LevelLoad::LoadScene(int index) {

@@ -15,9 +15,11 @@
 // local date-time of the last quit in LocalDateTime::toText form).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/prefs_store.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/handle.h"
@@ -27,6 +29,7 @@
 namespace tp {
 
 class Image;
+class World;
 
 class LevelLoad : public Component {
  public:
@@ -87,13 +90,18 @@ class LevelLoad : public Component {
 
   /// The loading bar is full: in the loading scene, loads the saved world ("Level_", default 1) at
   /// the end of this frame, without a fade. Anywhere else it does nothing. A saved number that is
-  /// not a world of this build (the loading scene, the overworld, a missing scene) loads world 1.
+  /// not a world of this build (the loading scene, the overworld, a missing scene) loads world 1,
+  /// and so does a saved world whose scene fails to load (logged; "Level_" and that world's
+  /// progress are kept for a build that can load it).
   static void LoadingFninished();
   /// Saves (and drops every save subscriber), announces the scene change (and drops its
   /// subscribers), switches CurrentLevel/PreLevel/WorldKey, saves "Level_" unless `index` is the
   /// overworld, then loads scene `index` behind the fade (at once without an instance). A scene
   /// this build does not have is refused with a log line and changes nothing. Called again while
   /// a fade runs, the fade carries on from its current opacity towards the new scene.
+  /// A scene that exists but fails to load (a damaged file) is logged and undone: CurrentLevel,
+  /// PreLevel, WorldKey and "Level_" go back to what they were and the scene that was showing is
+  /// loaded again from the save just made, so its state goes on being saved under its own key.
   static void LoadLevel(int index);
 
   /// Back to the state at launch (a new run: tests and tools). Never called during play.
@@ -119,7 +127,22 @@ class LevelLoad : public Component {
   void loadLevelCall(int index) { LoadLevel(index); }
   void loadingFinishedCall() { LoadingFninished(); }
 
+  // What a scene change replaced, so a scene that fails to load can be undone (see LoadLevel).
+  struct Undo {
+    int target = -1;         // the scene asked for
+    int showing = -1;        // the scene that was showing when it was asked for
+    bool atStart = false;    // asked for by the loading scene's hand-over
+    bool reloading = false;  // the showing scene is being loaded again after a failure
+    int level = 0, preLevel = 0;
+    std::string worldKey;
+    std::optional<PrefValue> savedLevel;  // "Level_" as it was, or nothing
+  };
+  static void watchSceneFailures(World& w);
+  static void SceneFailed(int number, const std::string& error);
+
   static inline Ref<LevelLoad> instance_;
+  static inline std::optional<Undo> undo_;
+  static inline Subscription failedWatch_;
   static inline LocalDateTime quitTime_;
   static inline uint64_t savesDone_ = 0;
   float fadeT_ = 0;

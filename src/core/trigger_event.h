@@ -36,6 +36,12 @@ struct TriggerEvent {
   /// Runs every target with `other`, in order. A target whose type lacks the method is logged once,
   /// naming the target object, the method and the fix, and skipped.
   void Invoke(Collider& other);
+  /// Runs every target with no argument (a report that has no other body, like a path's end):
+  /// methods that take a collider are skipped, the rest are called as above.
+  void Invoke();
+
+ private:
+  void run(const MethodArg& arg);
 };
 
 template <>

@@ -17,6 +17,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
 #include "ui/animation_player.h"
+#include "ui/item_icon.h"
 
 namespace tp {
 
@@ -37,6 +38,14 @@ Aquarium* Customer_Buyer::CurrentTank() const {
   return targetStand.ConnectedAquarium.get();
 }
 
+void Customer_Buyer::ShowWanted() {
+  Image* icon = WantsIcon.get();
+  if (!icon) return;
+  const Aquarium* tank = CurrentTank();
+  icon->object().setActive(tank != nullptr);
+  if (tank) ShowItemIcon(*icon, tank->FishType, table());
+}
+
 ItemTypeData* Customer_Buyer::table() {
   if (ItemTypeData* t = ItemTypeData::For(ItemData)) return t;
   return ItemTypeData::Shared();
@@ -51,6 +60,7 @@ Customer* Customer_Buyer::Create(const Vec3& Pos, const TemplateRef& Cash, bool 
   LookOnce = lookOnce;
   CashTemplate = Cash;
   targetStand = {};  // an earlier visit's tank is not this visit's
+  ShowWanted();
   watching_ = false;
   for (auto& bag : Tanks)
     if (SceneObject* o = bag.get()) o->setActive(false);
@@ -123,6 +133,7 @@ void Customer_Buyer::CheckSpot(bool ForceFinish) {
     return;
   }
   targetStand = registry->GetStand(filled);
+  ShowWanted();
   SetDestination(targetStand.Position, [this] { Watch(); });
   if (SceneObject* g = Graphic.get()) DesiredRot = g->localRotation();
   ++WatchCount;

@@ -22,6 +22,7 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
+#include "platform/ui/image.h"
 #include "ui/animation_player.h"
 
 namespace tp {
@@ -41,9 +42,12 @@ class Customer_Buyer : public Customer {
   glm::ivec2 BuyCountRange{1, 3};       ///< [fewest, most] fish wanted, both included; authored as [min, max]
   std::vector<Ref<SceneObject>> Tanks;  ///< the bags, one per fish; at least BuyCountRange max of them
   Ref<SceneObject> Tag;                 ///< label over the buyer, later over its bags; may be absent
-  Ref<AnimationPlayer> Warning;         ///< sign shown while a persistent buyer waits; may be absent
-  bool VIP = false;                     ///< this buyer tips (set on the VIP template)
-  TemplateRef tip;                      ///< the VIP tip's template
+  /// In the tag's bubble: the icon of the kind the buyer wants, the kind of the tank it walks to or
+  /// stands at (then the kind in its bags); hidden until it has a tank; may be absent.
+  Ref<Image> WantsIcon;
+  Ref<AnimationPlayer> Warning;  ///< sign shown while a persistent buyer waits; may be absent
+  bool VIP = false;              ///< this buyer tips (set on the VIP template)
+  TemplateRef tip;               ///< the VIP tip's template
 
   // ---- run-time ----
   int BuyCount = 0;           ///< fish wanted (and reserved until chosen)
@@ -102,6 +106,7 @@ class Customer_Buyer : public Customer {
     });
     s.field("Tanks", &Customer_Buyer::Tanks);
     s.field("Tag", &Customer_Buyer::Tag);
+    s.field("WantsIcon", &Customer_Buyer::WantsIcon);
     s.field("Warning", &Customer_Buyer::Warning);
     s.field("VIP", &Customer_Buyer::VIP);
     s.field("tip", &Customer_Buyer::tip);
@@ -122,6 +127,8 @@ class Customer_Buyer : public Customer {
   TimedRoutine money();
   int noteValue() const;
   ItemTypeData* table();
+  /// Shows the current tank's kind in the tag's bubble (hides the icon without a tank).
+  void ShowWanted();
 
   Phase phase_ = Phase::Pooled;
   Subscription queue_;           // the cashier's OnUpdateQueue, while walking in the queue

@@ -33,7 +33,8 @@ void CustomerManager::onDestroy() {
 
 void CustomerManager::ResetCounters() {
   ++ResetEpoch;
-  FishCount = FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
+  Aquarium::ResetTally();  // FishCount is the tanks' tally
+  FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
 }
 
 void CustomerManager::FollowAquariums() {

@@ -19,6 +19,7 @@ namespace tp {
 void ADWatchRequest::onCreate() {
   (IsMini ? miniMode_ : fullMode_) = this;
   rect_ = getComponent<RectTransform>();
+  if (!Anim) Anim = getComponent<ClipPlayer>();
   if (Button* b = WatchBtn.get()) b->OnClick.add(this, &ADWatchRequest::Watch);
   if (Button* b = CloseButton.get()) b->OnClick.add(this, &ADWatchRequest::CloseBtn);
   clipName_.reserve(AnimPrefix.size() + 16);

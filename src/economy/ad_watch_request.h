@@ -49,10 +49,11 @@ class ADWatchRequest : public Component {
   Ref<SceneObject> GemIcon;          ///< shown when they do
   Ref<ClipPlayer> ButtonPop;         ///< the watch button's pop, played once the popup has opened
   std::string AnimPrefix = "Popup";  ///< clips AnimPrefix + "_Open" / "_Close" / "_ForceClose"
-  Ref<ClipPlayer> Anim;              ///< the popup's clips; absent: opens and closes at once
-  Ref<Button> WatchBtn;              ///< calls Watch
-  Ref<Button> CloseButton;           ///< calls CloseBtn; may be absent (the mini popup closes by leaving)
-  Ref<Text> Status_txt;              ///< why the watch button does nothing now; may be absent
+  Ref<ClipPlayer>
+      Anim;  ///< the popup's clips; default the one on this object; none: opens and closes at once
+  Ref<Button> WatchBtn;     ///< calls Watch
+  Ref<Button> CloseButton;  ///< calls CloseBtn; may be absent (the mini popup closes by leaving)
+  Ref<Text> Status_txt;     ///< why the watch button does nothing now; may be absent
 
   static void describe(Schema<ADWatchRequest>& s) {
     s.order(-90);  // the instances are published before the offers look for them

@@ -14,8 +14,10 @@
 #include "economy/chest.h"
 #include "economy/currency_manager.h"
 #include "economy/fish_gatherer.h"
+#include "economy/fish_rv.h"
 #include "economy/golden_fish.h"
 #include "economy/idle_reward_screen.h"
+#include "economy/level_progress.h"
 #include "economy/menu_btn_kinds.h"
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
@@ -44,6 +46,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<CurrencyManager>("CurrencyManager");
   r.add<ResourcePanel>("ResourcePanel");
   r.add<PaceLabel>("PaceLabel");
+  r.add<LevelProgress>("LevelProgress");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
@@ -74,6 +77,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<Tong_RV>("Tong_RV");
   r.add<BriefCase>("BriefCase");
   r.add<Chest>("Chest");
+  r.add<FishRV>("FishRV");
   r.add<MenuBtn_Bike>("MenuBtn_Bike");
   r.add<MenuBtn_DoubleIncome>("MenuBtn_DoubleIncome");
   r.add<MenuBtn_Frenzy>("MenuBtn_Frenzy");

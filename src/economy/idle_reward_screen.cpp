@@ -20,7 +20,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
-#include "services/services.h"
+#include "services/ad_manager.h"
 #include "ui/item_icon.h"
 #include "ui/ui_manager.h"
 
@@ -70,7 +70,6 @@ void IdleRewardScreen::onCreate() {
 }
 
 void IdleRewardScreen::onDestroy() {
-  listenForAd(false);
   LevelLoad::OnSaveData.remove(this, &IdleRewardScreen::Save);
   SetExitTime(WallClock::localNow());
   if (hasGivenReward_) storeOwed();
@@ -172,6 +171,13 @@ void IdleRewardScreen::Hide() {
   if (SceneObject* c = content.get()) c->setActive(false);
 }
 
+bool IdleRewardScreen::Dismiss() {
+  SceneObject* c = content.get();
+  if (!c || !c->activeInHierarchy() || PayingOut()) return false;
+  OnConfirm();
+  return true;
+}
+
 void IdleRewardScreen::SetIsTryingToLoadAd(bool on) {
   tryingToLoadAd_ = on;
   if (SceneObject* o = adButtonContent_loading.get()) o->setActive(on);
@@ -180,17 +186,10 @@ void IdleRewardScreen::SetIsTryingToLoadAd(bool on) {
 
 // ---- the doubling advert ----
 
-void IdleRewardScreen::listenForAd(bool on) {
-  AdsService& ads = Services::ads();
-  ads.OnRewardGranted.remove(this, &IdleRewardScreen::Watched);
-  if (on) ads.OnRewardGranted.add(this, &IdleRewardScreen::Watched);
-}
-
 void IdleRewardScreen::OnConfirm_Ad() {
-  if (rewardAmount_ <= 0 || PayingOut()) return;
-  if (Services::ads().IsRewardedAvailable()) {
-    listenForAd(true);
-    Services::ads().ShowRewarded(Placement);
+  if (rewardAmount_ <= 0 || PayingOut() || adOnScreen_) return;
+  if (AdManager::IsRewardedVideoAdAvailable()) {
+    ShowAd();
     return;
   }
   if (tryingToLoadAd_) return;
@@ -199,20 +198,39 @@ void IdleRewardScreen::OnConfirm_Ad() {
 }
 
 TimedRoutine IdleRewardScreen::WaitForAd() {
-  while (!Services::ads().IsRewardedAvailable()) co_await nextFrame();
+  while (!AdManager::IsRewardedVideoAdAvailable()) co_await nextFrame();
   SetIsTryingToLoadAd(false);
-  listenForAd(true);
-  Services::ads().ShowRewarded(Placement);
+  ShowAd();
 }
 
-void IdleRewardScreen::Watched(const std::string& placement) {
-  if (placement != Placement) return;
-  listenForAd(false);
-  if (rewardAmount_ <= 0 || PayingOut()) return;
+void IdleRewardScreen::ShowAd() {
+  adOnScreen_ = true;
+  Ref<IdleRewardScreen> self(this);
+  AdManager::ShowRewardedVideoAd(
+      Placement,
+      [self] {
+        if (IdleRewardScreen* s = self.get()) s->Watched();
+      },
+      [self] {
+        // Closed early: the offer stays as it was; collecting pays the single amount.
+        if (IdleRewardScreen* s = self.get()) s->adOnScreen_ = false;
+      },
+      [self] {
+        if (IdleRewardScreen* s = self.get()) s->adOnScreen_ = false;
+      });
+}
+
+void IdleRewardScreen::Watched() {
+  const bool asked = adOnScreen_;
+  adOnScreen_ = false;
+  // Collected while the advert was up, or already paid: the offer it would multiply is gone.
+  if (!asked || rewardAmount_ <= 0 || PayingOut()) return;
   // Halves go to the even neighbour, as the doubling offer has always rounded.
+  const int single = rewardAmount_;
   const double multiplied = std::nearbyint(static_cast<double>(adMultiplier) * rewardAmount_);
   rewardAmount_ = static_cast<int>(std::min<double>(multiplied, std::numeric_limits<int>::max() / 4));
   owed_ = rewardAmount_;
+  AdManager::AddCashGained(rewardAmount_ - single);
   Purchase::Committed();
   ShowAmount();
   OnConfirm();
@@ -222,6 +240,7 @@ void IdleRewardScreen::Watched(const std::string& placement) {
 
 void IdleRewardScreen::OnConfirm() {
   if (PayingOut()) return;
+  adOnScreen_ = false;  // a reward arriving after this multiplies nothing
   stopRoutine(adWait_);
   SetIsTryingToLoadAd(false);
   if (UIManager* ui = UIManager::Instance())

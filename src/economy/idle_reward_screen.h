@@ -17,10 +17,13 @@
 // whatever a new absence earned), and never the same absence twice.
 //
 // The doubling offer: the advert button shows only while `adButton` is authored and adverts may
-// appear (TutorialLink::AdActivation()); a watched advert multiplies the offer by `adMultiplier`.
-// Without an advert at hand the button shows its loading look and waits, every frame, until one
-// is; the collect button stays usable and ends the wait. Sunny Bay's panel leaves `adButton` unset
-// until the game has its rewarded-offer popup, so the button stays hidden there.
+// appear (TutorialLink::AdActivation()). It asks AdManager for a rewarded advert ("IdleReward"):
+// watched to the end, the offer is multiplied by `adMultiplier` and paid at once; closed early, the
+// panel stays with the single amount, which the collect button pays (or the advert is tried
+// again). Without an advert at hand the button shows its loading look and waits, every frame,
+// until one is; the collect button stays usable and ends the wait. Collecting while the advert is
+// up pays the single amount, and the reward that comes after it multiplies nothing: the offer is
+// paid once, never zero and never twice.
 
 #include <cstdint>
 #include <string>
@@ -123,6 +126,8 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   void Initiate() override;
   void Show() override;
   void Hide() override;
+  /// While the panel is up and not yet paying out: OnConfirm, as the collect button does.
+  bool Dismiss() override;
 
   void OnConfirm();
   void OnConfirm_Ad();
@@ -146,13 +151,13 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
  private:
   TimedRoutine WaitForAd();
   TimedRoutine PayOut();
-  void Watched(const std::string& placement);
+  void ShowAd();
+  void Watched();
   void Save();
   void storeOwed() const;
   void ShowAmount();
   /// The golden-fish line: shown with the nets' catch-up once it has run, hidden when there is none.
   void ShowGoldenFish();
-  void listenForAd(bool on);
 
   static inline bool hasGivenReward_ = false;
   static inline bool backwardsLogged_ = false;
@@ -160,6 +165,7 @@ class IdleRewardScreen : public Component, public IIdleRewardPanel {
   int64_t minutesAway_ = 0;
   int owed_ = 0;
   bool tryingToLoadAd_ = false;
+  bool adOnScreen_ = false;  // this screen's doubling advert is up (AdManager)
   RoutineHandle adWait_;
   RoutineHandle payout_;
 };

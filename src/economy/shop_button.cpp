@@ -156,10 +156,16 @@ void ShopButton::subscribeCash(bool on) {
 void ShopButton::onEnable() {
   if (inited_) UpdateUI();
   subscribeCash(true);
+  NumberFormat::OnChange.add(this, &ShopButton::Reformat);
 }
 
 void ShopButton::onDisable() {
   subscribeCash(false);
+  NumberFormat::OnChange.remove(this, &ShopButton::Reformat);
+}
+
+void ShopButton::Reformat() {
+  if (inited_) UpdateUI();
 }
 
 void ShopButton::onDestroy() {

@@ -101,6 +101,8 @@ class ShopButton : public Component {
   int CurrentLevel = 0;
 
  private:
+  /// The number form changed: the price is written again.
+  void Reformat();
   void subscribeCash(bool on);
   void bindClicks();
 

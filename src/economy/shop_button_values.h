@@ -1,7 +1,8 @@
 #pragma once
 // The upgrades whose values other parts read class-wide, without a reference to a button: the
 // idle net's fish per hour, the capacity of net storages and of worker storages, the workers'
-// carrying capacity and walking speed, and in each world the VIP chance multiplier and VIP tip.
+// carrying capacity and walking speed, the ship's speed and catch, and in each world the VIP
+// chance multiplier and VIP tip.
 // Until a button of a kind is initialised the value is its default; a scene without such a button
 // keeps the value the previous scene left.
 //
@@ -149,33 +150,39 @@ class ShopButton_VIPTip : public ShopButton {
   void Action() override { CurrentVIPTip = valueAt(TipLevels, 25); }
 };
 
-/// The ship's upgrades keep a level and change nothing yet.
+/// The ship's speed: a multiplier of its authored MoveSpeed per level. Until a button is
+/// initialised, 1.
 class ShopButton_ShipSpeed : public ShopButton {
  public:
-  std::vector<float> SpeedLevels;
+  std::vector<float> SpeedLevels;  ///< multiplier of the ship's speed per level, > 0
+  static inline float SpeedMultiplier = 1;
+
   static void describe(Schema<ShopButton_ShipSpeed>& s) {
     describeButton(s);
-    s.field("SpeedLevels", &ShopButton_ShipSpeed::SpeedLevels);
+    s.field("SpeedLevels", &ShopButton_ShipSpeed::SpeedLevels).above(0);
   }
   std::string UpgradeName() const override { return "ShipSpeed"; }
   std::string SaveKey() const override { return "ShipSpeed_"; }
   int ValueCount() const override { return static_cast<int>(SpeedLevels.size()); }
   const char* ValueName() const override { return "SpeedLevels"; }
-  void Action() override {}
+  void Action() override { SpeedMultiplier = valueAt(SpeedLevels, 1.0f); }
 };
 
+/// The ship's catch: how many fish it hooks at once, per level. Until a button is initialised, 2.
 class ShopButton_ShipCatch : public ShopButton {
  public:
-  std::vector<int> CatchCounts;
+  std::vector<int> CatchCounts;  ///< fish hooked at once per level, >= 1
+  static inline int CatchCount = 2;
+
   static void describe(Schema<ShopButton_ShipCatch>& s) {
     describeButton(s);
-    s.field("CatchCounts", &ShopButton_ShipCatch::CatchCounts);
+    s.field("CatchCounts", &ShopButton_ShipCatch::CatchCounts).min(1);
   }
   std::string UpgradeName() const override { return "ShipCatchCount"; }
   std::string SaveKey() const override { return "ShipCatch_"; }
   int ValueCount() const override { return static_cast<int>(CatchCounts.size()); }
   const char* ValueName() const override { return "CatchCounts"; }
-  void Action() override {}
+  void Action() override { CatchCount = valueAt(CatchCounts, 2); }
 };
 
 }  // namespace tp

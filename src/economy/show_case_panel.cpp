@@ -3,13 +3,14 @@
 #include <cctype>
 
 #include "core/player_link.h"
+#include "core/purchase.h"
 #include "core/tutorial_link.h"
 #include "economy/currency_manager.h"
 #include "fish/aquarium.h"
 #include "platform/prefs/pref_codecs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
-#include "services/services.h"
+#include "services/ad_manager.h"
 #include "ui/render_pack.h"
 #include "ui/ui_manager.h"
 
@@ -43,10 +44,6 @@ void ShowCasePanel::onCreate() {
   panel().setActive(false);
 }
 
-void ShowCasePanel::onDestroy() {
-  listenForAd(false);
-}
-
 bool ShowCasePanel::Shown() const {
   return shown_;
 }
@@ -62,6 +59,7 @@ void ShowCasePanel::Activate(ItemType Type, float Delay, SceneObject* TargetAqua
   if (RenderPack* r = RenderPack::Instance()) r->SetRenderTarget(Type);
   target_ = TargetAquarium ? static_cast<Component*>(TargetAquarium->getComponent<Aquarium>()) : nullptr;
   SetButtons();
+  closing_ = false;
   shown_ = true;  // from now on the panel holds the player, even while it waits its delay
   invoke(&ShowCasePanel::ShowUp, Delay);
 }
@@ -100,6 +98,8 @@ void ShowCasePanel::AnimateButtons() {
 }
 
 void ShowCasePanel::WatchAD() {
+  // Closing (a bonus taken, or the close clip playing) or the advert up: a second press pays nothing.
+  if (!shown_ || closing_ || adOnScreen_) return;
   if (FreeBonus()) {
     setBool(Prefs::current(), Key, false);
     Grant();
@@ -110,34 +110,28 @@ void ShowCasePanel::WatchAD() {
     Grant();
     return;
   }
-  AdsService& ads = Services::ads();
-  if (!ads.IsRewardedAvailable()) {
-    ClosePanel();
-    return;
-  }
-  listenForAd(true);
-  ads.ShowRewarded(Placement);
-}
-
-void ShowCasePanel::listenForAd(bool on) {
-  AdsService& ads = Services::ads();
-  ads.OnRewardGranted.remove(this, &ShowCasePanel::AdWatched);
-  ads.OnRewardedClosed.remove(this, &ShowCasePanel::AdClosed);
-  if (!on) return;
-  ads.OnRewardGranted.add(this, &ShowCasePanel::AdWatched);
-  ads.OnRewardedClosed.add(this, &ShowCasePanel::AdClosed);
-}
-
-void ShowCasePanel::AdWatched(const std::string& placement) {
-  if (placement != Placement) return;
-  listenForAd(false);
-  Grant();
-}
-
-void ShowCasePanel::AdClosed(const std::string& placement) {
-  if (placement != Placement) return;
-  listenForAd(false);
-  CloseAnim();
+  adOnScreen_ = true;
+  Ref<ShowCasePanel> self(this);
+  AdManager::ShowRewardedVideoAd(
+      Placement,
+      [self] {
+        if (ShowCasePanel* p = self.get(); p && p->adOnScreen_) {
+          p->adOnScreen_ = false;
+          p->Grant();
+        }
+      },
+      [self] {
+        if (ShowCasePanel* p = self.get(); p && p->adOnScreen_) {
+          p->adOnScreen_ = false;
+          p->CloseAnim();  // closed early: the panel goes without a reward
+        }
+      },
+      [self] {
+        if (ShowCasePanel* p = self.get()) {
+          p->adOnScreen_ = false;
+          p->ClosePanel();  // no advert at all: the panel goes at once
+        }
+      });
 }
 
 void ShowCasePanel::Grant() {
@@ -148,7 +142,16 @@ void ShowCasePanel::Grant() {
   CloseAnim();
 }
 
+bool ShowCasePanel::Dismiss() {
+  const SceneObject* ok = OkBtn.get();
+  if (!shown_ || !panel().activeInHierarchy() || !ok || !ok->activeInHierarchy()) return false;
+  CloseAnim();
+  return true;
+}
+
 void ShowCasePanel::CloseAnim() {
+  if (closing_) return;
+  closing_ = true;
   Close_sfx.PlayClip();
   if (ClipPlayer* a = Anim.get(); a && panel().activeInHierarchy()) {
     a->play("LevelUP_Close");  // its end calls ClosePanel
@@ -164,10 +167,12 @@ void ShowCasePanel::ClosePanel() {
   panel().setActive(false);
   if (RenderPack* r = RenderPack::Instance()) r->Activate(false);
   if (UIManager* ui = UIManager::Instance()) ui->CloseShowCasePanel();
+  adOnScreen_ = false;
   if (EndAction) {
     std::function<void()> done = std::move(EndAction);
     EndAction = nullptr;
     done();
+    Purchase::Committed();  // the bonus fish and what paid for them reach the disk together
   }
 }
 

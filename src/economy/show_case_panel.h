@@ -2,7 +2,9 @@
 // ShowCasePanel: celebrates a newly bought aquarium. 0.6 s after the purchase it shows the level
 // the tank is about to grant, the fish kind's name and its turning model (RenderPack), and offers
 // five bonus fish for that tank: free the first time on this installation ("ShowCaseAD", bool as
-// int, default true), afterwards for GemCount gems or a rewarded advert ("LvlUp_AD"). The bonus
+// int, default true), afterwards for GemCount gems or a rewarded advert ("LvlUp_AD", through
+// AdManager): watched, the bonus is granted; closed early, the panel closes without it; no advert
+// at all, the panel closes at once. The bonus
 // fish swim in once the panel has closed. While the free bonus waits and adverts are allowed, the
 // only way out is to take it. The UI manager opens it (OpenShowCasePanel, as SCPanel) and hears
 // when it closes (CloseShowCasePanel).
@@ -76,6 +78,9 @@ class ShowCasePanel : public Component, public IShowCasePanel {
 
   // ---- IShowCasePanel ----
   void Activate(ItemType Type, float Delay, SceneObject* TargetAquarium) override;
+  /// While the panel shows its OK button: CloseAnim, as that button does. The free bonus, while it
+  /// must be taken, has no way out.
+  bool Dismiss() override;
 
   void WatchAD();
   void CloseAnim();
@@ -87,20 +92,18 @@ class ShowCasePanel : public Component, public IShowCasePanel {
   Aquarium* Target() const;
 
   void onCreate() override;
-  void onDestroy() override;
 
  private:
   void SetButtons();
   void Grant();
-  void AdWatched(const std::string& placement);
-  void AdClosed(const std::string& placement);
-  void listenForAd(bool on);
   SceneObject& panel() const { return Panel ? *Panel.get() : object(); }
 
   Ref<ClipPlayer> Anim;
   Ref<Component> target_;
   std::function<void()> EndAction;
   bool shown_ = false;
+  bool closing_ = false;     // CloseAnim has run: the panel is on its way out
+  bool adOnScreen_ = false;  // the bonus advert asked for has not answered yet
 };
 
 }  // namespace tp

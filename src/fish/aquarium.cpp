@@ -109,7 +109,9 @@ void Aquarium::onEnable() {
 void Aquarium::onDisable() {
   if (!started_ || CurrentFishs.empty()) return;
   parked_ += FishCount();
-  FishInTanks -= FishCount();
+  syncTally();
+  FishInTanks -= tallied_;
+  tallied_ = 0;
   CurrentFishs.clear();
   OnEmptied(*this);
 }
@@ -127,7 +129,20 @@ void Aquarium::AddFish(Fish& fish) {
   fish.ActivateCol(false);
   CurrentFishs.emplace_back(&fish);
   if (CurrentFishs.size() == 1) OnFilled(*this);
+  syncTally();
+  ++tallied_;
   ++FishInTanks;
+}
+
+void Aquarium::ResetTally() {
+  FishInTanks = 0;
+  ++tallyEpoch_;
+}
+
+void Aquarium::syncTally() {
+  if (epoch_ == tallyEpoch_) return;
+  epoch_ = tallyEpoch_;
+  tallied_ = 0;  // what it added before the reset is no longer on the tally
 }
 
 bool Aquarium::HasFish() const {
@@ -147,7 +162,11 @@ Fish* Aquarium::GetFish() {
   while (!fish && !CurrentFishs.empty()) {
     fish = CurrentFishs.front().get();
     CurrentFishs.erase(CurrentFishs.begin());
-    --FishInTanks;
+    syncTally();
+    if (tallied_ > 0) {
+      --tallied_;
+      --FishInTanks;
+    }
   }
   if (CurrentFishs.empty()) OnEmptied(*this);
   return fish;

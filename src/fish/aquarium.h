@@ -91,8 +91,13 @@ class Aquarium : public Component, public ISpendable {
   static inline std::optional<std::vector<Ref<Aquarium>>> Aquariums;
 
   /// Fish in all the tanks of the scene (those switched off not counted); set to 0 by the
-  /// customer registry's scene-change reset.
+  /// customer registry's scene-change reset (ResetTally).
   static inline int FishInTanks = 0;
+  /// FishInTanks to 0, for a new scene. Each tank then takes off the tally only fish it added
+  /// since: the tanks of the scene being left are switched off after the reset, and taking their
+  /// fish off again would leave the next scene's tally below its real count (no buyer comes while
+  /// the tally says no fish are free).
+  static void ResetTally();
   /// A tank got its first fish / lost its last one (taken out, or switched off).
   static inline Event<Aquarium&> OnFilled;
   static inline Event<Aquarium&> OnEmptied;
@@ -167,6 +172,11 @@ class Aquarium : public Component, public ISpendable {
   Subscription save_;     // LevelLoad::OnSaveData
   bool started_ = false;
   int parked_ = 0;  // fish of a switched-off tank, waiting to come back
+  // this tank's share of FishInTanks since the tally's last reset (ResetTally)
+  void syncTally();
+  static inline int tallyEpoch_ = 0;
+  int epoch_ = 0;
+  int tallied_ = 0;
 };
 
 }  // namespace tp

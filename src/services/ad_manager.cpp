@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/time/time.h"
 #include "services/ads_service.h"
 #include "services/analytics_service.h"
@@ -102,6 +104,8 @@ void AdManager::onGranted(const std::string& placement) {
   onFailed_ = nullptr;
   finish();  // before the callback: it may ask for the next advert
   ++counts_.rewarded;
+  // The kill tests find the frame a reward is granted in (and saved at the end of) by this line.
+  spdlog::debug("advert reward granted: {} in frame {}", placement, Time::frameCount);
   if (done) done();
   if (!RewardedAdWatched.empty()) RewardedAdWatched(placement);
   track(kComplete);

@@ -14,8 +14,10 @@ void NumberFormat::load() {
 }
 
 void NumberFormat::setFullDigits(bool full) {
+  const bool changed = full != fullDigits_;
   fullDigits_ = full;
   Prefs::setInt(FullDigitsKey, full ? 1 : 0);
+  if (changed) OnChange();
 }
 
 namespace {

@@ -6,11 +6,14 @@
 // every amount is written out in full with commas (1,234,567).
 //
 // The setting's truth is the global key "FullDigits" (int 1/0, default 0); NumberFormat caches it
-// so that drawing never reads the store (load() at start, set() from the settings menu).
+// so that drawing never reads the store (load() at start, set() from the settings menu). A
+// change is announced on OnChange, and every label that shows an amount writes it again at once.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/scene/event.h"
 
 namespace tp {
 
@@ -20,8 +23,10 @@ struct NumberFormat {
   static bool fullDigits() { return fullDigits_; }
   /// Reads "FullDigits" from the store.
   static void load();
-  /// Sets and stores "FullDigits".
+  /// Sets and stores "FullDigits"; a change raises OnChange.
   static void setFullDigits(bool full);
+  /// Raised after the form changed: labels showing an amount rewrite it.
+  static inline Event<> OnChange;
 
  private:
   static inline bool fullDigits_ = false;

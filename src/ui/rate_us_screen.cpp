@@ -76,6 +76,13 @@ void RateUsScreen::SubmitBtn() {
   Hide();
 }
 
+bool RateUsScreen::Dismiss() {
+  SceneObject* c = content.get();
+  if (!c || !c->activeInHierarchy()) return false;
+  Hide();
+  return true;
+}
+
 void RateUsScreen::Hide() {
   stopRoutine(stars_);
   if (SceneObject* c = content.get()) c->setActive(false);

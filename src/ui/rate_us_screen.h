@@ -45,6 +45,8 @@ class RateUsScreen : public Component, public IRateUsPanel {
   // ---- IRateUsPanel ----
   void Initiate() override;
   void Show(std::function<void()> onHide) override;
+  /// While the panel is up: Hide, as "Later" does.
+  bool Dismiss() override;
 
   void Show() { Show(nullptr); }
   /// A star button: `starNumber` stars (1-based) fill one after the other.

@@ -44,6 +44,9 @@ Resource_Tab* Resource_Tab::Create(const TemplateRef& tpl, SceneObject* parent, 
 }
 
 void Resource_Tab::UpdateNum(int64_t Amount) {
+  amount_ = Amount;
+  hasAmount_ = true;
+  writtenFull_ = NumberFormat::fullDigits();
   if (Amount == 0 && Tickable) {
     if (SceneObject* t = Tick.get()) t->setActive(true);
     showLabel(*this, false);
@@ -67,6 +70,20 @@ void Resource_Tab::shapePill(int64_t Amount) {
   }
   if (FitWidth)
     if (const Text* label = Amount_txt.get()) rect->sizeDelta.x = PillWidth(label->text.size());
+}
+
+void Resource_Tab::onEnable() {
+  if (hasAmount_ && writtenFull_ != NumberFormat::fullDigits()) UpdateNum(amount_);  // switched while hidden
+  NumberFormat::OnChange.add(this, &Resource_Tab::Reformat);
+}
+
+void Resource_Tab::onDisable() {
+  NumberFormat::OnChange.remove(this, &Resource_Tab::Reformat);
+  PooledObject::onDisable();
+}
+
+void Resource_Tab::Reformat() {
+  if (hasAmount_) UpdateNum(amount_);
 }
 
 void Resource_Tab::Pop() {

@@ -74,11 +74,20 @@ class Resource_Tab : public PooledObject {
   Vec3 CollectPoint() const;
 
   void ObjectInitiated() override;
+  /// The tab follows the number form: switching to full digits rewrites its label at once, or
+  /// when it is next shown.
+  void onEnable() override;
+  void onDisable() override;
 
  private:
+  /// Writes the last amount again in the current number form.
+  void Reformat();
   /// Applies HideAtZero and FitWidth after the label changed.
   void shapePill(int64_t Amount);
   bool folded_ = false;
+  int64_t amount_ = 0;        // the amount last shown
+  bool hasAmount_ = false;    // UpdateNum has run
+  bool writtenFull_ = false;  // the label was written in full digits
 };
 
 }  // namespace tp

@@ -203,22 +203,6 @@ void UIManager::OnPanelClose() {
   OnOpenPanel(false);
 }
 
-bool UIManager::CloseTopPanel() {
-  if (collectionOpen_) {
-    CloseCollectionPanel();
-    return true;
-  }
-  if (openShop_ >= 0) {
-    CloseUpgradeMenu(openShop_);
-    return true;
-  }
-  return false;
-}
-
-void UIManager::tick() {
-  if (Input::keyPressed(Key::Escape) && CloseTopPanel()) Input::useKey(Key::Escape);
-}
-
 void UIManager::RefreshShopPanel(int Type) {
   if (IShopPanel* p = shop(Type)) p->ReapplyButtonInfo();
 }

@@ -25,6 +25,7 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/button_focus.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_area.h"
@@ -32,6 +33,7 @@
 
 namespace tp {
 
+class Button;
 class Camera;
 class Canvas;
 
@@ -121,14 +123,24 @@ class UIManager : public Component {
   void DeactiveStartMenu(bool start);
 
   bool startMenuShown() const { return startMenuListening_; }
-  /// Closes the panel on top (the collection, else an open upgrade shop), as Esc or a
-  /// controller's B does; false when no such panel is open.
+  /// The panel the keys work now: a pop-up that is up (rate-us, the showcase, the idle reward,
+  /// in that order: they stand over the rest), else the collection, else an open upgrade shop;
+  /// null when none is up.
+  SceneObject* TopPanel();
+  /// Closes the panel on top as Esc or a controller's B does (a pop-up through its Dismiss);
+  /// false when no panel is up or the one on top has no way out right now.
   bool CloseTopPanel();
+  /// The button of the top panel that Enter would press; null when no panel is up.
+  Button* FocusedButton();
 
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;
-  /// Esc closes the panel on top and is used up, so it does not also pause the game.
+  /// The keys work the panel on top (ui_manager_keys.cpp): the arrows, W/A/S/D and the d-pad move
+  /// a ring between its buttons (it starts on the first), Enter or A presses the ringed one, Esc
+  /// or B closes the panel. A key that did something is used up, so Esc does not also pause the
+  /// game. The ring shows while the player plays by keys, from a panel's first frame, and goes
+  /// with the panel or at a touch.
   void tick() override;
 
  private:
@@ -143,6 +155,9 @@ class UIManager : public Component {
   bool startMenuListening_ = false;
   int openShop_ = -1;            // the upgrade shop open, by type; -1 for none
   bool collectionOpen_ = false;  // the collection panel is open
+  ButtonFocus focus_;            // the keys' focus in the panel on top
+  bool keysInUse_ = false;       // the last thing the player used was a key, not the pointer
+  bool ringed_ = false;          // a ring is shown
 };
 
 }  // namespace tp

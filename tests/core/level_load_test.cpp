@@ -206,6 +206,57 @@ TEST_F(LevelLoadTest, TheCoverRisesToExactlyOneBeforeTheLoadAndFallsToExactlyZer
   }
 }
 
+// Scene 3 of the fixture names a component type no build has: it is there but cannot be built.
+TEST_F(LevelLoadTest, ASceneThatFailsToLoadIsUndoneAndTheSceneShowingIsLoadedAgain) {
+  boot();
+  struct Step {
+    int to;
+    int scene;                 // the scene showing afterwards
+    int pre;                   // PreLevel afterwards
+    std::optional<int> level;  // "Level_" afterwards
+  };
+  const Step steps[] = {
+      {3, 1, 0, std::nullopt},  // the first switch ever fails: nothing was saved, nothing is
+      {2, 2, 1, 2},
+      {3, 2, 1, 2},  // from world 2: back in world 2, still "from" world 1
+      {7, 7, 2, 2},
+      {3, 7, 2, 2},  // from the overworld
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("LoadLevel(" + std::to_string(s.to) + ")");
+    tw->createObject("LeftBehind");
+    LevelLoad::LoadLevel(s.to);
+    settle();
+    tw.step(2);
+    EXPECT_EQ(tw->sceneNumber(), s.scene);
+    EXPECT_EQ(LevelLoad::CurrentLevel, s.scene);
+    EXPECT_EQ(LevelLoad::PreLevel, s.pre);
+    EXPECT_EQ(LevelLoad::WorldKey, "World_" + std::to_string(s.scene)) << "its saves go under its own key";
+    if (s.level)
+      EXPECT_EQ(tw.prefs().getInt(LevelLoad::LevelKey, -1), *s.level);
+    else
+      EXPECT_FALSE(tw.prefs().hasKey(LevelLoad::LevelKey));
+    // the scene showing was built again from its file (and so from its save)
+    EXPECT_EQ(tw->findObject("LeftBehind"), nullptr);
+    EXPECT_NE(tw->findObject("Ground" + std::to_string(s.scene)), nullptr);
+    EXPECT_FALSE(LevelLoad::instance()->fading());
+    EXPECT_EQ(coverAlpha(), 0.0f);
+  }
+}
+
+TEST_F(LevelLoadTest, ASavedWorldThatFailsToLoadStartsWorldOneAndKeepsTheSave) {
+  tw.prefs().setInt(LevelLoad::LevelKey, 3);
+  tw.prefs().setInt("World_3Cash", 1234);
+  boot();
+  tw.step(2);
+  EXPECT_EQ(tw->sceneNumber(), 1);
+  EXPECT_EQ(LevelLoad::CurrentLevel, 1);
+  EXPECT_EQ(LevelLoad::WorldKey, "World_1");
+  LevelLoad::CallSave(false);
+  EXPECT_EQ(tw.prefs().getInt(LevelLoad::LevelKey), 3) << "kept for a build that can load it";
+  EXPECT_EQ(tw.prefs().getInt("World_3Cash"), 1234);
+}
+
 TEST_F(LevelLoadTest, WithoutTheLoadingSceneASwitchLoadsAtOnce) {
   open(1);
   EXPECT_EQ(LevelLoad::instance(), nullptr);

@@ -11,7 +11,9 @@
 #include "economy/cash.h"
 #include "economy/shop_button_values.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/ui/image.h"
 #include "ui/animation_player.h"
+#include "ui/item_icon.h"
 
 namespace tp::test {
 namespace {
@@ -198,6 +200,32 @@ TEST_F(BuyerTest, AnOrdinaryBuyerWhoseTankWasEmptiedMovesOnOrGoesHome) {
     }
     expectCountersBack();
     resetAll();
+  }
+}
+
+TEST_F(BuyerTest, TheBubbleShowsTheKindOfTheTankTheBuyerIsAfter) {
+  load(2, 2);
+  for (const char* kind : {"Customer_Buyer", "Customer_Buyer_VIP"}) {
+    SCOPED_TRACE(kind);
+    Customer_Buyer* b = spawn(false, false, kind);
+    ASSERT_NE(b->WantsIcon.get(), nullptr) << "the template shows what the buyer wants";
+    Image expected;
+    int checked = 0;
+    const bool queued = runUntil([&] {
+      if (b->phase() == Phase::Looking && b->CurrentTank()) {
+        ShowItemIcon(expected, b->CurrentTank()->FishType, nullptr);
+        EXPECT_TRUE(b->WantsIcon->object().activeInHierarchy());
+        EXPECT_EQ(b->WantsIcon->icon, expected.icon);
+        ++checked;
+      }
+      return b->phase() == Phase::Queueing;
+    });
+    ASSERT_TRUE(queued);
+    EXPECT_GT(checked, 0);
+    ShowItemIcon(expected, b->CurrentTank()->FishType, nullptr);
+    EXPECT_EQ(b->WantsIcon->icon, expected.icon) << "in the queue it shows the kind in its bags";
+    EXPECT_NE(expected.icon, Image{}.icon) << "the kinds have icons of their own";
+    ASSERT_TRUE(payAndLeave(b));
   }
 }
 

@@ -2,6 +2,8 @@
 // payments, the doubling advert, and the cash credited once however the game is stopped.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/purchase.h"
 #include "economy/idle_reward_screen.h"
@@ -10,6 +12,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/time/time.h"
 #include "platform/time/wall_clock.h"
+#include "services/ad_manager.h"
 #include "services/simulated_ads.h"
 
 namespace tp::test {
@@ -164,6 +167,64 @@ TEST_F(IdleRewardTest, AWatchedAdvertMultipliesTheOffer) {
   }
   EXPECT_FALSE(s.IsTryingToLoadAd());
   EXPECT_EQ(cash() - before, 1803);
+}
+
+TEST_F(IdleRewardTest, TheDoublingAdvertPaysTheOfferOnceWhateverThePlayerDoes) {
+  // What the advert did and when the player pressed collect; what lands on the counter.
+  enum class Press { Never, AfterTheAdvert, WhileTheAdvertIsUp };
+  struct Case {
+    const char* name;
+    AdsMode mode;
+    Press collect;
+    int paid;
+    std::vector<std::string> progression;
+  };
+  const Case cases[] = {
+      {"watched", AdsMode::Watch, Press::Never, 1803, {"1:Ad:IdleReward", "2:Ad:IdleReward"}},
+      {"closed early, then collected",
+       AdsMode::Close,
+       Press::AfterTheAdvert,
+       601,
+       {"1:Ad:IdleReward", "3:Ad:IdleReward"}},
+      {"collected while the advert is up",
+       AdsMode::Watch,
+       Press::WhileTheAdvertIsUp,
+       601,
+       {"1:Ad:IdleReward", "2:Ad:IdleReward"}},
+      {"no advert: waiting, then collected", AdsMode::None, Press::AfterTheAdvert, 601, {}},
+  };
+  for (const Case& c : cases) {
+    tw.prefs().deleteAll();
+    IdleRewardScreen::ResetForNewRun();
+    AdManager::Reset();
+    auto ads = std::make_shared<SimulatedAds>(c.mode);
+    Services::useAds(ads);
+    analytics->Clear();
+    IdleRewardScreen& s = open(60);
+    s.rewardSteps = {{10, 601}};
+    const int before = cash();
+    s.Initiate();
+    s.OnConfirm_Ad();
+    if (c.collect == Press::WhileTheAdvertIsUp) s.OnConfirm();
+    for (int i = 0; i < 120; ++i) {  // the advert answers a second later
+      tw.step();
+      ads->Update(Time::realtime);
+    }
+    EXPECT_FALSE(AdManager::IsShowing()) << c.name;
+    if (c.collect == Press::AfterTheAdvert) {
+      EXPECT_TRUE(content->activeSelf()) << c.name << ": the panel waits with the single amount";
+      s.OnConfirm();
+      s.OnConfirm();  // a second press pays nothing more
+    }
+    tw.step(120);
+    EXPECT_EQ(cash() - before, c.paid) << c.name;
+    EXPECT_EQ(s.Owed(), 0) << c.name;
+    std::vector<std::string> events;
+    for (const auto& e : analytics->Events())
+      if (e.kind == AnalyticsEvent::Kind::Progression && e.names.size() == 2)
+        events.push_back(std::to_string(e.status) + ":" + e.names[0] + ":" + e.names[1]);
+    EXPECT_EQ(events, c.progression) << c.name;
+  }
 }
 
 TEST_F(IdleRewardTest, EverySaveHoldsTheCashAndWhatIsStillOwedTogether) {

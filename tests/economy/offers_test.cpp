@@ -118,7 +118,12 @@ TEST_F(OffersTest, ThePopupTakesExactlyTheGemPriceWithoutAnAdvert) {
   EXPECT_EQ(gems(), 0);
   EXPECT_TRUE(Purchase::TakeSaveRequest()) << "the reward and its gems are saved at the end of the frame";
   tw.step(2);
-  EXPECT_FALSE(full->IsActive()) << "the full popup closes on success";
+  EXPECT_TRUE(full->IsActive()) << "closing: its close clip plays, and it cannot be opened again meanwhile";
+  full->Activate(
+      true, "Bike", 3, [&](bool s) { (s ? ok : bad)++; }, false);
+  tw.step(20);
+  EXPECT_FALSE(full->IsActive()) << "the full popup closes on success, at the end of its close clip";
+  EXPECT_FALSE(full->object().activeSelf());
   EXPECT_EQ(AdManager::counts().rewardedAsked, 0);
 }
 
@@ -138,6 +143,7 @@ TEST_F(OffersTest, TooFewGemsAndNoAdvertLeaveThePopupOpenSayingWhy) {
   EXPECT_FALSE(full->CanWatch());
   EXPECT_EQ(full->Status_txt->text, ADWatchRequest::NoAdvertText);
   full->CloseBtn();
+  tw.step(20);
   EXPECT_FALSE(full->IsActive()) << "closing always works";
 }
 

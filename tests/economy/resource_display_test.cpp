@@ -3,7 +3,9 @@
 #include "economy/resource_panel.h"
 #include "economy_fixture.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/number_format.h"
 #include "ui/resource_tab.h"
 
 namespace tp::test {
@@ -67,6 +69,36 @@ TEST_F(EconomyTest, APanelMirrorsTheCallersAmounts) {
   panel->ClearPanels();
   EXPECT_FALSE(cashTab->object().activeSelf());
   EXPECT_TRUE(other->object().activeSelf());
+}
+
+TEST_F(EconomyTest, SwitchingToFullDigitsRewritesEveryAmountShownAtOnce) {
+  SceneObject* hud = tw->createObject("HUD");
+  hud->addComponent<Canvas>();
+  TemplateRef tpl{tw->assets().findTemplate("Resource_Tab"), "Resource_Tab"};
+  Resource_Tab* counter = Resource_Tab::Create(tpl, hud, ItemType::Cash);
+  counter->FitWidth = true;
+  counter->UpdateNum(12'345);
+  auto* pad = tw->createObject("Pad", hud)->addComponent<ResourcePanel>();
+  pad->TabTemplate = tpl;
+  std::map<ItemType, int> price{{ItemType::Cash, 4'567'890}};
+  pad->Init(price);
+  Resource_Tab* later = Resource_Tab::Create(tpl, hud, ItemType::Gem);
+  later->UpdateNum(99'999);
+  later->object().setActive(false);
+  const float shortWidth = counter->object().getComponent<RectTransform>()->sizeDelta.x;
+  EXPECT_EQ(counter->Amount_txt->text, "12.3K");
+  EXPECT_EQ(pad->Tabs[ItemType::Cash]->Amount_txt->text, "4.56M");
+
+  NumberFormat::setFullDigits(true);
+  EXPECT_EQ(counter->Amount_txt->text, "12,345") << "no wait for the amount to change";
+  EXPECT_EQ(pad->Tabs[ItemType::Cash]->Amount_txt->text, "4,567,890");
+  EXPECT_GT(counter->object().getComponent<RectTransform>()->sizeDelta.x, shortWidth)
+      << "the pill grows with it";
+  later->object().setActive(true);
+  EXPECT_EQ(later->Amount_txt->text, "99,999") << "a label switched while off is right when shown again";
+  NumberFormat::setFullDigits(false);
+  EXPECT_EQ(counter->Amount_txt->text, "12.3K");
+  EXPECT_EQ(pad->Tabs[ItemType::Cash]->Amount_txt->text, "4.56M");
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 // the panel handing the player back when it closes.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/purchase.h"
 #include "core/tutorial_link.h"
 #include "economy/show_case_panel.h"
 #include "economy_fixture.h"
 #include "platform/prefs/pref_codecs.h"
+#include "platform/time/time.h"
+#include "services/ad_manager.h"
+#include "services/simulated_ads.h"
 #include "ui/ui_manager.h"
 
 namespace tp::test {
@@ -116,6 +122,47 @@ TEST_F(ShowCaseTest, ShowsAfterItsDelayAndTheFreeBonusIsUsedOnce) {
   EXPECT_EQ(CurrencyManager::Instance()->GetAmount(ItemType::Gem), before - 10);
   EXPECT_FALSE(p.Shown());
   EXPECT_EQ(ShowCasePanel::DisplayName(ItemType::SeaHorse), "Sea Horse");
+}
+
+TEST_F(ShowCaseTest, ThePaidBonusByAdvertIsGrantedOnlyWhenWatchedAndOnlyOnce) {
+  struct Case {
+    AdsMode mode;
+    bool granted;
+    std::vector<std::string> progression;
+  };
+  const Case cases[] = {
+      {AdsMode::Watch, true, {"1:Ad:LvlUp_AD", "2:Ad:LvlUp_AD"}},
+      {AdsMode::Close, false, {"1:Ad:LvlUp_AD", "3:Ad:LvlUp_AD"}},  // closed early: no bonus
+      {AdsMode::None, false, {"1:Ad:LvlUp_AD", "3:Ad:LvlUp_AD"}},   // none at all: the panel goes at once
+  };
+  for (const Case& c : cases) {
+    const char* name = c.mode == AdsMode::Watch ? "watch" : c.mode == AdsMode::Close ? "close" : "none";
+    tw.prefs().deleteAll();
+    setBool(tw.prefs(), "ShowCaseAD", false);
+    AdManager::Reset();
+    Purchase::Reset();
+    analytics->Clear();
+    auto ads = std::make_shared<SimulatedAds>(c.mode);
+    Services::useAds(ads);
+    ShowCasePanel& p = make();
+    adverts(true);
+    ui->OpenShowCasePanel(ItemType::Lobster, 0, nullptr);
+    tw.step(2);
+    p.WatchAD();
+    p.WatchAD();  // a second press while the advert is up asks for nothing more
+    for (int i = 0; i < 120; ++i) {
+      tw.step();
+      ads->Update(Time::realtime);
+    }
+    EXPECT_FALSE(p.Shown()) << name;
+    EXPECT_EQ(Purchase::TakeSaveRequest(), c.granted) << name << ": a granted bonus is saved at once";
+    std::vector<std::string> events;
+    for (const auto& e : analytics->Events())
+      if (e.kind == AnalyticsEvent::Kind::Progression && e.names.size() == 2)
+        events.push_back(std::to_string(e.status) + ":" + e.names[0] + ":" + e.names[1]);
+    EXPECT_EQ(events, c.progression) << name;
+    EXPECT_EQ(AdManager::counts().rewardedAsked, 1) << name;
+  }
 }
 
 }  // namespace

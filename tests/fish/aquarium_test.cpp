@@ -295,6 +295,32 @@ TEST_F(AquariumTest, AnEmptiedTankLeavesTheFilledListAndTheNextFishPouredPutsItB
   EXPECT_EQ(woken, 1);
 }
 
+TEST_F(AquariumTest, ATankSwitchedOffAfterTheSceneChangeResetTakesOnlyItsNewFishOffTheTally) {
+  // Leaving a world: the scene-change broadcast resets the tally first, and the world's tanks are
+  // switched off afterwards, as its objects are torn down. The next world's tally must not start
+  // below zero (no buyer would come while it says no fish are free).
+  registry();
+  Aquarium* old = tank(ItemType::ClownFish, 10, 4);
+  Aquarium* kept = tank(ItemType::SeaHorse, 10, 3);
+  ASSERT_EQ(CustomerManager::FishCount, 7);
+  CustomerManager::ResetCounters();
+  old->object().setActive(false);
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  // a tank that gains fish after the reset counts those, and only those come off again
+  enter(kept, porter({{ItemType::SeaHorse, 2}}));
+  tw.step(60);
+  EXPECT_EQ(CustomerManager::FishCount, 2);
+  kept->GetFish();
+  kept->GetFish();
+  kept->GetFish();  // one from before the reset
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  kept->object().setActive(false);
+  EXPECT_EQ(CustomerManager::FishCount, 0);
+  // switched on again, its parked fish count once more
+  kept->object().setActive(true);
+  EXPECT_EQ(CustomerManager::FishCount, kept->FishCount());
+}
+
 // ---- saving ----
 
 TEST_F(AquariumTest, TheFishCountIsSavedPerWorldAndKindAndRestoredEvenAboveCapacity) {

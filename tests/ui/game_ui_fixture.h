@@ -20,6 +20,7 @@
 #include "platform/ui/ui_module.h"
 #include "player/player_controller.h"
 #include "player/player_module.h"
+#include "sea/sea_module.h"
 #include "staff/staff_module.h"
 #include "support/test_world.h"
 #include "ui/game_ui_module.h"
@@ -47,6 +48,7 @@ class GameUiTest : public ::testing::Test {
     registerCustomersTypes(r);  // Sunny Bay's promenade: tanks, customers, the till and the stack
     registerStaffTypes(r);      // its fishers' station and their storage
     registerWorldsTypes(r);     // its road exit and its tutorial
+    registerSeaTypes(r);        // its sailboat on its route
     installPhysics(tw.world());
     installAnim(tw.world());
     installUi(tw.world());

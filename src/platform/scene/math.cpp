@@ -1,5 +1,6 @@
 #include "platform/scene/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tp {
@@ -47,6 +48,25 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& up) {
   const Vec3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);
   return glm::normalize(glm::quat_cast(m));
+}
+
+Vec3 slerpUnit(const Vec3& from, const Vec3& to, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float lf = glm::length(from), lt = glm::length(to);
+  if (lt < 1e-6f) return from;
+  if (lf < 1e-6f) return to / lt;
+  const Vec3 a = from / lf, b = to / lt;
+  const float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+  if (d > 0.9995f) return glm::normalize(a + (b - a) * t);
+  Vec3 axis = glm::cross(a, b);
+  if (glm::dot(axis, axis) < 1e-10f) axis = kUp;  // exactly opposite
+  return glm::normalize(glm::angleAxis(std::acos(d) * t, glm::normalize(axis)) * a);
+}
+
+Quat nlerpShortWay(const Quat& from, const Quat& to, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const Quat b = glm::dot(from, to) < 0 ? -to : to;
+  return glm::normalize(from * (1.0f - t) + b * t);
 }
 
 }  // namespace tp

@@ -20,6 +20,13 @@ Vec3 eulerFromQuat(const Quat& q);
 /// The rotation that looks along `forward` (+Z) with `up` as near as possible to +Y.
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 
+/// Turns unit vector `from` towards unit vector `to` by the fraction t (clamped to 0..1) of the angle
+/// between them, keeping unit length; opposite vectors turn about the vertical. A zero `from` or
+/// `to` gives the other one (nothing to turn from or towards).
+Vec3 slerpUnit(const Vec3& from, const Vec3& to, float t);
+/// Normalised interpolation from `from` towards `to` by t (clamped to 0..1), the short way round.
+Quat nlerpShortWay(const Quat& from, const Quat& to, float t);
+
 inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cassert>
 #include <chrono>
+#include <utility>
 
 #include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
@@ -564,10 +565,15 @@ bool World::loadSceneNow(int number, std::string* error) {
   }
   auto file = assets_->sceneFile(number);
   if (!file) {
-    if (error) *error = fmt::format("no scene {} in {}", number, (assets_->root() / "scenes").string());
+    const std::string why = fmt::format("no scene {} in {}", number, (assets_->root() / "scenes").string());
+    if (error) *error = why;
+    sceneFailed(number, why);
     return false;
   }
-  return loadSceneFile(*file, error);
+  requestedScene_ = number;
+  const bool loaded = loadSceneFile(*file, error);
+  requestedScene_ = -1;
+  return loaded;
 }
 
 bool World::loadSceneFile(const std::filesystem::path& file, std::string* error) {
@@ -581,11 +587,14 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string* error)
   }
   const auto started = std::chrono::steady_clock::now();
   std::string message;
-  auto doc = Assets::readJsonFile(file, &message);
-  if (!doc) {
-    if (error) *error = message;
+  const int number = std::exchange(requestedScene_, -1);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    sceneFailed(number, why);
     return false;
-  }
+  };
+  auto doc = Assets::readJsonFile(file, &message);
+  if (!doc) return fail(message);
   SceneInfo info;
   info.file = file.string();
   SceneBuilder builder(*this, file.string());
@@ -593,8 +602,7 @@ bool World::loadSceneFile(const std::filesystem::path& file, std::string* error)
   try {
     roots = builder.buildScene(*doc, info);
   } catch (const LoadError& e) {
-    if (error) *error = e.what();
-    return false;
+    return fail(e.what());
   }
   installScene(std::move(roots), std::move(info));
   const double ms =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/event.h"
 #include "platform/scene/frame_stats.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/type_registry.h"
@@ -80,6 +81,10 @@ class World {
   /// it waits for the end of the frame like loadScene and returns whether the file exists; a
   /// malformed file is then logged and the current scene stays.
   bool loadSceneFile(const std::filesystem::path& file, std::string* error = nullptr);
+  /// Raised when a scene asked for could not be read or built, with its number (-1 for a file asked
+  /// for by path) and the reason; the scene that was showing carries on as it was. Raised from the
+  /// end-of-frame switch for a deferred load, at once otherwise.
+  Event<int, const std::string&> sceneFailed;
   const SceneInfo& scene() const { return scene_; }
   int sceneNumber() const { return scene_.number; }
   std::optional<int> pendingScene() const { return pendingScene_; }
@@ -278,6 +283,7 @@ class World {
   SceneInfo scene_;
   std::optional<int> pendingScene_;
   std::optional<std::filesystem::path> pendingSceneFile_;  // a loadSceneFile asked mid-frame
+  int requestedScene_ = -1;  // the number of the scene loadSceneNow is reading, for sceneFailed
 };
 
 }  // namespace tp

@@ -43,6 +43,9 @@ class Canvas : public Component {
   bool overrideSorting = false;
   Vec2 worldSize{2, 1};       ///< metres, world canvases only (times the object's scale)
   float unitsPerMetre = 100;  ///< canvas units per metre, world canvases only; > 0
+  /// World canvases only: drawn just below any HUD band (HudBand) it would run under, so the
+  /// board stays readable (price labels of pads).
+  bool clearOfHud = false;
 
   static void describe(Schema<Canvas>& s) {
     s.field("mode", &Canvas::mode);
@@ -53,6 +56,7 @@ class Canvas : public Component {
     s.field("overrideSorting", &Canvas::overrideSorting);
     s.field("worldSize", &Canvas::worldSize);
     s.field("unitsPerMetre", &Canvas::unitsPerMetre);
+    s.field("clearOfHud", &Canvas::clearOfHud);
   }
 
   /// Screen pixels per canvas unit of a screen canvas at the current Input::screenSize()

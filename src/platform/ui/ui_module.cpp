@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/hud_band.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
@@ -23,6 +24,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<Text>("Text");
   r.add<Button>("Button");
   r.add<TouchArea>("TouchArea");
+  r.add<HudBand>("HudBand");
   r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
   r.add<GridLayoutGroup>("GridLayoutGroup");

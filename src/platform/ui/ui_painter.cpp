@@ -1,5 +1,6 @@
 #include "platform/ui/ui_painter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
@@ -73,8 +75,28 @@ void UiPainter::paint(UiSystem& ui, const std::vector<UiSystem::Item>& items,
       image(dl, ui, *im, item, map);
     if (const auto* t = item.object->getComponent<Text>(); t && t->enabled() && !t->text.empty())
       text(dl, *t, item, map);
+    if (const Button* b = ui.keyFocus(); b && &b->object() == item.object) focusRing(dl, item, map);
   }
   toasts(dl);
+}
+
+void UiPainter::focusRing(ImDrawList& dl, const UiSystem::Item& item, const UiSystem::CanvasMap& map) {
+  // a gold ring on a dark one, 10 reference units clear of the button: it reads on any panel colour
+  const UiRect& r = item.frame.rect;
+  const float pad = 10;
+  const Vec2 corners[4] = {{r.min.x - pad, r.min.y - pad},
+                           {r.max.x + pad, r.min.y - pad},
+                           {r.max.x + pad, r.max.y + pad},
+                           {r.min.x - pad, r.max.y + pad}};
+  const Affine2 m = item.visual * item.frame.toCanvas;
+  ImVec2 pts[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 s = map.origin + apply(m, corners[i]) * map.scale;
+    pts[i] = ImVec2(s.x, screenHeight_ - s.y);
+  }
+  const float width = std::max(2.0f, 8 * map.scale);
+  dl.AddPolyline(pts, 4, IM_COL32(0x0D, 0x3B, 0x66, 0xFF), ImDrawFlags_Closed, width * 1.8f);
+  dl.AddPolyline(pts, 4, IM_COL32(0xFF, 0xD1, 0x66, 0xFF), ImDrawFlags_Closed, width);
 }
 
 void UiPainter::image(ImDrawList& dl, UiSystem& ui, const Image& im, const UiSystem::Item& item,

@@ -25,6 +25,8 @@ class UiPainter {
   void image(ImDrawList& dl, UiSystem& ui, const Image& im, const UiSystem::Item& item,
              const UiSystem::CanvasMap& map);
   void text(ImDrawList& dl, const Text& t, const UiSystem::Item& item, const UiSystem::CanvasMap& map);
+  /// The ring around the button the keys would press.
+  void focusRing(ImDrawList& dl, const UiSystem::Item& item, const UiSystem::CanvasMap& map);
   void toasts(ImDrawList& dl);
   /// Uploads the atlas when a GL renderer is running; 0 when there is none (icons are skipped).
   unsigned texture(const IconAtlas& atlas);

@@ -1,12 +1,14 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hud_band.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/text.h"
@@ -100,6 +102,43 @@ void UiSystem::collect() {
     return a.seq < b.seq;
   };
   if (!std::is_sorted(items_.begin(), items_.end(), before)) std::sort(items_.begin(), items_.end(), before);
+  keepBoardsClear();
+}
+
+void UiSystem::keepBoardsClear() {
+  bands_.clear();
+  for (const Item& it : items_) {
+    const CanvasMap& map = maps_[it.canvasIndex];
+    if (map.canvas->mode != CanvasMode::Screen || !map.visible || it.group.alpha <= 0) continue;
+    const auto* band = it.object->getComponent<HudBand>();
+    if (!band || !band->enabled()) continue;
+    const UiRect& r = it.frame.rect;
+    const Affine2 m = it.visual * it.frame.toCanvas;
+    UiRect px{Vec2(FLT_MAX), Vec2(-FLT_MAX)};
+    for (Vec2 c : {r.min, r.max, Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.min.y)}) {
+      const Vec2 p = map.origin + apply(m, c) * map.scale;
+      px.min = glm::min(px.min, p);
+      px.max = glm::max(px.max, p);
+    }
+    bands_.push_back(px);
+  }
+  if (bands_.empty()) return;
+  for (CanvasMap& map : maps_) {
+    if (map.canvas->mode != CanvasMode::World || !map.visible || !map.canvas->clearOfHud) continue;
+    const Vec2 size = map.canvas->size() * map.scale;
+    // each pass drops the board below one band it overlaps; below the lowest it is clear
+    for (size_t pass = 0; pass < bands_.size(); ++pass) {
+      bool moved = false;
+      for (const UiRect& b : bands_) {
+        const bool under = map.origin.x < b.max.x && map.origin.x + size.x > b.min.x &&
+                           map.origin.y < b.max.y && map.origin.y + size.y > b.min.y;
+        if (!under) continue;
+        map.origin.y = b.min.y - size.y;
+        moved = true;
+      }
+      if (!moved) break;
+    }
+  }
 }
 
 void UiSystem::walk(SceneObject& o, const UiFrame& parent, GroupState group, const Affine2& visual,

@@ -69,6 +69,11 @@ class UiSystem : public WorldSystem {
   /// A press is held by some UI element (game code reading Input directly can step aside).
   bool pointerCaptured() const { return pressOwner() != nullptr; }
 
+  // ---- key focus ----
+  /// The button the keys would press (a ButtonFocus's), drawn with a ring; null for none.
+  void setKeyFocus(Button* b) { keyFocus_ = b; }
+  Button* keyFocus() const { return keyFocus_.get(); }
+
   /// Lays out now: rebuilds every layout group whose children or size changed.
   void layout();
 
@@ -100,6 +105,8 @@ class UiSystem : public WorldSystem {
 
  private:
   void collect();
+  /// Moves the boards marked clearOfHud out from under the shown HUD bands.
+  void keepBoardsClear();
   /// Rebuilds the layout groups whose children or size changed.
   void layoutChangedGroups();
   /// Walks the widgets unless this frame's pointer routing already did.
@@ -118,6 +125,7 @@ class UiSystem : public WorldSystem {
   std::vector<Item> items_;
   std::vector<CanvasMap> maps_;
   std::vector<Canvas*> roots_;
+  std::vector<UiRect> bands_;  // screen pixels of the HUD bands this frame; kept, not freed
   int seq_ = 0;
   bool itemsFresh_ = false;  // items_ were walked during this frame's pointer routing
   struct GroupAt {
@@ -126,6 +134,7 @@ class UiSystem : public WorldSystem {
   };
   std::vector<GroupAt> groupScratch_;
   Ref<Button> pressedButton_;
+  Ref<Button> keyFocus_;
   Ref<TouchArea> touchArea_;
   Vec2 lastPointer_{0};
   IconAtlas icons_;
