@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "core/item_type_data.h"
 #include "core/timer.h"
 #include "customers/customer.h"
 #include "economy/resource_panel.h"

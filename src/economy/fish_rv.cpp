@@ -98,7 +98,8 @@ void FishRV::Respawn() {
   std::vector<Aquarium*> room;
   if (Aquarium::Aquariums)
     for (const Ref<Aquarium>& r : *Aquarium::Aquariums)
-      if (Aquarium* a = r.get(); a && a->object().activeInHierarchy() && a->FreeSpace() >= count_ && !isOffered(a))
+      if (Aquarium* a = r.get();
+          a && a->object().activeInHierarchy() && a->FreeSpace() >= count_ && !isOffered(a))
         room.push_back(a);
   if (room.empty()) {
     if (SceneObject* g = Graphic.get()) g->setActive(false);

@@ -41,21 +41,21 @@ struct FishCountRange {
 class FishRV : public Component {
  public:
   static constexpr const char* EventName = "BonusFish";
-  static constexpr float kDistance = 6;       ///< metres in front of the tank
-  static constexpr float kHiddenAfter = 5;    ///< seconds hidden between two untaken offers
-  static constexpr int kTurnDegrees = 5;      ///< the spot turns by a whole number of degrees in [-5, 5)
+  static constexpr float kDistance = 6;     ///< metres in front of the tank
+  static constexpr float kHiddenAfter = 5;  ///< seconds hidden between two untaken offers
+  static constexpr int kTurnDegrees = 5;    ///< the spot turns by a whole number of degrees in [-5, 5)
 
   // ---- authored ----
-  Ref<SceneObject> FishHolder;  ///< where the still fish is shown; default the Graphic
-  Ref<SceneObject> Graphic;     ///< the sign; default the first child
-  AssetRef ItemData;            ///< the fish templates and icons; the shared item table when unset
-  Ref<WorldLabel> Num_txt;      ///< "x" + Count; may be absent
-  float RefreshTimer = 45;      ///< seconds an untaken offer stays, > 0
+  Ref<SceneObject> FishHolder;        ///< where the still fish is shown; default the Graphic
+  Ref<SceneObject> Graphic;           ///< the sign; default the first child
+  AssetRef ItemData;                  ///< the fish templates and icons; the shared item table when unset
+  Ref<WorldLabel> Num_txt;            ///< "x" + Count; may be absent
+  float RefreshTimer = 45;            ///< seconds an untaken offer stays, > 0
   Vec2 RespawnDurationRange{30, 60};  ///< seconds before the next offer: x after a start, [x, y] after a take
-  FishCountRange CountRange;    ///< bonus fish per offer, [x, y)
-  int Minlevel = 0;             ///< fishing level from which it is offered
-  int RequiredGem = 0;          ///< gems instead of the advert, >= 0
-  Ref<TriggerZone> Zone;        ///< default the first TriggerZone on the object or its children
+  FishCountRange CountRange;          ///< bonus fish per offer, [x, y)
+  int Minlevel = 0;                   ///< fishing level from which it is offered
+  int RequiredGem = 0;                ///< gems instead of the advert, >= 0
+  Ref<TriggerZone> Zone;              ///< default the first TriggerZone on the object or its children
 
   static void describe(Schema<FishRV>& s) {
     s.field("FishHolder", &FishRV::FishHolder)

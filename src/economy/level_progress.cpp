@@ -14,7 +14,8 @@ float LevelProgress::Progress() {
   for (const CashArea* a : areas_) {
     if (!a->enabled() || a->IsClosed() || a->CashAmount <= 0) continue;
     if (!dynamic_cast<const Aquarium*>(a->Target.get())) continue;
-    const float paid = 1.0f - static_cast<float>(std::max(a->GetCurrentAmount(), 0)) / static_cast<float>(a->CashAmount);
+    const float paid =
+        1.0f - static_cast<float>(std::max(a->GetCurrentAmount(), 0)) / static_cast<float>(a->CashAmount);
     best = std::max(best, std::clamp(paid, 0.0f, 1.0f));
   }
   return best;

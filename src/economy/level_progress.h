@@ -19,7 +19,7 @@ class CashArea;
 
 class LevelProgress : public Component {
  public:
-  Ref<Image> Fill;             ///< the bar; its fillAmount (0-1) shows the progress; required
+  Ref<Image> Fill;              ///< the bar; its fillAmount (0-1) shows the progress; required
   float RefreshPeriod = 0.25f;  ///< seconds between two looks, > 0
 
   static void describe(Schema<LevelProgress>& s) {

@@ -31,7 +31,8 @@ fs::path scratch(const std::string& name) {
 // A fresh save past Sunny Bay's advert step.
 void prepare(const fs::path& data) {
   fs::remove_all(data);
-  ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set World_1StepKey int 2 --data-dir " + data.string()).code, 0);
+  ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set World_1StepKey int 2 --data-dir " + data.string()).code,
+            0);
 }
 
 std::string play(const fs::path& data) {

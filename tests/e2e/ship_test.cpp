@@ -36,7 +36,8 @@ TEST(Ship, TheAutopilotBoardsFillsTheBackpackAtSeaDocksAndPoursTheCatch) {
   for (const char* set : {"Level_ int 4", "player_Level_ int 20", "Currency_Cash int 500"})
     ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
 
-  const tp::test::RunResult game = runShipGame("--headless --autoplay --progress --ads watch --seed 5 --frames 3600 --assets " TP_ASSETS_DIR + dir);
+  const tp::test::RunResult game = runShipGame(
+      "--headless --autoplay --progress --ads watch --seed 5 --frames 3600 --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   EXPECT_NE(game.out.find("scene 4 \"Deep Blue\" loaded"), std::string::npos) << game.out;
   EXPECT_EQ(game.out.find("[error]"), std::string::npos) << game.out;
@@ -61,8 +62,8 @@ TEST(Ship, TheAutopilotBoardsFillsTheBackpackAtSeaDocksAndPoursTheCatch) {
   int boardings = 0;
   for (std::string line; std::getline(log, line);) {
     const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-    if (e.is_object() && e.value("type", "") == "progression" && e.contains("names") && e["names"].size() == 1 &&
-        e["names"][0] == "Boardship") {
+    if (e.is_object() && e.value("type", "") == "progression" && e.contains("names") &&
+        e["names"].size() == 1 && e["names"][0] == "Boardship") {
       ++boardings;
       EXPECT_EQ(e.value("status", 0), 2);
       EXPECT_EQ(e.value("score", 0), 1);
