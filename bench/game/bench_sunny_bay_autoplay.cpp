@@ -32,7 +32,10 @@ void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
   if (!run.warm) {
     for (long i = 0; i < kWarmFrames; ++i) run.session->frame(kDt);
     const uint64_t before = bench::allocationCount();
-    for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
+    {
+      bench::AllocationTrace trace;
+      for (long i = 0; i < kCountedFrames; ++i) run.session->frame(kDt);
+    }
     run.countedAllocs = bench::allocationCount() - before;
     run.allocsPerFrame = static_cast<double>(run.countedAllocs) / kCountedFrames;
     std::fprintf(
@@ -43,6 +46,7 @@ void BM_SunnyBayAutoplayFrame(benchmark::State& state) {
     run.warm = true;
   }
   uint64_t allocs = 0;
+  bench::AllocationTrace trace;
   for (auto _ : state) {
     const uint64_t before = bench::allocationCount();
     run.session->frame(kDt);

@@ -60,11 +60,14 @@ void BM_WorkersFrame(benchmark::State& state) {
   }
   const int storedBefore = a.storage->FishCount();
   uint64_t allocs = 0, frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench::allocationCount();
-    a.p.w->frame(1.0f / 60);
-    allocs += bench::allocationCount() - before;
-    ++frames;
+  {
+    bench::AllocationTrace trace;
+    for (auto _ : state) {
+      const uint64_t before = bench::allocationCount();
+      a.p.w->frame(1.0f / 60);
+      allocs += bench::allocationCount() - before;
+      ++frames;
+    }
   }
   int fish = 0, atSea = 0;
   for (Aquarium* t : a.p.w->findComponents<Aquarium>()) fish += t->FishCount();

@@ -133,6 +133,10 @@ bool AppSession::start(std::string* error) {
   int first = 0;
   if (options_.scene) {
     first = *options_.scene;
+    // Started in a world directly (no loading scene to set it): the world's own keys, or its
+    // components would read and overwrite world 1's save.
+    LevelLoad::CurrentLevel = first;
+    LevelLoad::WorldKey = "World_" + std::to_string(first);
   } else {
     const auto& scenes = world_->assets().scenes();
     if (scenes.empty()) {

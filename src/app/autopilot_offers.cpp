@@ -1,6 +1,8 @@
 #include "app/autopilot_offers.h"
 
 #include <limits>
+#include <vector>
+
 #include "app/autopilot_shop.h"
 
 #include "economy/ad_area.h"
@@ -36,7 +38,9 @@ Goal wait(const char* why) {
 
 // A boost worth an advert now: the money and the rush only while buyers queue to pay.
 const MenuBtn* boostWorthTaking(bool buyersWaiting) {
-  for (const MenuBtn* b : World::current()->findComponents<MenuBtn>()) {
+  static std::vector<MenuBtn*> buttons;  // kept between looks: the autopilot looks every frame
+  World::current()->findComponents(buttons);
+  for (const MenuBtn* b : buttons) {
     if (!b->IsActive() || b->IsBoosting()) continue;
     const bool forBuyers = dynamic_cast<const MenuBtn_DoubleIncome*>(b) || b->EventName() == "CustomerRush";
     if (!forBuyers || buyersWaiting) return b;
@@ -78,7 +82,9 @@ bool plan(const PlayerView& p, Goal& out) {
   // An advert zone beside an area the cash does not cover yet.
   const ADArea* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
-  for (const ADArea* z : World::current()->findComponents<ADArea>()) {
+  static std::vector<ADArea*> zones;  // kept between looks, as the buttons above
+  World::current()->findComponents(zones);
+  for (const ADArea* z : zones) {
     const CashArea* area = z->TargetArea.get();
     if (!z->Shown() || !area || area->GetCalculateAmount() <= autopilot_world::cash()) continue;
     const float d = groundDistance(z->object().position(), p.position);

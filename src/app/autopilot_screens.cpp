@@ -1,6 +1,7 @@
 #include "app/autopilot_screens.h"
 
 #include <string_view>
+#include <vector>
 
 #include "app/autopilot_offers.h"
 #include "economy/idle_reward_screen.h"
@@ -18,7 +19,9 @@ namespace {
 
 /// The shown button under `root` whose click calls `method`, or null.
 const Button* buttonCalling(const SceneObject& root, std::string_view method) {
-  for (const Button* b : World::current()->findComponents<Button>())
+  static std::vector<Button*> buttons;  // kept between looks
+  World::current()->findComponents(buttons);
+  for (const Button* b : buttons)
     if (b->object().activeInHierarchy() && b->object().isChildOf(&root))
       for (const UiCall& call : b->onClick)
         if (call.method == method) return b;
@@ -29,7 +32,13 @@ const Button* buttonCalling(const SceneObject& root, std::string_view method) {
 
 autopilot_shop::PanelView openScreen() {
   autopilot_shop::PanelView v;
-  for (const IdleRewardScreen* s : World::current()->findComponents<IdleRewardScreen>()) {
+  // the lists are kept between looks: the autopilot looks every frame
+  static std::vector<IdleRewardScreen*> idle;
+  static std::vector<ShowCasePanel*> showcases;
+  static std::vector<RateUsScreen*> ratings;
+  World& w = *World::current();
+  w.findComponents(idle);
+  for (const IdleRewardScreen* s : idle) {
     const SceneObject* content = s->content.get();
     if (!content || !content->activeInHierarchy()) continue;
     v.up = true;
@@ -45,7 +54,8 @@ autopilot_shop::PanelView openScreen() {
     return v;
   }
   // The showcase of a new tank: take the bonus when it is free, else close it (no adverts, no gems).
-  for (const ShowCasePanel* p : World::current()->findComponents<ShowCasePanel>(true)) {
+  w.findComponents(showcases, true);
+  for (const ShowCasePanel* p : showcases) {
     if (!p->Shown()) continue;
     v.up = true;
     const SceneObject& root = p->object();
@@ -61,7 +71,8 @@ autopilot_shop::PanelView openScreen() {
     return v;
   }
   // The rating prompt: three stars (no store page), then submit.
-  for (const RateUsScreen* r : World::current()->findComponents<RateUsScreen>()) {
+  w.findComponents(ratings);
+  for (const RateUsScreen* r : ratings) {
     const SceneObject* content = r->content.get();
     if (!content || !content->activeInHierarchy()) continue;
     v.up = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/autopilot_factory.h"
+#include "app/autopilot_legendary.h"
 #include "economy/currency_manager.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
@@ -57,6 +59,7 @@ namespace {
 // Once aquariums are open, a fish is only worth catching when a tank of its kind has room for it
 // beyond what the backpack already holds; before any is open, every catchable fish is.
 bool worthCatching(ItemType kind) {
+  if (autopilot_legendary::isLegendary(kind)) return autopilot_legendary::worthCatching(kind);
   if (!Aquarium::Aquariums) return true;
   int room = 0;
   bool any = false;
@@ -72,6 +75,7 @@ bool worthCatching(ItemType kind) {
 
 void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
   out.clear();
+  autopilot_factory::lyingFish(fishingLevel, &worthCatching, out);  // a hatchery's fish, on its tray
   if (!FishSpawner::Spawners) return;
   for (FishSpawner* s : *FishSpawner::Spawners)
     for (const auto& [type, list] : s->AvailableFish) {
@@ -89,6 +93,7 @@ void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
 
 void aquariumsWithRoom(std::vector<PlanTarget>& out) {
   out.clear();
+  autopilot_legendary::tanksToPour(out);
   const PlayerController* p = PlayerController::Instance();
   if (!p || !Aquarium::Aquariums) return;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums) {
@@ -104,6 +109,7 @@ void aquariumsWithRoom(std::vector<PlanTarget>& out) {
 }
 
 bool pouring(const SceneObject& zone) {
+  if (autopilot_legendary::pouring(zone)) return true;
   if (!Aquarium::Aquariums) return false;
   for (const Ref<Aquarium>& ref : *Aquarium::Aquariums)
     if (const Aquarium* a = ref.get(); a && a->CollectCol && &a->CollectCol->object() == &zone)

@@ -48,8 +48,9 @@ bool startMenuShown(World& w);
 PlayerView player();
 /// Cash the player holds (0 without a currency manager).
 int cash();
-/// Every sea fish of a level the player has reached, swimming free (not hooked); once aquariums are
-/// open, only kinds a tank still has room for beyond what the backpack holds.
+/// Every sea fish (and every fish lying in a factory) of a level the player has reached, free (not
+/// hooked); once aquariums are open, only kinds a tank still has room for beyond what the backpack
+/// holds.
 void catchableFish(int fishingLevel, std::vector<PlanTarget>& out);
 /// Unlocked aquariums with room for a kind the player carries; amount = free room.
 void aquariumsWithRoom(std::vector<PlanTarget>& out);

@@ -4,10 +4,12 @@
 #include "core/level_load.h"
 #include "economy/cash_area.h"
 #include "platform/physics/collider.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "worlds/world_switch.h"
+#include "worlds/world_switch_tutorial.h"
 
 namespace tp::autopilot_worlds {
 
@@ -42,6 +44,12 @@ bool affordableArea(int cash) {
   return any;
 }
 
+// The Grand Aquarium's door still owes something and the cash pays all of it: worth the walk.
+bool hallDoorAffordable(int cash) {
+  const int left = Prefs::getInt(WorldSwitch_Tutorial::TargetSave, WorldSwitch_Tutorial::kDefaultTargetMoney);
+  return left > 0 && cash >= left;
+}
+
 }  // namespace
 
 PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
@@ -49,17 +57,25 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
   const bool overworld = inOverworld(w);
   if (overworld) {
     if (affordableArea(cash)) return {};  // the door first: the plan's area goal pays it
+  } else if (w.sceneNumber() == kHallScene) {
+    if (affordableArea(cash)) return {};  // the hall's door first; then back out to earn
   } else {
     const int here = w.sceneNumber();
-    if (!w.assets().sceneFile(here + 1) || hasOpenArea()) return {};
+    if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;
+  const WorldSwitch* hall = nullptr;
   w.forEachComponent<WorldSwitch>([&](WorldSwitch& g) {
     if (!g.isActiveAndEnabled() || !g.HasPaid() || !g.ReachedLevel() || !g.TriggerActivation()) return;
     if (!overworld && !g.ToOverworld) return;
+    if (g.Destination() == kHallScene) {
+      if (hallDoorAffordable(cash)) hall = &g;
+      return;
+    }
     if (!best || g.Destination() > best->Destination()) best = &g;
   });
+  if (hall) best = hall;
   if (!best) return {};
   return {.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(best)->object()),
           .position = gateCentre(*best),

@@ -7,6 +7,8 @@
 // there, it holds at least the price of the door to the next world (WORLD_TWO_DOOR) and a next
 // world exists in this build; in the overworld it pays what it can afford first (the plan's areas)
 // and then walks through the open gate to the highest world, or back to the world it can earn in.
+// The Grand Aquarium is no world to earn in: it goes there only when its cash pays the hall's door
+// in full, pays it, and walks back out.
 
 #include "app/autopilot_world.h"
 
@@ -15,6 +17,9 @@ namespace tp {
 class World;
 
 namespace autopilot_worlds {
+
+/// The Grand Aquarium's scene: a hall to open and visit, with no fish to catch.
+inline constexpr int kHallScene = 5;
 
 /// The scene is the overworld.
 bool inOverworld(World& w);

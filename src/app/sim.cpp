@@ -22,6 +22,7 @@
 #include "app/sim_report.h"
 #include "customers/customer_special.h"
 #include "economy/ad_money.h"
+#include "fish/collection_book.h"
 #include "services/ad_manager.h"
 #include "services/file_analytics.h"
 #include "services/services.h"
@@ -198,6 +199,7 @@ class Observer {
     autopilot_storage::storages(storages);
     for (const autopilot_storage::StorageView& s : storages)
       if (s.open) x.storages.emplace_back(s.name, s.fish);
+    x.collection = static_cast<int>(CollectionBook::Load(nullptr).size());
     return x;
   }
 

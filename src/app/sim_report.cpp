@@ -39,7 +39,8 @@ nlohmann::json SimReport::toJson() const {
                         {"aquariums", x.aquariums},
                         {"fish_in_tanks", x.fishInTanks},
                         {"fish_caught", x.fishCaught},
-                        {"customers_paid", x.customersPaid}};
+                        {"customers_paid", x.customersPaid},
+                        {"collection", x.collection}};
     if (!x.storages.empty()) {
       nlohmann::json st = nlohmann::json::object();
       for (const auto& [name, fish] : x.storages) st[name] = fish;
@@ -137,6 +138,7 @@ std::optional<SimReport> SimReport::fromJson(const nlohmann::json& doc, std::str
                           .fishCaught = j.at("fish_caught").get<int>(),
                           .customersPaid = j.at("customers_paid").get<int>(),
                           .storages = {}});
+      r.series.back().collection = j.value("collection", 0);  // reports from before it have none
       // reports from before the storages have none
       if (const auto st = j.find("storages"); st != j.end())
         for (const auto& [name, fish] : st->items())

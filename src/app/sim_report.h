@@ -41,6 +41,7 @@ struct SimSample {
   /// Fish waiting in each unlocked storage, by the storage's object name ("NetStorage"); in the
   /// report as "storages": {name: fish}, left out while no storage is open.
   std::vector<std::pair<std::string, int>> storages;
+  int collection = 0;  ///< legendary kinds collected so far (the global collection)
 };
 
 /// The adverts of the run (every run on the folder), from the advert manager's counts.

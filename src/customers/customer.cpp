@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene/scene_object.h"
+#include "platform/time/random.h"
 #include "platform/time/time.h"
 
 namespace tp {
@@ -102,6 +103,14 @@ void Customer::SetCarryWeight(float w) {
 void Customer::SetRunning(bool running) {
   if (!hasRunning_) return;
   if (Animator* a = Anim.get()) a->setBool(kIsRunning, running);
+}
+
+bool Customer::PlayWatch() {
+  Animator* a = Anim.get();
+  if (!a || a->paramIndex("Watch") < 0) return false;
+  a->setInt("WatchNum", Random::range(0, 2));
+  a->setTrigger("Watch");
+  return true;
 }
 
 void Customer::tick() {

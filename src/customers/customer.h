@@ -84,6 +84,10 @@ class Customer : public PooledObject {
   void SetCarryWeight(float w);
   /// Sets the animator's "IsRunning" (no animator: nothing).
   void SetRunning(bool running);
+  /// Starts one of the body's two watch animations ("Watch" trigger, "WatchNum" 0 or 1, drawn from
+  /// the game's random stream); their end calls WatchFinished through the animation's event. False,
+  /// with nothing drawn, when the body has no watch animation: the kind then times the look itself.
+  bool PlayWatch();
 
  private:
   void watchForJam(NavAgent& agent);

@@ -142,14 +142,8 @@ void Customer_Buyer::CheckSpot(bool ForceFinish) {
 void Customer_Buyer::Watch() {
   DesiredRot = targetStand.Rotation;
   watching_ = true;
-  Animator* a = Anim.get();
-  if (a && a->paramIndex("Watch") >= 0) {
-    a->setInt("WatchNum", Random::range(0, 2));
-    a->setTrigger("Watch");
-  } else {
-    // A body without a watch animation still finishes looking.
-    invoke(&Customer_Buyer::WatchFinished, kFallbackWatchSeconds);
-  }
+  // A body without a watch animation still finishes looking.
+  if (!PlayWatch()) invoke(&Customer_Buyer::WatchFinished, kFallbackWatchSeconds);
 }
 
 void Customer_Buyer::WatchFinished() {

@@ -16,7 +16,6 @@ namespace tp {
 
 void CustomerManager::onCreate() {
   instance_ = this;
-  LegendaryAquariumLimit = 0;
 }
 
 void CustomerManager::onStart() {
@@ -34,7 +33,7 @@ void CustomerManager::onDestroy() {
 void CustomerManager::ResetCounters() {
   ++ResetEpoch;
   Aquarium::ResetTally();  // FishCount is the tanks' tally
-  FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = LegendaryAquariumLimit = 0;
+  FishRequestCount = CurrentBuyerCount = BuyerTotalLimit = BuyerWait = 0;
 }
 
 void CustomerManager::FollowAquariums() {
@@ -114,6 +113,7 @@ void CustomerManager::IncreaseBuyerLimit() {
 
 void CustomerManager::SetWatchStand(const std::vector<StandPoint>& points) {
   WatchPoints.clear();
+  nextWatch_ = 0;
   std::vector<StandPoint> left = points;
   while (!left.empty()) {
     const int i = Random::range(0, static_cast<int>(left.size()));
@@ -130,10 +130,8 @@ StandPoint CustomerManager::GetStand_Watch() {
         object().name());
     return {};
   }
-  StandPoint p = WatchPoints.front();
-  WatchPoints.pop_front();
-  WatchPoints.push_back(p);
-  return p;
+  if (nextWatch_ >= WatchPoints.size()) nextWatch_ = 0;
+  return WatchPoints[nextWatch_++];
 }
 
 }  // namespace tp

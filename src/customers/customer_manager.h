@@ -5,11 +5,11 @@
 // more customers may come; buyers and the spawner move them, every unlocked tank lets 3 more buyers
 // in, and the scene-change broadcast sets them all to 0.
 
-#include <deque>
 #include <vector>
 
 #include "customers/cashier.h"
 #include "fish/aquarium.h"
+#include "fish/aquarium_legendary.h"
 #include "fish/stand_point.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -32,7 +32,6 @@ class CustomerManager : public Component {
   static inline int CurrentBuyerCount = 0;               ///< buyers that have not paid yet
   static inline int BuyerTotalLimit = 0;                 ///< most buyers at once (+3 per unlocked aquarium)
   static inline int BuyerWait = 0;                       ///< persistent buyers waiting at an empty tank
-  static inline int LegendaryAquariumLimit = 0;          ///< watchers that may watch at once
   /// Bumped by every ResetCounters: a customer gives back only what it took since the last reset.
   static inline int ResetEpoch = 0;
 
@@ -42,11 +41,14 @@ class CustomerManager : public Component {
   Ref<Cashier> BuyCashier;        ///< the cashier buyers pay at
 
   // ---- run-time ----
-  std::deque<StandPoint> WatchPoints;          ///< the watchers' points, shuffled; head next
+  std::vector<StandPoint> WatchPoints;         ///< the watchers' points, shuffled; handed out in turn
   std::vector<Ref<Aquarium>> FilledAquariums;  ///< unlocked tanks holding at least one fish
   std::vector<Ref<Aquarium>> AllAquariums;     ///< every unlocked tank
   Ref<WatchQueue> Queue;                       ///< WatchQueue::Instance(), kept at onStart
 
+  /// Watchers that may watch at once: what the scene's legendary tanks allow for the fish they
+  /// show (Aquarium_legendary::WatchAllowance); 0 with no legendary tank.
+  static int LegendaryAquariumLimit() { return Aquarium_legendary::WatchAllowance(); }
   /// FishCount - FishRequestCount: fish no buyer has reserved yet.
   static int AvailableFishCount();
   /// A fish is left to reserve and fewer buyers than BuyerTotalLimit have not paid.
@@ -74,7 +76,7 @@ class CustomerManager : public Component {
   /// The next watch point, cycling; a default point when none were given.
   StandPoint GetStand_Watch();
 
-  /// All six counters to 0 (the scene-change broadcast's handler).
+  /// All five counters to 0 (the scene-change broadcast's handler).
   static void ResetCounters();
   /// Starts following the aquariums' announcements: a filled, emptied or unlocked tank goes to the
   /// lists of the current registry (if any), and an unlocked one raises BuyerTotalLimit. Once per
@@ -94,6 +96,7 @@ class CustomerManager : public Component {
  private:
   std::vector<Ref<Aquarium>>& listOf(bool Filled);
   Subscription sceneChange_;  // LevelLoad::OnSceneChange -> ResetCounters
+  size_t nextWatch_ = 0;      // the watch point handed out next (cycling without moving the list)
 
  private:
   static inline Ref<CustomerManager> instance_;  // weak: null once the published one is destroyed

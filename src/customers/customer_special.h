@@ -46,6 +46,8 @@
 
 namespace tp {
 
+class ItemTypeData;
+
 class Carrier;
 class Item;
 

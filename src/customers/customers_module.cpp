@@ -1,6 +1,7 @@
 #include "customers/customers_module.h"
 
 #include "customers/cashier.h"
+#include "customers/collection_view.h"
 #include "customers/customer.h"
 #include "customers/customer_buyer.h"
 #include "customers/customer_look.h"
@@ -8,6 +9,7 @@
 #include "customers/customer_spawner.h"
 #include "customers/customer_special.h"
 #include "customers/customer_stand_point_watch.h"
+#include "customers/customer_watcher.h"
 #include "customers/entrance_event.h"
 #include "customers/entrance_zone.h"
 #include "customers/menu_btn_customer_rush.h"
@@ -37,7 +39,9 @@ void registerCustomersTypes(TypeRegistry& r) {
   r.add<EntranceEvent>("EntranceEvent");
   r.add<Cashier>("Cashier");
   r.add<MenuBtn_CustomerRush>("MenuBtn_CustomerRush");
-  r.add<WatchQueue>("WatchQueue");  // stand-in until the watchers land
+  r.add<Customer_Watcher>("Customer_Watcher");
+  r.add<WatchQueue>("WatchQueue");
+  r.add<CollectionView>("CollectionView");
   CustomerManager::FollowAquariums();
 }
 

@@ -23,6 +23,15 @@ void CashArea_Tutorial::TutorialPrepare() {
 }
 
 void CashArea_Tutorial::OnTutorialTargeted() {
+  // An area paid before the tutorial reached it (a save made before this step was in the list) is
+  // a step already done: it starts and completes at once, so the tutorial never waits for a
+  // purchase that has happened.
+  if (IsClosed() || (IsTouched() && RemainingPrice() <= 0)) {
+    hasStarted_ = true;
+    onTutorialStart_();
+    onTutorialComplete_();
+    return;
+  }
   hasStarted_ = false;
   neededCash_ = OverrideCashTutorial ? OverrideAmount : RemainingPrice();
   if (PlayerLink::FishingLevel() >= MinLevel) {

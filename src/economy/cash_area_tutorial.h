@@ -2,7 +2,8 @@
 // CashArea_Tutorial: a pay-to-unlock area that is also a tutorial step. Until the sequencer
 // reaches it, it stays hidden; once targeted (and once the player's fishing level reaches
 // MinLevel) it shows itself as soon as the player can afford it, points at itself while the player
-// has enough cash, and completes the step when it is paid. Never targeted, it is a plain area.
+// has enough cash, and completes the step when it is paid (at once when it was paid before the
+// step came). Never targeted, it is a plain area.
 // The sequencer owns the order of the steps; the area owns the payment as every CashArea does.
 
 #include <string>

@@ -3,7 +3,10 @@
 #include "economy/earning_rate.h"
 
 #include <cassert>
+#include <iterator>
 #include <string>
+
+#include <fmt/format.h>
 
 #include <spdlog/spdlog.h>
 
@@ -134,11 +137,19 @@ void CurrencyManager::CollectCurrency(ItemType type, const Vec3& pos, int Amount
   Currency* c = find(type);
   assert(c && "a currency that is not in the manager's Datas was used");
   if (!c) return;
-  Collectible_UI* icon = flyIcon(*c, type, pos, Amount, [Credited](ItemType t, int a) {
-    if (!Instance()) return;
-    Instance()->OnCollect(t, a);
-    if (Credited) Credited();
-  });
+  // Without a callback of its own the landing needs no capture (and so no allocation)
+  Collectible_UI::Callback landed;
+  if (Credited)
+    landed = [Credited](ItemType t, int a) {
+      if (!Instance()) return;
+      Instance()->OnCollect(t, a);
+      Credited();
+    };
+  else
+    landed = [](ItemType t, int a) {
+      if (Instance()) Instance()->OnCollect(t, a);
+    };
+  Collectible_UI* icon = flyIcon(*c, type, pos, Amount, std::move(landed));
   if (!icon) {
     OnCollect(type, Amount);  // no icon to fly (the pool said why): the money still arrives
     if (Credited) Credited();
@@ -178,14 +189,21 @@ void CurrencyManager::SaveData() {
   for (const Currency& c : Datas) c.Save();
 }
 
+namespace {
+// "<what>:<fishing level>:<name>", composed on the stack (cash is picked up many times a minute)
+void sendCashEvent(std::string_view what, int amount, std::string_view name) {
+  fmt::memory_buffer text;
+  fmt::format_to(std::back_inserter(text), "{}:{}:{}", what, PlayerLink::FishingLevel(), name);
+  Services::analytics().DesignEvent(std::string_view(text.data(), text.size()), static_cast<float>(amount));
+}
+}  // namespace
+
 void CurrencyManager::spendRelease(int amount, const std::string& name) {
-  Services::analytics().DesignEvent("Money_Spent:" + std::to_string(PlayerLink::FishingLevel()) + ":" + name,
-                                    static_cast<float>(amount));
+  sendCashEvent("Money_Spent", amount, name);
 }
 
 void CurrencyManager::pickUpRelease(int amount, const std::string& name) {
-  Services::analytics().DesignEvent("Cash_Picked:" + std::to_string(PlayerLink::FishingLevel()) + ":" + name,
-                                    static_cast<float>(amount));
+  sendCashEvent("Cash_Picked", amount, name);
 }
 
 }  // namespace tp

@@ -13,6 +13,7 @@
 #include "economy/cash_stack_tutorial.h"
 #include "economy/chest.h"
 #include "economy/currency_manager.h"
+#include "economy/factory.h"
 #include "economy/fish_gatherer.h"
 #include "economy/fish_rv.h"
 #include "economy/golden_fish.h"
@@ -22,6 +23,9 @@
 #include "economy/money_pop_up.h"
 #include "economy/pace_label.h"
 #include "economy/resource_panel.h"
+#include "economy/road_block.h"
+#include "economy/segment.h"
+#include "economy/segments_ab_test.h"
 #include "economy/shop_button_player.h"
 #include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
@@ -29,6 +33,7 @@
 #include "economy/show_case_panel.h"
 #include "economy/storage.h"
 #include "economy/tong_rv.h"
+#include "economy/unlock_group.h"
 #include "fish/fish_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/scene/type_registry.h"
@@ -47,6 +52,7 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<ResourcePanel>("ResourcePanel");
   r.add<PaceLabel>("PaceLabel");
   r.add<LevelProgress>("LevelProgress");
+  r.add<UnlockGroup>("UnlockGroup");
   r.add<MoneyPopUp>("MoneyPopUp");
   r.add<Cash>("Cash");
   r.add<CashStack>("CashStack");
@@ -84,6 +90,10 @@ void registerEconomyTypes(TypeRegistry& r) {
   r.add<Storage>("Storage");
   r.add<GoldenFish>("GoldenFish");
   r.add<FishGatherer>("FishGatherer");
+  r.add<Segment>("Segment");
+  r.add<SegmentsABTest>("SegmentsABTest");
+  r.add<RoadBlock>("RoadBlock");
+  r.add<Factory>("Factory");
 }
 
 }  // namespace tp

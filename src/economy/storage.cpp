@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -69,13 +72,25 @@ const std::vector<std::pair<std::string, StorageType>>& EnumNames<StorageType>::
 
 // ---- the saved record ----
 
+// Written as the JSON writer would write it (integers only, no spaces), in one string: every
+// storage saves its record every ten seconds.
 std::string StorageRecord::toJson() const {
-  nlohmann::json keys = nlohmann::json::array(), values = nlohmann::json::array();
-  for (const auto& [number, count] : counts) {
-    keys.push_back(number);
-    values.push_back(count);
-  }
-  return nlohmann::json{{"m_keys", keys}, {"m_values", values}}.dump();
+  std::string out;
+  out.reserve(28 + counts.size() * 12);
+  auto list = [&out, this](bool keys) {
+    out += '[';
+    for (size_t i = 0; i < counts.size(); ++i) {
+      if (i) out += ',';
+      fmt::format_to(std::back_inserter(out), "{}", keys ? counts[i].first : counts[i].second);
+    }
+    out += ']';
+  };
+  out += R"({"m_keys":)";
+  list(true);
+  out += R"(,"m_values":)";
+  list(false);
+  out += '}';
+  return out;
 }
 
 std::optional<StorageRecord> StorageRecord::fromJson(const std::string& text, std::string* why) {

@@ -2,13 +2,17 @@
 
 #include "core/core_module.h"
 #include "fish/aquarium.h"
+#include "fish/aquarium_legendary.h"
 #include "fish/aquarium_tutorial.h"
 #include "fish/blend_shape_set.h"
+#include "fish/collection_book.h"
+#include "fish/collection_element.h"
 #include "fish/customer_stand_point_circle.h"
 #include "fish/customer_stand_point_predefined.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
 #include "fish/fish_spawner_tutorial.h"
+#include "fish/legendary_collection.h"
 #include "fish/tank_calculator_cube.h"
 #include "fish/tank_calculator_cylinder.h"
 #include "items/items_module.h"
@@ -30,6 +34,9 @@ void registerFishTypes(TypeRegistry& r) {
   r.add<FishSpawner_Tutorial>("FishSpawner_Tutorial");
   r.add<Aquarium>("Aquarium");
   r.add<Aquarium_Tutorial>("Aquarium_Tutorial");
+  r.add<Aquarium_legendary>("Aquarium_legendary");
+  r.add<LegendaryCollection>("LegendaryCollection");
+  r.add<CollectionElement>("CollectionElement");
   r.add<CustomerStandPoint_Circle>("CustomerStandPoint_Circle");
   r.add<CustomerStandPoint_Predefined>("CustomerStandPoint_Predefined");
   StateBehaviours::add<BlendShapeSet>("BlendShapeSet");
@@ -38,6 +45,9 @@ void registerFishTypes(TypeRegistry& r) {
 void resetFishForNewRun() {
   FishSpawner::ResetForNewRun();
   Aquarium::ResetForNewRun();
+  Aquarium_legendary::ResetClassWide();
+  CollectionElement::ResetForNewRun();
+  CollectionBook::ResetForNewRun();
 }
 
 }  // namespace tp

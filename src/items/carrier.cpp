@@ -1,6 +1,7 @@
 #include "items/carrier.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -24,7 +25,9 @@ bool CaughtFish::present() const {
 }
 
 void sendCatchEvent(int fishingLevel, ItemType type) {
-  Services::analytics().DesignEvent(fmt::format("Fish_Catch:{}:{}", fishingLevel, itemTypeName(type)), 0);
+  fmt::memory_buffer name;  // on the stack: a catch sends its event without allocating
+  fmt::format_to(std::back_inserter(name), "Fish_Catch:{}:{}", fishingLevel, itemTypeName(type));
+  Services::analytics().DesignEvent(std::string_view(name.data(), name.size()), 0);
 }
 
 void signalWidget(Component* widget, std::string_view method, bool on) {

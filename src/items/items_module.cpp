@@ -5,6 +5,12 @@
 #include "items/inventory_popup.h"
 #include "items/inventory_space.h"
 #include "items/item.h"
+#include "items/item_spawner_grid.h"
+#include "items/item_spawner_pre_defined.h"
+#include "items/item_spawner_throw.h"
+#include "items/start_resource.h"
+#include "items/tile.h"
+#include "items/tile_prop.h"
 #include "platform/anim/anim_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/scene/type_registry.h"
@@ -23,6 +29,12 @@ void registerItemsTypes(TypeRegistry& r) {
   r.add<Inventory>("Inventory");
   r.add<InventorySpace>("InventorySpace");
   r.add<InventoryPopup>("InventoryPopup");
+  r.add<ItemSpawner_PreDefined>("ItemSpawner_PreDefined");
+  r.add<ItemSpawner_Throw>("ItemSpawner_Throw");
+  r.add<ItemSpawner_grid>("ItemSpawner_grid");
+  r.add<StartResource>("StartResource");
+  r.add<Tile>("Tile");
+  r.add<TileProp>("TileProp");
 }
 
 }  // namespace tp

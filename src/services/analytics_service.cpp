@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -57,21 +58,82 @@ std::string analyticsLine(const AnalyticsEvent& e) {
   return j.dump(-1, ' ', false, OJson::error_handler_t::replace);
 }
 
-void AnalyticsService::DesignEvent(std::string_view name) {
-  AnalyticsEvent e;
-  e.kind = AnalyticsEvent::Kind::Design;
-  e.t = Time::time;
-  e.name = std::string(name);
-  Deliver(std::move(e));
+namespace {
+
+// A name the JSON writer would write as it is: printable ASCII, no quote, no backslash.
+bool plainName(std::string_view name) {
+  for (const char c : name)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
 }
 
-void AnalyticsService::DesignEvent(std::string_view name, float value) {
+// A number as the JSON writer writes number(v): whole numbers as integers, others through the
+// writer's own shortest form (nlohmann's to_chars), so both paths give the same bytes.
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char digits[64];
+  if (v == std::floor(v) && std::fabs(v) < 9e15) {
+    const auto r = fmt::format_to_n(digits, sizeof digits, "{}", static_cast<int64_t>(v));
+    out.append(digits, static_cast<size_t>(r.out - digits));
+    return;
+  }
+  const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+  out.append(digits, static_cast<size_t>(end - digits));
+}
+
+}  // namespace
+
+void appendDesignLine(std::string& out, double t, std::string_view name, std::optional<float> value) {
+  if (!plainName(name)) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEvent::Kind::Design;
+    e.t = t;
+    e.name = std::string(name);
+    e.value = value;
+    out += analyticsLine(e);
+    out += '\n';
+    return;
+  }
+  out += "{\"t\":";
+  appendNumber(out, std::round(t * 1000.0) / 1000.0);
+  out += ",\"type\":\"design\",\"name\":\"";
+  out += name;
+  out += '"';
+  if (value) {
+    out += ",\"value\":";
+    if (!std::isfinite(*value)) {
+      out += "null";
+    } else if (*value == std::floor(*value) && std::fabs(*value) < 9e15f) {
+      appendNumber(out, static_cast<double>(*value));
+    } else {
+      // the float's fewest digits, read back as a double (as number(float) does)
+      char text[64];
+      const auto r = fmt::format_to_n(text, sizeof text - 1, "{}", *value);
+      *r.out = '\0';
+      appendNumber(out, std::strtod(text, nullptr));
+    }
+  }
+  out += "}\n";
+}
+
+void AnalyticsService::DeliverDesign(double t, std::string_view name, std::optional<float> value) {
   AnalyticsEvent e;
   e.kind = AnalyticsEvent::Kind::Design;
-  e.t = Time::time;
+  e.t = t;
   e.name = std::string(name);
   e.value = value;
   Deliver(std::move(e));
+}
+
+void AnalyticsService::DesignEvent(std::string_view name) {
+  DeliverDesign(Time::time, name, std::nullopt);
+}
+
+void AnalyticsService::DesignEvent(std::string_view name, float value) {
+  DeliverDesign(Time::time, name, value);
 }
 
 void AnalyticsService::ProgressionEvent(int status, std::vector<std::string> names,

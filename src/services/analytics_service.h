@@ -29,6 +29,11 @@ struct AnalyticsEvent {
 ///   {"t":3,"type":"progression","status":2,"names":["Ad","Booster"],"score":0}
 ///   {"t":7.25,"type":"level_start","level":3}
 std::string analyticsLine(const AnalyticsEvent& e);
+/// A design event's line (as analyticsLine writes it) appended to `out`, with a newline. Written
+/// in place, with no allocation once `out` has room, when the name is plain printable ASCII
+/// without quotes or backslashes, as the game's names are; any other name goes through the JSON
+/// writer for its escapes.
+void appendDesignLine(std::string& out, double t, std::string_view name, std::optional<float> value);
 
 class AnalyticsService {
  public:
@@ -48,6 +53,9 @@ class AnalyticsService {
  protected:
   /// Every event, stamped, in the order sent.
   virtual void Deliver(AnalyticsEvent event) = 0;
+  /// A design event, stamped. By default it is made into an AnalyticsEvent for Deliver; a back end
+  /// that can take it as it is (the file's) spares the game a copy of the name every event.
+  virtual void DeliverDesign(double t, std::string_view name, std::optional<float> value);
 };
 
 }  // namespace tp

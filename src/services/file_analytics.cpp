@@ -18,6 +18,11 @@ void FileAnalytics::Deliver(AnalyticsEvent event) {
   if (buffer_.size() >= kFlushAt) Flush();
 }
 
+void FileAnalytics::DeliverDesign(double t, std::string_view name, std::optional<float> value) {
+  appendDesignLine(buffer_, t, name, value);
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
 void FileAnalytics::Flush() {
   if (buffer_.empty()) return;
   bool ok = false;

@@ -26,6 +26,7 @@ class FileAnalytics final : public AnalyticsService {
 
  protected:
   void Deliver(AnalyticsEvent event) override;
+  void DeliverDesign(double t, std::string_view name, std::optional<float> value) override;
 
  private:
   std::filesystem::path file_;

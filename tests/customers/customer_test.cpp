@@ -75,11 +75,10 @@ TEST_F(CustomerTest, UnlockedTanksRaiseTheBuyerLimitUntilTheSceneChanges) {
   CustomerManager::FishRequestCount = 1;
   CustomerManager::CurrentBuyerCount = 1;
   CustomerManager::BuyerWait = 1;
-  CustomerManager::LegendaryAquariumLimit = 2;
   LevelLoad::OnSceneChange();
   for (int v : {CustomerManager::FishCount, CustomerManager::FishRequestCount,
                 CustomerManager::CurrentBuyerCount, CustomerManager::BuyerTotalLimit,
-                CustomerManager::BuyerWait, CustomerManager::LegendaryAquariumLimit})
+                CustomerManager::BuyerWait, CustomerManager::LegendaryAquariumLimit()})
     EXPECT_EQ(v, 0);
   EXPECT_FALSE(CustomerManager::CanSpawnBuyer());
 }

@@ -76,18 +76,6 @@ class AquariumTest : public FishScene {
     return a;
   }
 
-  /// A carrier tagged "Carrier" with a body, a hold that makes the fish it hands out, and `load`.
-  TestCarrier* porter(const std::map<ItemType, int>& load, const Vec3& pos = Vec3(40, 0, 0)) {
-    TestCarrier* c = make<TestCarrier>("Porter", pos, [](TestCarrier& t) {
-      t.object().setTag("Carrier");
-      t.object().addComponent<BoxCollider>();
-      t.CurrentPack = t.object().addComponent<CarrierPack_Ship>();
-      t.InventoryCapacity = 100;
-    });
-    for (auto [type, n] : load) c->AddToInventory(type, n);
-    return c;
-  }
-
   /// The carrier's body entering the tank's collection zone.
   static void enter(Aquarium* a, Carrier* c) {
     a->CollectCol->OnEnter(*c->object().getComponent<BoxCollider>());

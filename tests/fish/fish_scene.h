@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/core_module.h"
 #include "core/item_type_data.h"
 #include "fish/fish.h"
@@ -11,7 +13,9 @@
 #include "fish/tank_calculator_cube.h"
 #include "fish/tank_calculator_cylinder.h"
 #include "items/carrier.h"
+#include "items/carrier_pack.h"
 #include "platform/anim/anim_module.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
@@ -63,6 +67,18 @@ class FishScene : public ::testing::Test {
       c.FishingLevel = level;
       c.FishingPower = power;
     });
+  }
+
+  /// A carrier tagged "Carrier" with a body, a hold that makes the fish it hands out, and `load`.
+  TestCarrier* porter(const std::map<ItemType, int>& load, const Vec3& pos = Vec3(40, 0, 0)) {
+    TestCarrier* c = make<TestCarrier>("Porter", pos, [](TestCarrier& t) {
+      t.object().setTag("Carrier");
+      t.object().addComponent<BoxCollider>();
+      t.CurrentPack = t.object().addComponent<CarrierPack_Ship>();
+      t.InventoryCapacity = 100;
+    });
+    for (auto [type, n] : load) c->AddToInventory(type, n);
+    return c;
   }
 
   /// A fish of the game's template for `kind`, swimming in `tank`.

@@ -2,6 +2,8 @@
 // write failure that is reported once and loses nothing that can still be kept.
 
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "core/level_load.h"
@@ -54,6 +56,39 @@ TEST_F(ServicesTest, AnalyticsLinesHaveTheirExactForm) {
   a.DesignEvent("Tip_Collect", 0.0f);
   flushServices();  // quit
   EXPECT_NE(readAll(dir / "analytics.jsonl").find("Tip_Collect"), std::string::npos);
+}
+
+// The file writes design events in place; every line must be the JSON writer's, byte for byte.
+TEST(AnalyticsLine, ADesignLineWrittenInPlaceIsTheJsonWritersLine) {
+  struct Case {
+    double t;
+    const char* name;
+    std::optional<float> value;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {0, "PlaytimeMinutes:1", 0.0f},
+      {12.3456, "Fish_Catch:2:ClownFish", std::nullopt},
+      {1e7 + 0.25, "Money_Spent:3:Aquarium", 250.0f},
+      {13.0 + 1.0 / 3, "Cash_Picked:3:Stack", 0.1f},
+      {0.0004, "v", 1e-5f},
+      {5, "big", 3.4e38f},
+      {5, "negative", -2.75f},
+      {5, "not a number", nan},
+      {-0.0, "", -0.0f},
+      {1, "quote\"and\\slash", 1.5f},  // escaped by the JSON writer
+      {1, "tab\there", std::nullopt},
+      {1, "caf\xc3\xa9 \xff", 2.0f},  // UTF-8 and a broken byte (replaced)
+  };
+  for (const Case& c : cases) {
+    AnalyticsEvent e;
+    e.t = c.t;
+    e.name = c.name;
+    e.value = c.value;
+    std::string line = "before\n";
+    appendDesignLine(line, c.t, c.name, c.value);
+    EXPECT_EQ(line, "before\n" + analyticsLine(e) + "\n") << c.name;
+  }
 }
 
 TEST_F(ServicesTest, PlayTimeAndOtherCoreEventsReachTheServiceInTheSlot) {

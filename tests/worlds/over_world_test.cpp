@@ -66,7 +66,11 @@ TEST_F(OverWorldTest, AFreshStartInTheOverworldLeavesEverythingAsAuthored) {
   OverWorldManager* m = map();
   EXPECT_EQ(m->ArrivalIndex(), -1);
   EXPECT_EQ(p->object().position(), Vec3(0, 0, -20));
-  for (const Building& b : m->Buildings) EXPECT_TRUE(b.worldSwitch->TriggerActivation());
+  // a building whose world this build lacks has no gate yet
+  for (const Building& b : m->Buildings) {
+    if (!b.worldSwitch) continue;
+    EXPECT_TRUE(b.worldSwitch->TriggerActivation());
+  }
   tw.step(60);
   EXPECT_FALSE(m->IsPlayerInMove());
 }

@@ -185,6 +185,9 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<int> freeColliders;
+  // Records of removed colliders, emptied and kept for the next one: a pooled object whose
+  // collider goes off and on again (a tip landing, a note dropped) registers without allocating.
+  std::vector<std::unique_ptr<ColliderRec>> spareColliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<int> freeBodies;
   uint32_t nextGen = 0;

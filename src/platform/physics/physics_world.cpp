@@ -185,7 +185,13 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.slot_ >= 0) return;
   Impl& m = *impl_;
   const int slot = allocSlot(m.colliders, m.freeColliders);
-  auto rec = std::make_unique<ColliderRec>();
+  std::unique_ptr<ColliderRec> rec;
+  if (!m.spareColliders.empty()) {
+    rec = std::move(m.spareColliders.back());
+    m.spareColliders.pop_back();
+  } else {
+    rec = std::make_unique<ColliderRec>();
+  }
   rec->collider = &c;
   rec->slot = slot;
   rec->id = c.id();
@@ -210,7 +216,9 @@ void PhysicsWorld::removeCollider(Collider& c) {
   }
   m.dropOwnObject(r);
   m.unwatch(c.object(), slot, -1);
-  m.colliders[slot].reset();
+  std::unique_ptr<ColliderRec> spare = std::move(m.colliders[slot]);
+  *spare = ColliderRec{};  // its Bullet parts go now, as before; the record itself is kept
+  m.spareColliders.push_back(std::move(spare));
   m.freeColliders.push_back(slot);
   for (SlotSet* set : {&m.rebuild, &m.edited, &m.placed}) set->reset(slot);
   c.slot_ = -1;

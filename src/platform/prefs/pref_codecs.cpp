@@ -107,6 +107,71 @@ std::vector<int> decodeIntArray(std::string_view text) {
   return values;
 }
 
+namespace {
+
+bool isBase64Char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// The bytes of the longest readable start of `text`: its alphabet characters up to the first other
+// one, a last group of 2 or 3 characters padded, a lone last character dropped. `clean` tells
+// whether the text was sound Base64 (the rest nothing but the right padding).
+std::vector<unsigned char> base64Prefix(std::string_view text, bool& clean) {
+  size_t n = 0;
+  while (n < text.size() && isBase64Char(text[n])) ++n;
+  const size_t rem = n % 4;
+  const std::string_view rest = text.substr(n);
+  const size_t padding = rem == 0 ? 0 : 4 - rem;
+  clean = rem != 1 && rest.size() == padding && rest.find_first_not_of('=') == std::string_view::npos;
+  std::string readable(text.substr(0, n - (rem == 1 ? 1 : 0)));
+  if (rem >= 2) readable.append(4 - rem, '=');
+  // Unused low bits of a padded group may be set in a damaged text: clear them so the strict
+  // decoder takes the bytes they do hold.
+  if (rem >= 2) {
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t last = readable.size() - (4 - rem) - 1;
+    const size_t index = kAlphabet.find(readable[last]);
+    const size_t keepMask = rem == 2 ? 0x30 : 0x3C;
+    if (index != std::string_view::npos && (index & ~keepMask) != 0) {
+      clean = false;
+      readable[last] = kAlphabet[index & keepMask];
+    }
+  }
+  std::optional<std::vector<unsigned char>> bytes = decodeBase64(readable);
+  if (!bytes) {
+    clean = false;
+    return {};
+  }
+  return std::move(*bytes);
+}
+
+}  // namespace
+
+IntArrayPrefix decodeIntArrayPrefix(std::string_view text) {
+  IntArrayPrefix out;
+  if (text.empty()) return out;
+  bool clean = true;
+  const std::vector<unsigned char> bytes = base64Prefix(text, clean);
+  std::vector<std::string> faults;
+  if (!clean) faults.emplace_back("not Base64 after its first " + std::to_string(bytes.size()) + " bytes");
+  if (bytes.empty()) {
+    if (faults.empty()) faults.emplace_back("no bytes");
+  } else {
+    if (bytes[0] != kIntArrayMarker)
+      faults.emplace_back("marker byte " + std::to_string(bytes[0]) + " instead of 1");
+    if ((bytes.size() - 1) % 4 != 0)
+      faults.emplace_back(std::to_string(bytes.size() - 1) + " bytes after the marker, not a multiple of 4");
+    for (size_t i = 1; i + 4 <= bytes.size(); i += 4) {
+      uint32_t u = 0;
+      for (size_t b = 0; b < 4; ++b) u |= uint32_t{bytes[i + b]} << (8 * b);
+      out.values.push_back(static_cast<int>(u));
+    }
+  }
+  for (const std::string& f : faults) out.fault += (out.fault.empty() ? "" : "; ") + f;
+  return out;
+}
+
 bool getBool(const PrefStore& store, std::string_view key, bool def) {
   return store.getInt(key, def ? 1 : 0) != 0;
 }

@@ -30,6 +30,18 @@ std::string encodeIntArray(std::span<const int> values);
 // Empty for "", for bad Base64, a marker other than 0x01, or a length that is not 1 + 4n bytes.
 std::vector<int> decodeIntArray(std::string_view text);
 
+/// What a damaged int array still holds: the values up to the first fault, and the fault in words
+/// ("" when the text was a sound array). For values worth keeping even when part of their text is
+/// spoilt, such as the legendary collection.
+struct IntArrayPrefix {
+  std::vector<int> values;
+  std::string fault;
+};
+// Lenient: Base64 is read up to its first character outside the alphabet (a trailing 2 or 3
+// characters still give their bytes), a marker other than 0x01 is reported but the values after it
+// are still read, and a tail shorter than 4 bytes is dropped. Nothing in `text` makes it throw.
+IntArrayPrefix decodeIntArrayPrefix(std::string_view text);
+
 bool getBool(const PrefStore& store, std::string_view key, bool def = false);
 void setBool(PrefStore& store, std::string_view key, bool value);
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kObjectKeys[] = {"id",    "name",       "template", "guid",     "tag",
                                             "layer", "active",     "survive",  "position", "rotation",
-                                            "scale", "components", "children", "set"};
+                                            "scale", "components", "children", "set",      "variants"};
 
 bool isObjectKey(std::string_view k) {
   for (auto key : kObjectKeys)
@@ -100,7 +100,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
       PathGuard g(ctx_, it.key());
       ctx_.fail(
           fmt::format("unknown key \"{}\"; an object may have id, name, template, guid, tag, layer, active, "
-                      "survive, position, rotation, scale, components, children, set",
+                      "survive, position, rotation, scale, components, children, set, variants",
                       printable(it.key(), 100)));
     }
   auto readText = [&](const char* key) -> std::string {
@@ -111,10 +111,19 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   };
 
   SceneObject* o;
+  if (spec.contains("variants") && !spec.contains("template")) {
+    PathGuard g(ctx_, "variants");
+    ctx_.fail("\"variants\" changes the components of a template instance; this object has no \"template\"");
+  }
   if (spec.contains("template")) {
     const std::string name = readText("template");
+    std::optional<Json> varied;
+    if (spec.contains("variants")) {
+      PathGuard g(ctx_, "variants");
+      varied = withVariants(name, spec["variants"]);
+    }
     PathGuard g(ctx_, "template");
-    o = instantiateTemplateNode(name, parent, depth);
+    o = instantiateTemplateNode(name, parent, depth, varied ? &*varied : nullptr);
   } else {
     std::string name = spec.contains("name") ? readText("name")
                        : spec.contains("id") ? readText("id")
@@ -263,13 +272,86 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
   return o;
 }
 
-SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth) {
+// An instance's "variants": {"Type": "Variant", "child/path:Type": "Variant"} names components of
+// its template to be made as a variant type (one registered with the component's type as a base,
+// such as Aquarium_Tutorial for Aquarium). The variant is put into a copy of the template's
+// description before anything is built, so the template's own settings of the component land on
+// the variant, and the instance's "set" may name either type.
+std::optional<Json> SceneBuilder::withVariants(const std::string& name, const Json& variants) {
+  const Template* t = world_.assets().findTemplate(name);
+  if (!t) return std::nullopt;  // the template's own error is reported where it is named
+  if (!variants.is_object())
+    ctx_.expected("an object of {\"Type\" or \"child/path:Type\": \"VariantType\"}", variants);
+  Json out = t->spec;
+  for (auto it = variants.begin(); it != variants.end(); ++it) {
+    PathGuard gk(ctx_, it.key());
+    const std::string& key = it.key();
+    if (!it.value().is_string()) ctx_.expected("the name of a variant type", it.value());
+    const std::string& variantName = it.value().get_ref<const std::string&>();
+    const size_t colon = key.rfind(':');
+    const std::string path = colon == std::string::npos ? std::string() : key.substr(0, colon);
+    const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+    const TypeInfo* base = world_.types().find(typeName);
+    if (!base) ctx_.fail(fmt::format("unknown component type \"{}\"", printable(typeName, 100)));
+    const TypeInfo* variant = world_.types().find(variantName);
+    if (!variant) ctx_.fail(fmt::format("unknown variant type \"{}\"", printable(variantName, 100)));
+    if (!variant->isA(base))
+      ctx_.fail(fmt::format("\"{}\" is not a variant of \"{}\" (it is not registered with it as a base)",
+                            variantName, typeName));
+    // The object inside the template: children by name (or id), one path step at a time.
+    Json* node = &out;
+    for (size_t start = 0; !path.empty() && start <= path.size();) {
+      const size_t slash = path.find('/', start);
+      const std::string step =
+          path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      Json* next = nullptr;
+      if (node->contains("children") && (*node)["children"].is_array())
+        for (Json& child : (*node)["children"]) {
+          const Json* n = child.contains("name") ? &child["name"]
+                          : child.contains("id") ? &child["id"]
+                                                 : nullptr;
+          if (n && n->is_string() && n->get_ref<const std::string&>() == step) {
+            next = &child;
+            break;
+          }
+        }
+      if (!next) ctx_.fail(fmt::format("template \"{}\" has no child \"{}\"", name, path));
+      if (next->contains("template"))
+        ctx_.fail(
+            fmt::format("child \"{}\" of template \"{}\" is itself a template instance; give the "
+                        "variant on that template's own instance",
+                        path, name));
+      node = next;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    Json* found = nullptr;
+    if (node->contains("components") && (*node)["components"].is_array())
+      for (Json& c : (*node)["components"]) {
+        if (!c.contains("type") || !c["type"].is_string()) continue;
+        const TypeInfo* ct = world_.types().find(c["type"].get_ref<const std::string&>());
+        if (ct && ct->isA(base)) {
+          found = &c;
+          break;
+        }
+      }
+    if (!found)
+      ctx_.fail(fmt::format("template \"{}\" has no component \"{}\"{}", name, typeName,
+                            path.empty() ? std::string() : " on \"" + path + "\""));
+    (*found)["type"] = variantName;
+  }
+  return out;
+}
+
+SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth,
+                                                   const Json* varied) {
   for (auto& t : templateStack_)
     if (t == name) ctx_.fail(fmt::format("template \"{}\" contains itself", name));
   if (depth > 64) ctx_.fail("objects nested more than 64 deep");
   std::string error;
   const Template* t = world_.assets().findTemplate(name, &error);
   if (!t) ctx_.fail(error);
+  const Json& tspec = varied ? *varied : t->spec;
 
   // A template is built in its own file context and its own id scope. The guard puts the outer
   // context back however the build ends, so an error unwinding through it finds its path intact.
@@ -299,9 +381,9 @@ SceneObject* SceneBuilder::instantiateTemplateNode(const std::string& name, Scen
   ctx_.setPathElements({});
   ctx_.setScope(&scopes->back());
   std::vector<Pending> inner;
-  SceneObject* root = createNode(t->spec, parent, inner, depth + 1);
+  SceneObject* root = createNode(tspec, parent, inner, depth + 1);
   applyPending(inner);
-  if (!t->spec.contains("name")) root->setName(name);  // an instance is called after its template
+  if (!tspec.contains("name")) root->setName(name);  // an instance is called after its template
   return root;
 }
 

@@ -4,6 +4,9 @@
 // An object is written out in full or as a template instance:
 //   { "id": "ClownTank", "template": "Aquarium", "position": [10, 0, 5], "rotation": [0, 180, 0],
 //     "set": { "Aquarium": { "MaxCount": 10 }, "Zone:BoxCollider": { "size": [4, 2, 4] } } }
+//   { "id": "FirstTank", "template": "Aquarium", "variants": { "Aquarium": "Aquarium_Tutorial" } }
+//     makes the template's Aquarium as its tutorial variant (a type registered with it as a base),
+//     with the template's settings; "child/path:Type" names a component of a child.
 //   { "id": "Sun", "name": "Sun", "tag": "Light", "layer": "Default", "active": true,
 //     "guid": "…36 characters…", "survive": false, "scale": [1, 1, 1],
 //     "components": [ { "type": "Light", "enabled": true, "Intensity": 1.2 } ], "children": [ … ] }
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -56,7 +60,12 @@ class SceneBuilder {
   void applyPending(std::vector<Pending>& pending);
   /// The whole-component checks of every component read since the last call (LoadError on bad data).
   void runChecks();
-  SceneObject* instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth);
+  /// `varied`: the template's description with the instance's variants put in (withVariants).
+  SceneObject* instantiateTemplateNode(const std::string& name, SceneObject* parent, int depth,
+                                       const Json* varied = nullptr);
+  /// A copy of template `name`'s description with the components the instance's "variants" name
+  /// made as their variant types; none when there is no such template (its error comes later).
+  std::optional<Json> withVariants(const std::string& name, const Json& variants);
   /// "file: /json/path" of the value being read, and the instance it sits in when inside a template.
   std::string place() const;
   void noteGuid(const SceneObject* o);

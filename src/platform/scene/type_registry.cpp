@@ -52,6 +52,13 @@ bool TypeInfo::isA(const TypeInfo* other) const {
   return false;
 }
 
+bool TypeInfo::isA(std::string_view typeName) const {
+  if (name == typeName) return true;
+  for (auto* b : bases)
+    if (b->isA(typeName)) return true;
+  return false;
+}
+
 TypeRegistry& TypeRegistry::global() {
   static TypeRegistry registry;
   return registry;

@@ -131,6 +131,9 @@ struct TypeInfo {
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
   bool isA(const TypeInfo* other) const;
+  /// This type is called `typeName` or has a registered base of that name (a variant answers to
+  /// the name of the type it varies).
+  bool isA(std::string_view typeName) const;
 };
 
 /// Fields of a component or of a plain authored struct.
@@ -325,6 +328,10 @@ T* pickComponent(SceneObject& o, std::string_view typeName) {
   if (typeName.empty()) return o.getComponent<T>();
   for (auto& c : o.components())
     if (c->type() && c->type()->name == typeName)
+      if (auto* t = c->template as<T>()) return t;
+  // "@Tank:Aquarium" also finds an Aquarium_Tutorial: a variant answers to its base's name.
+  for (auto& c : o.components())
+    if (c->type() && c->type()->isA(typeName))
       if (auto* t = c->template as<T>()) return t;
   return nullptr;
 }

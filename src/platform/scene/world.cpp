@@ -331,14 +331,22 @@ static double secondsSince(StatsClock::time_point t) {
 }
 
 template <class F>
-void World::eachSystem(F&& hook, bool drawing) {
+void World::eachSystem(WorldSystem::Hook which, F&& hook, bool drawing) {
   if (!stats_) {
-    for (auto& s : systems_) hook(*s);
+    for (auto& s : systems_)
+      if (!(s->idleHooks() & which)) hook(*s);
     return;
   }
-  // one clock reading between neighbours: each system's time ends where the next one's begins
-  auto mark = StatsClock::now();
+  // one clock reading between neighbours: each system's time ends where the next one's begins;
+  // a system that leaves this hook empty is passed over without reading the clock
+  StatsClock::time_point mark;
+  bool marked = false;
   for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i]->idleHooks() & which) continue;
+    if (!marked) {
+      mark = StatsClock::now();
+      marked = true;
+    }
     hook(*systems_[i]);
     const auto now = StatsClock::now();
     const double took = std::chrono::duration<double>(now - mark).count();
@@ -369,7 +377,7 @@ void World::frame(float dt) {
 
   // 1. input
   Input::beginFrame(input_.get());
-  eachSystem([](WorldSystem& s) { s.afterInput(); });
+  eachSystem(WorldSystem::kAfterInput, [](WorldSystem& s) { s.afterInput(); });
   // 2. pending starts, so a new component starts before its first fixedTick or tick
   runStarts();
   // 3. fixed steps: fixedTick of all, then the physics step and its trigger and contact reports
@@ -380,19 +388,20 @@ void World::frame(float dt) {
   }
   // 4. ticks, then the systems that follow them (navigation, animation)
   tickList(ticks_, &Component::tick);
-  eachSystem([](WorldSystem& s) { s.afterTick(Time::delta); });
+  eachSystem(WorldSystem::kAfterTick, [](WorldSystem& s) { s.afterTick(Time::delta); });
   // 5. routines waiting for the next frame, for seconds or for a condition
   routines_.resumeFrameWaiters(Time::time, Time::realtime);
   // 6. due scheduled calls
   calls_.runDue(Time::time, Time::frameCount);
   // 7. late ticks
   tickList(lateTicks_, &Component::lateTick);
-  eachSystem([](WorldSystem& s) { s.afterLateTick(Time::delta); });
+  eachSystem(WorldSystem::kAfterLateTick, [](WorldSystem& s) { s.afterLateTick(Time::delta); });
   // 8. draw
-  eachSystem([](WorldSystem& s) { s.draw(); }, true);
+  eachSystem(
+      WorldSystem::kDraw, [](WorldSystem& s) { s.draw(); }, true);
   // 9. routines waiting for the end of the frame
   routines_.resumeEndOfFrame();
-  eachSystem([](WorldSystem& s) { s.endOfFrame(); });
+  eachSystem(WorldSystem::kEndOfFrame, [](WorldSystem& s) { s.endOfFrame(); });
   // 10. deferred destruction, then a requested scene switch
   runDestruction();
   inFrame_ = false;
@@ -406,7 +415,7 @@ void World::runFixedStep() {
   Time::fixedTime += Time::fixedDelta;
   Time::inFixedStep = true;
   tickList(fixedTicks_, &Component::fixedTick);
-  eachSystem([](WorldSystem& s) { s.afterFixedTick(Time::fixedDelta); });
+  eachSystem(WorldSystem::kAfterFixedTick, [](WorldSystem& s) { s.afterFixedTick(Time::fixedDelta); });
   Time::inFixedStep = false;
   Time::delta = frameDelta;
 }

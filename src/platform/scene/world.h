@@ -250,7 +250,7 @@ class World {
   std::vector<int> systemSlots_;  // the stats slot of each system, in systems_ order
   /// Runs hook(system) for every system in priority order, timing each when stats are on.
   template <class F>
-  void eachSystem(F&& hook, bool drawing = false);
+  void eachSystem(WorldSystem::Hook which, F&& hook, bool drawing = false);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> fixedTicks_, ticks_, lateTicks_;

@@ -37,17 +37,35 @@ class WorldSystem {
   /// The name its time is counted under in the frame statistics (FrameStats).
   virtual const char* statsName() const { return "other"; }
 
+  // The frame hooks. The base versions do nothing and say so: the World calls a hook a system
+  // leaves as it is once, then neither calls nor times it again (the frame statistics would
+  // otherwise read the clock around every empty call of every frame).
   /// Right after the frame's input was read, before any game code: UI routes the pointer here.
-  virtual void afterInput() {}
-  virtual void afterFixedTick(float /*step*/) {}
-  virtual void afterTick(float /*dt*/) {}
-  virtual void afterLateTick(float /*dt*/) {}
-  virtual void draw() {}
-  virtual void endOfFrame() {}
+  virtual void afterInput() { idleHooks_ |= kAfterInput; }
+  virtual void afterFixedTick(float /*step*/) { idleHooks_ |= kAfterFixedTick; }
+  virtual void afterTick(float /*dt*/) { idleHooks_ |= kAfterTick; }
+  virtual void afterLateTick(float /*dt*/) { idleHooks_ |= kAfterLateTick; }
+  virtual void draw() { idleHooks_ |= kDraw; }
+  virtual void endOfFrame() { idleHooks_ |= kEndOfFrame; }
   /// The old scene's objects are about to go.
   virtual void beforeSceneUnload() {}
   /// The new scene's objects exist and have run onCreate/onEnable.
   virtual void afterSceneLoad(const SceneInfo& /*scene*/) {}
+
+  /// One bit per frame hook, for idleHooks().
+  enum Hook : uint8_t {
+    kAfterInput = 1,
+    kAfterFixedTick = 2,
+    kAfterTick = 4,
+    kAfterLateTick = 8,
+    kDraw = 16,
+    kEndOfFrame = 32
+  };
+  /// The frame hooks found to be the base's empty ones (known once each has been called).
+  uint8_t idleHooks() const { return idleHooks_; }
+
+ private:
+  uint8_t idleHooks_ = 0;
 };
 
 }  // namespace tp

@@ -84,5 +84,32 @@ TEST(FrameStats, TheWorldTimesEachSystemUnderItsName) {
             s.part(FrameStats::Game).totalMs() + s.part(FrameStats::Draw).totalMs());
 }
 
+// Draws once, then hands its draw hook back to the base's empty one.
+class DrawsOnce : public WorldSystem {
+ public:
+  void afterTick(float) override { ++ticks; }
+  void draw() override {
+    ++draws;
+    WorldSystem::draw();
+  }
+  int ticks = 0, draws = 0;
+};
+
+TEST(FrameStats, AHookLeftEmptyIsNeitherCalledNorTimedAgain) {
+  for (const bool timed : {false, true}) {
+    TestWorld w;
+    FrameStats s;
+    DrawsOnce& once = w->addSystem<DrawsOnce>();
+    if (timed) w->setStats(&s);
+    for (int i = 0; i < 4; ++i) w.step();
+    EXPECT_EQ(once.ticks, 4) << "timed " << timed;
+    EXPECT_EQ(once.draws, 1) << "timed " << timed;
+    EXPECT_EQ(once.idleHooks(), WorldSystem::kAfterInput | WorldSystem::kAfterFixedTick |
+                                    WorldSystem::kAfterLateTick | WorldSystem::kDraw |
+                                    WorldSystem::kEndOfFrame)
+        << "every hook but the tick is the base's";
+  }
+}
+
 }  // namespace
 }  // namespace tp::test

@@ -61,11 +61,18 @@ struct Settings : Component {
   }
 };
 
+/// A variant of Settings, as a tutorial form is of its plain component.
+struct TunedSettings : Settings {
+  int tuned = 0;
+  static void describe(Schema<TunedSettings>& s) { s.base<Settings>().field("tuned", &TunedSettings::tuned); }
+};
+
 namespace {
 
 void registerTypes() {
   registerProbes();
   TypeRegistry::global().add<Settings>("Settings");
+  TypeRegistry::global().add<TunedSettings>("TunedSettings");
 }
 
 TEST(SceneFiles, LoadsFieldsTemplatesOverridesAndReferences) {
@@ -126,6 +133,40 @@ TEST(SceneFiles, InstantiatedTemplateResolvesItsOwnReferences) {
   EXPECT_EQ(w->instantiate("Loop"), nullptr);  // contains itself: refused, nothing left behind
   EXPECT_EQ(w->instantiate("Missing"), nullptr);
   EXPECT_EQ(w->roots().size(), 2u);
+}
+
+// An instance may make a component of its template as a variant type: the template's settings of
+// it and the instance's overrides (by either type name) land on the variant, and references to the
+// plain type find it. Other instances of the template keep the plain type.
+TEST(SceneFiles, AnInstanceMakesATemplateComponentAsItsVariant) {
+  registerTypes();
+  TestWorld w;
+  const auto file = std::filesystem::temp_directory_path() / "tp_variants.json";
+  std::ofstream(file) << R"({ "objects": [
+    { "id": "Tuned", "template": "Crate",
+      "variants": { "Settings": "TunedSettings", "Lid:Probe": "EarlyProbe" },
+      "set": { "TunedSettings": { "tuned": 3 }, "Settings": { "ratio": 0.5 } } },
+    { "id": "Plain", "template": "Crate" },
+    { "id": "Reader", "components": [ { "type": "Settings", "partner": "@Tuned/Lid", "probe": "@Tuned/Lid:Probe" } ] } ] })";
+  std::string error;
+  ASSERT_TRUE(w->loadSceneFile(file, &error)) << error;
+  std::filesystem::remove(file);
+  std::vector<Settings*> all = w->findComponents<Settings>();
+  ASSERT_EQ(all.size(), 3u);
+  auto* tuned = dynamic_cast<TunedSettings*>(all[0]);
+  ASSERT_NE(tuned, nullptr) << all[0]->typeName();
+  EXPECT_EQ(tuned->object().components().size(), 1u) << "made as the variant, not added beside it";
+  EXPECT_EQ(tuned->count, 1);
+  EXPECT_EQ(tuned->label, "crate");
+  EXPECT_EQ(tuned->ratio, 0.5f);
+  EXPECT_EQ(tuned->tuned, 3);
+  SceneObject* lid = tuned->object().find("Lid");
+  EXPECT_EQ(tuned->partner.get(), lid);
+  ASSERT_NE(dynamic_cast<EarlyProbe*>(lid->getComponent<Probe>()), nullptr);
+  EXPECT_EQ(lid->getComponent<Probe>()->label, "lid");
+  EXPECT_EQ(dynamic_cast<TunedSettings*>(all[1]), nullptr) << "the other instance keeps the plain type";
+  EXPECT_EQ(dynamic_cast<EarlyProbe*>(all[1]->object().find("Lid")->getComponent<Probe>()), nullptr);
+  EXPECT_EQ(all[2]->probe.get(), lid->getComponent<Probe>());
 }
 
 // A GUID template: two instances that do not give their own GUIDs would share its one.
@@ -278,6 +319,26 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"badOverride",
                "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Lid:Settings\": {} } } ] }",
                "/objects/0/set/Lid:Settings: object \"Lid\" has no component \"Settings\""},
+        Broken{"unknownVariant",
+               "{ \"objects\": [ { \"template\": \"Crate\", \"variants\": { \"Settings\": \"Nope\" } } ] }",
+               "{file}: /objects/0/variants/Settings: unknown variant type \"Nope\""},
+        Broken{"notAVariant",
+               "{ \"objects\": [ { \"template\": \"Crate\", \"variants\": { \"Settings\": \"Probe\" } } ] }",
+               "/objects/0/variants/Settings: \"Probe\" is not a variant of \"Settings\""},
+        Broken{
+            "variantOfAMissingComponent",
+            "{ \"objects\": [ { \"template\": \"Crate\", \"variants\": { \"Lid:Settings\": \"TunedSettings\" "
+            "} "
+            "} ] }",
+            "/objects/0/variants/Lid:Settings: template \"Crate\" has no component \"Settings\" on \"Lid\""},
+        Broken{"variantOfAMissingChild",
+               "{ \"objects\": [ { \"template\": \"Crate\", \"variants\": { \"Box:Settings\": "
+               "\"TunedSettings\" } "
+               "} ] }",
+               "/objects/0/variants/Box:Settings: template \"Crate\" has no child \"Box\""},
+        Broken{"variantsWithoutTemplate",
+               "{ \"objects\": [ { \"variants\": { \"Settings\": \"TunedSettings\" } } ] }",
+               "/objects/0/variants: \"variants\" changes the components of a template instance"},
         Broken{
             "badFieldInOverride",
             "{ \"objects\": [ { \"template\": \"Crate\", \"set\": { \"Settings\": { \"count\": 1.5 } } } ] }",
