@@ -46,8 +46,6 @@
 
 namespace tp {
 
-class ItemTypeData;
-
 class Carrier;
 class Item;
 
