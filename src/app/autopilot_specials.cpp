@@ -16,7 +16,8 @@
 
 namespace tp::autopilot_specials {
 
-bool questGoal(const PlayerView& p, Goal& out) {
+bool questGoal(const PlayerView& p, const Goal& current, Goal& out) {
+  constexpr float kInside = 1.4f, kStepOut = 3.0f;  // metres from the customer: its zone is 3 m wide
   if (!p.present || p.load <= 0) return false;
   for (const Customer_Special* c : World::current()->findComponents<Customer_Special>()) {
     if (!c->Waiting()) continue;
@@ -30,6 +31,14 @@ bool questGoal(const PlayerView& p, Goal& out) {
                       .amount = brings},
            .possible = true,
            .why = {}};
+    const float d = groundDistance(c->object().position(), p.position);
+    const bool steppingOut = current.kind == GoalKind::Quest && current.target.amount < 0 &&
+                             current.target.object.get() == &c->object() && d < kStepOut - 0.3f;
+    if ((d < kInside && !c->Taking()) || steppingOut) {
+      out.target.position += Vec3(kStepOut, 0, 0);
+      out.target.arrive = 0.4f;
+      out.target.amount = -1;
+    }
     return true;
   }
   return false;

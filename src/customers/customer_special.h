@@ -134,6 +134,8 @@ class Customer_Special : public Customer {
 
   /// Waiting for fish: the zone takes the player's.
   bool Waiting() const;
+  /// Fish are being taken from the player now (it stands in the zone and holds wanted ones).
+  bool Taking() const { return CurrentDepletion.valid() && routineRunning(CurrentDepletion); }
   /// Still to take of `type` (0 for a kind it does not want).
   int Wanted(ItemType type) const;
 
