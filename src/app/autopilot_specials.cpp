@@ -17,7 +17,8 @@
 namespace tp::autopilot_specials {
 
 bool questGoal(const PlayerView& p, const Goal& current, Goal& out) {
-  constexpr float kInside = 1.4f, kStepOut = 3.0f;  // metres from the customer: its zone is 3 m wide
+  // metres from the customer: its zone is 3 m wide, so a player beyond kOut has left it
+  constexpr float kInside = 1.4f, kOut = 2.2f, kStepOut = 3.0f;
   if (!p.present || p.load <= 0) return false;
   for (const Customer_Special* c : World::current()->findComponents<Customer_Special>()) {
     if (!c->Waiting()) continue;
@@ -33,7 +34,7 @@ bool questGoal(const PlayerView& p, const Goal& current, Goal& out) {
            .why = {}};
     const float d = groundDistance(c->object().position(), p.position);
     const bool steppingOut = current.kind == GoalKind::Quest && current.target.amount < 0 &&
-                             current.target.object.get() == &c->object() && d < kStepOut - 0.3f;
+                             current.target.object.get() == &c->object() && d < kOut;
     if ((d < kInside && !c->Taking()) || steppingOut) {
       out.target.position += Vec3(kStepOut, 0, 0);
       out.target.arrive = 0.4f;
