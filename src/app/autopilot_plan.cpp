@@ -115,7 +115,9 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
     case GoalKind::Dock:
       return fmt::format("sail {} fish back to {} {:.1f} m away", p.load, name, d);
     case GoalKind::Quest:
-      return fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
+      return g.target.amount < 0
+                 ? fmt::format("step out of the special customer's zone to walk in again {:.1f} m away", d)
+                 : fmt::format("bring {} fish to the special customer {:.1f} m away", g.target.amount, d);
     case GoalKind::Pickup:
       return g.target.amount > 0
                  ? fmt::format("take {} ({} cash) {:.1f} m away", name, g.target.amount, d)
@@ -193,7 +195,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         return g;
       }
   // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
-  if (Goal g; autopilot_specials::questGoal(p, g)) return g;
+  if (Goal g; autopilot_specials::questGoal(p, current, g)) return g;
   if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
   // a tank pours only as the player walks into its zone (pourAim)
   auto pour = [&] {

@@ -1,7 +1,6 @@
 #include "app/autopilot_specials.h"
 
 #include <limits>
-#include <vector>
 
 #include "app/autopilot_offers.h"
 #include "core/player_link.h"
@@ -27,7 +26,9 @@ const std::vector<Customer_Special*>& specialsNow() {
 }
 }  // namespace
 
-bool questGoal(const PlayerView& p, Goal& out) {
+bool questGoal(const PlayerView& p, const Goal& current, Goal& out) {
+  // metres from the customer: its zone is 3 m wide, so a player beyond kOut has left it
+  constexpr float kInside = 1.4f, kOut = 2.2f, kStepOut = 3.0f;
   if (!p.present || p.load <= 0) return false;
   for (const Customer_Special* c : specialsNow()) {
     if (!c->Waiting()) continue;
@@ -41,6 +42,14 @@ bool questGoal(const PlayerView& p, Goal& out) {
                       .amount = brings},
            .possible = true,
            .why = {}};
+    const float d = groundDistance(c->object().position(), p.position);
+    const bool steppingOut = current.kind == GoalKind::Quest && current.target.amount < 0 &&
+                             current.target.object.get() == &c->object() && d < kOut;
+    if ((d < kInside && !c->Taking()) || steppingOut) {
+      out.target.position += Vec3(kStepOut, 0, 0);
+      out.target.arrive = 0.4f;
+      out.target.amount = -1;
+    }
     return true;
   }
   return false;

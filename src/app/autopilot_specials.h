@@ -12,7 +12,9 @@
 namespace tp::autopilot_specials {
 
 /// A special customer waiting for a kind the player carries: walk into its zone (GoalKind::Quest).
-bool questGoal(const PlayerView& p, Goal& out);
+/// Its zone takes fish only from a player walking in: one standing inside that is not being
+/// emptied (it came back with more fish) steps out first and walks in again.
+bool questGoal(const PlayerView& p, const Goal& current, Goal& out);
 /// While a special customer waits: the free fish of the kinds it still lacks (beyond what the
 /// player carries) replace `fish`, so those are caught first. `fish` is left alone when there are none.
 void preferWanted(int fishingLevel, std::vector<PlanTarget>& fish);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/item_type.h"
+#include "core/item_type_data.h"
 #include "core/timer.h"
 #include "customers/customer.h"
 #include "economy/resource_panel.h"
@@ -44,8 +45,6 @@
 #include "platform/time/routine.h"
 
 namespace tp {
-
-class ItemTypeData;
 
 class Carrier;
 class Item;
@@ -136,6 +135,8 @@ class Customer_Special : public Customer {
 
   /// Waiting for fish: the zone takes the player's.
   bool Waiting() const;
+  /// Fish are being taken from the player now (it stands in the zone and holds wanted ones).
+  bool Taking() const { return CurrentDepletion.valid() && routineRunning(CurrentDepletion); }
   /// Still to take of `type` (0 for a kind it does not want).
   int Wanted(ItemType type) const;
 

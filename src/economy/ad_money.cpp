@@ -11,6 +11,7 @@
 #include "items/carrier.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
+#include "services/ad_manager.h"
 
 namespace tp {
 
@@ -98,6 +99,7 @@ void ADMoney::AddCallBack(bool Succes) {
   const int value = Value();
   if (CurrencyManager* money = CurrencyManager::Instance()) money->Add(ItemType::Cash, value);
   Purchase::Committed();
+  AdManager::AddCashGained(value);
   ++takenByName()[ADName()];
   if (SceneObject* t = TargetObject.get()) t->setActive(false);
   startRoutine(payout(value));

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
 #include "core/player_link.h"
 #include "core/tutorial_link.h"
+#include "economy/segment.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/random.h"
 #include "player/player_controller.h"
@@ -20,6 +22,7 @@ float BriefCase::RespawnDelay() const {
 void BriefCase::onCreate() {
   instance_ = this;
   ADMoney::onCreate();
+  segments_ = Segment::OnOpened().subscribe(this, &BriefCase::onSegmentOpened);
   if (!Anim)
     if (SceneObject* t = TargetObject.get()) Anim = t->getComponent<ClipPlayer>();
   // Hidden until its first spawn finds a spot.
@@ -36,6 +39,7 @@ void BriefCase::onStart() {
 
 void BriefCase::onDestroy() {
   listenLevel(false);
+  segments_ = {};
   ADMoney::onDestroy();
 }
 
@@ -43,6 +47,12 @@ void BriefCase::Spawn() {
   if (!TutorialLink::AdActivation()) {
     invoke(&BriefCase::Spawn, StartSpawnDelay * 0.5f);
     return;
+  }
+  if (!segmentsRead_) {
+    segmentsRead_ = true;
+    std::vector<Vec3> spots;
+    Segment::OpenBriefCaseSpots(world(), spots);
+    for (const Vec3& spot : spots) addSpot(spot);
   }
   std::optional<Vec3> p;
   if (!SpawnPoints.empty()) {
@@ -82,6 +92,17 @@ void BriefCase::UpdateRewardText(int /*level*/) {
 
 void BriefCase::AddSpawnPoint(const Vec3& NewPoint) {
   SpawnPoints.push_back(NewPoint);
+}
+
+void BriefCase::onSegmentOpened(Segment& segment) {
+  std::vector<Vec3> spots;
+  segment.BriefCaseSpots(spots);
+  for (const Vec3& spot : spots) addSpot(spot);
+}
+
+void BriefCase::addSpot(const Vec3& p) {
+  if (prePos_ && *prePos_ == p) return;
+  if (std::find(SpawnPoints.begin(), SpawnPoints.end(), p) == SpawnPoints.end()) SpawnPoints.push_back(p);
 }
 
 void BriefCase::OnEnter() {

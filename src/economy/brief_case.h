@@ -4,7 +4,9 @@
 // spot. Nothing shows before the tutorial allows offers (TutorialLink::AdActivation): until then it
 // looks again every StartSpawnDelay x 0.5 s.
 //
-// Spots: the authored SpawnPoints plus those road pieces add as they open (AddSpawnPoint). A spawn
+// Spots: the authored SpawnPoints plus those of the world's road pieces that are open — each
+// Segment's BriefCaseSpots, taken as a segment opens (Segment::OnOpened) and, at the first spawn,
+// from every segment on by then (the world's own ground is never bought); a spot is listed once. A spawn
 // takes its spot out of the list and puts the previous one back, so the case never shows twice in
 // a row at the same spot while there are two or more; with a single spot it keeps coming back there.
 // Its reward label ("150$") follows the player's fishing level while the case shows, and closes
@@ -20,6 +22,8 @@
 #include "platform/scene/math.h"
 
 namespace tp {
+
+class Segment;
 
 class BriefCase : public ADMoney {
  public:
@@ -72,8 +76,13 @@ class BriefCase : public ADMoney {
 
  private:
   void listenLevel(bool on);
+  void onSegmentOpened(Segment& segment);
+  /// Lists `p` unless it is listed already or is the spot in use.
+  void addSpot(const Vec3& p);
 
   std::optional<Vec3> prePos_;
+  Subscription segments_;
+  bool segmentsRead_ = false;
   bool IsClosed = false;
   bool levelListening_ = false;
   bool warnedNoSpot_ = false;

@@ -14,12 +14,22 @@ float Chest::SpawnDelay() const {
 
 void Chest::onStart() {
   if (SceneObject* t = TargetObject.get()) t->setActive(false);
+  if (!TutorialLink::AdActivation()) {
+    invoke(&Chest::Activate, retryDelay());
+    return;
+  }
   invoke(&Chest::Activate, SpawnDelay());
+}
+
+float Chest::retryDelay() const {
+  // The shortest wait, halved: no draw from the game's one random stream while the tutorial holds
+  // offers back, so a run of a seed keeps its path until the chest can show.
+  return std::max(kMinRetry, SpawnDelayRange.x * 0.5f);
 }
 
 void Chest::Activate() {
   if (!TutorialLink::AdActivation()) {
-    invoke(&Chest::Activate, SpawnDelay() * 0.5f);
+    invoke(&Chest::Activate, retryDelay());
     return;
   }
   if (SceneObject* t = TargetObject.get()) t->setActive(true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "economy/brief_case.h"
 #include "economy/chest.h"
 #include "economy/economy_fixture.h"
+#include "economy/segment.h"
 #include "items/carrier.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
@@ -156,6 +158,33 @@ TEST_F(CashOffersTest, NeitherShowsBeforeTheTutorialAllowsOffers) {
   EXPECT_TRUE(chest().Shown());
 }
 
+// Road pieces add their spots: those on at the first showing (the world's own ground is never
+// bought) and each one opening later, every spot listed once however often it is announced.
+TEST_F(CashOffersTest, OpenRoadPiecesAddTheirSpotsOnce) {
+  load();
+  auto segment = [&](const Vec3& at, const Vec3& spot, bool on) {
+    SceneObject* o = tw->createObject("Segment");
+    o->setPosition(at);
+    Segment* s = o->addComponent<Segment>();
+    s->BreifCasePoints = {spot};
+    o->setActive(on);
+    return s;
+  };
+  segment(Vec3(5, 0, 0), Vec3(0, 0, 30), true);
+  Segment* later = segment(Vec3(-5, 0, 0), Vec3(0, 0, 30), false);
+  run(1);
+  auto listed = [&](const Vec3& p) {
+    const auto& spots = briefcase().SpawnPoints;
+    return static_cast<int>(std::count(spots.begin(), spots.end(), p)) + (briefcase().PrePos() == p ? 1 : 0);
+  };
+  EXPECT_EQ(listed(Vec3(5, 0, 30)), 1) << "the ground that is on from the start";
+  EXPECT_EQ(listed(Vec3(-5, 0, 30)), 0) << "not bought yet";
+  later->Unlock(true);
+  later->Unlock(true);
+  EXPECT_EQ(listed(Vec3(-5, 0, 30)), 1);
+  EXPECT_EQ(listed(Vec3(5, 0, 30)), 1);
+}
+
 // The reward is whole in the wallet in the frame the offer answers, with a save asked for at the
 // end of it; the notes that fly afterwards add nothing. So the save that follows holds the reward
 // exactly once, and a game killed right after it and started again pays nothing more without a
@@ -179,6 +208,7 @@ TEST_F(CashOffersTest, TheRewardIsPaidOnceInTheFrameItIsGrantedAndNeverAgainAfte
   LevelLoad::CallSave(false);  // the autosave's save of that frame; the game is killed right after
   run(3);
   EXPECT_EQ(cash(), 120) << "the flying notes are only the show";
+  EXPECT_EQ(AdManager::counts().cashGained, 120) << "the balance run counts it as cash the adverts brought";
 
   load();  // started again from what was saved
   EXPECT_EQ(cash(), 120);
