@@ -69,10 +69,8 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},
       {"World_1SavedCash", "int"},
-      {"World_1StepKey", "int"},                   // the tutorial's finished steps
-      {"World_1SpecialCustomer_Quest", "string"},  // the first special customer stands with its quest
-      {"World_1Timer_SpecialC", "string"},         // the countdown that brought it
-      {"World_1Timer_SpecialStay", "string"},      // and how long it waits
+      {"World_1StepKey", "int"},            // the tutorial's finished steps
+      {"World_1Timer_SpecialC", "string"},  // the countdown to the next special customer
       {"World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", "int"},
       {"World_1c4a1e9d2-7b3f-4e58-a6d0-91f2b8c7e3a4", "string"},  // the fisher's storage
       {"World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18", "string"},

@@ -37,7 +37,7 @@ TEST(Ship, TheAutopilotBoardsFillsTheBackpackAtSeaDocksAndPoursTheCatch) {
     ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
 
   const tp::test::RunResult game = runShipGame(
-      "--headless --autoplay --progress --ads watch --seed 5 --frames 3600 --assets " TP_ASSETS_DIR + dir);
+      "--headless --autoplay --progress --ads watch --seed 5 --frames 7200 --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   EXPECT_NE(game.out.find("scene 4 \"Deep Blue\" loaded"), std::string::npos) << game.out;
   EXPECT_EQ(game.out.find("[error]"), std::string::npos) << game.out;
@@ -82,9 +82,10 @@ TEST(Ship, AKillAtSeaStartsAgainAshoreWithTheCatchKept) {
   for (const char* set : {"Level_ int 4", "player_Level_ int 20", "Currency_Cash int 500"})
     ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
 
-  // aboard from about 20 s, three fish in the backpack by the autosave at 40 s, killed at 42 s
+  // the till's first buyers are served first, then aboard from about 70 s, three fish in the backpack
+  // by the autosave at 90 s, killed at 92 s
   const tp::test::RunResult killed = runShipGame(
-      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 2520 --assets " TP_ASSETS_DIR +
+      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 5520 --assets " TP_ASSETS_DIR +
       dir);
   ASSERT_NE(killed.code, 0);
   const size_t aboard = killed.out.rfind("catch");
