@@ -17,18 +17,6 @@ namespace tp {
 
 namespace {
 
-// The nearest target to `from`, or null when the list is empty.
-const PlanTarget* nearest(const std::vector<PlanTarget>& list, const Vec3& from) {
-  const PlanTarget* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  for (const PlanTarget& t : list)
-    if (const float d = groundDistance(t.position, from); d < bestD) {
-      bestD = d;
-      best = &t;
-    }
-  return best;
-}
-
 const PlanTarget* find(const std::vector<PlanTarget>& list, const SceneObject* object) {
   for (const PlanTarget& t : list)
     if (t.object.get() == object) return &t;
@@ -183,7 +171,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   auto keepOrNearest = [&](GoalKind k, const std::vector<PlanTarget>& list) {
     if (current.kind == k)
       if (const PlanTarget* same = find(list, current.target.object.get())) return goal(k, *same);
-    return goal(k, *nearest(list, p.position));
+    return goal(k, *nearestTarget(list, p.position));
   };
 
   // an area being paid into is kept while cash lasts: leaving would stop the payment
@@ -242,7 +230,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // 4. fishing, keeping the chosen fish unless another is clearly nearer; far out, from the ship
   if (Goal board; canCatch && autopilot_sea::boardingPlan(p, fish_, current, board)) return board;
   if (canCatch) {
-    const PlanTarget* best = nearest(fish_, p.position);
+    const PlanTarget* best = nearestTarget(fish_, p.position);
     if (current.kind == GoalKind::Catch)
       if (const PlanTarget* same = find(fish_, current.target.object.get()))
         if (groundDistance(best->position, p.position) >=

@@ -33,17 +33,6 @@ Vec3 positionOf(IHookable* fish) {
   return Vec3(0);
 }
 
-const PlanTarget* nearestTo(const std::vector<PlanTarget>& list, const Vec3& from) {
-  const PlanTarget* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  for (const PlanTarget& t : list)
-    if (const float d = groundDistance(t.position, from); d < bestD) {
-      bestD = d;
-      best = &t;
-    }
-  return best;
-}
-
 Vec3 berthOf(const Pier& pier) {
   return pier.DockZone ? pier.DockZone->object().position() : pier.object().position();
 }
@@ -160,7 +149,7 @@ bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, cons
     out.tapNow = out.tap.x >= 0;
     return true;
   }
-  const PlanTarget* best = nearestTo(fish, p.position);
+  const PlanTarget* best = nearestTarget(fish, p.position);
   const bool onIt = current.kind == GoalKind::Board;
   if (!onIt && groundDistance(best->position, p.position) < kBoardBeyond) return false;
 

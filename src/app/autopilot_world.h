@@ -29,6 +29,18 @@ struct PlanTarget {
   bool valid() const { return object.get() != nullptr; }
 };
 
+/// The target of `list` nearest to `from` on the ground, or null when the list is empty.
+inline const PlanTarget* nearestTarget(const std::vector<PlanTarget>& list, const Vec3& from) {
+  const PlanTarget* best = nullptr;
+  float bestD = 0;
+  for (const PlanTarget& t : list)
+    if (const float d = groundDistance(t.position, from); !best || d < bestD) {
+      bestD = d;
+      best = &t;
+    }
+  return best;
+}
+
 /// The player as the plan needs it; `present` false when the scene has no player.
 struct PlayerView {
   bool present = false;
