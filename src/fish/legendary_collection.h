@@ -26,6 +26,7 @@
 namespace tp {
 
 class ItemTypeData;
+class Text;
 class SceneObject;
 
 class LegendaryCollection : public Component, public ICollectionPanel {

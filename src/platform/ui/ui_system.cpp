@@ -337,4 +337,11 @@ void UiSystem::draw() {
   painter_->paint(*this, items_, maps_);
 }
 
+void UiSystem::setKeyFocus(Button* b) {
+  keyFocus_ = b;
+}
+Button* UiSystem::keyFocus() const {
+  return keyFocus_.get();
+}
+
 }  // namespace tp

@@ -71,8 +71,8 @@ class UiSystem : public WorldSystem {
 
   // ---- key focus ----
   /// The button the keys would press (a ButtonFocus's), drawn with a ring; null for none.
-  void setKeyFocus(Button* b) { keyFocus_ = b; }
-  Button* keyFocus() const { return keyFocus_.get(); }
+  void setKeyFocus(Button* b);
+  Button* keyFocus() const;
 
   /// Lays out now: rebuilds every layout group whose children or size changed.
   void layout();
