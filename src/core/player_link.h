@@ -47,6 +47,15 @@ class PlayerLink {
 
   static bool Present() { return static_cast<bool>(owner()); }
   static SceneObject* Body() { return Present() ? &owner()->object() : nullptr; }
+  /// `touched` (what a trigger met) is the player's body or a part of it, tagged "Carrier": a worker
+  /// or another carrier is not. False without a player.
+  static bool IsBody(const SceneObject& touched) {
+    if (!touched.compareTag("Carrier")) return false;
+    const SceneObject* player = Body();
+    for (const SceneObject* o = &touched; o && player; o = o->parent())
+      if (o == player) return true;
+    return false;
+  }
   static int FishingLevel() { return read(source().FishingLevel); }
   static int InventoryItems() { return read(source().InventoryItems); }
   static int InventoryCapacity() { return read(source().InventoryCapacity); }

@@ -163,17 +163,9 @@ void FishRV::Refresh() {
   invoke(&FishRV::Respawn, kHiddenAfter);
 }
 
-bool FishRV::isPlayer(const Collider& other) const {
-  if (!other.object().compareTag("Carrier")) return false;
-  const SceneObject* player = PlayerLink::Body();
-  for (const SceneObject* o = &other.object(); o; o = o->parent())
-    if (o == player) return true;
-  return false;
-}
-
 void FishRV::onEnter(Collider& other) {
   // Only the player: a worker passing by must not open the player's offer.
-  if (!Offered() || !isPlayer(other)) return;
+  if (!Offered() || !PlayerLink::IsBody(other.object())) return;
   ADWatchRequest* popup = ADWatchRequest::Instance(false);
   Aquarium* tank = Target();
   if (!popup || !tank) return;
@@ -199,7 +191,7 @@ void FishRV::onEnter(Collider& other) {
 }
 
 void FishRV::onExit(Collider& other) {
-  if (!inside_ || !isPlayer(other)) return;
+  if (!inside_ || !PlayerLink::IsBody(other.object())) return;
   inside_ = false;
   if (ADWatchRequest* popup = ADWatchRequest::Instance(false);
       popup && popup->IsEventName(EventName) && !popup->IsWaitingForAdvert())

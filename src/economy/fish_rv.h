@@ -101,7 +101,6 @@ class FishRV : public Component {
   void withdraw();
   void showFish();
   void clearFish();
-  bool isPlayer(const Collider& other) const;
 
   Ref<Component> target_;
   int count_ = 0;

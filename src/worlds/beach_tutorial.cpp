@@ -1,8 +1,8 @@
 #include "worlds/beach_tutorial.h"
 
+#include "core/player_link.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
-#include "worlds/world_switch.h"
 
 namespace tp {
 
@@ -22,7 +22,7 @@ void BeachTutorial::OnTutorialTargeted() {
 
 void BeachTutorial::onTriggerEnter(Collider& other) {
   // the player's own walk counts, never a worker passing by
-  if (!running_ || !WorldSwitch::IsPlayerBody(other)) return;
+  if (!running_ || !PlayerLink::IsBody(other.object())) return;
   running_ = false;
   onTutorialComplete_();
   object().setActive(false);

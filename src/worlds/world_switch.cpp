@@ -14,14 +14,6 @@
 
 namespace tp {
 
-bool WorldSwitch::IsPlayerBody(const Collider& other) {
-  if (!other.object().compareTag("Carrier")) return false;
-  const SceneObject* player = PlayerLink::Body();
-  for (const SceneObject* o = &other.object(); o; o = o->parent())
-    if (o == player) return true;
-  return false;
-}
-
 void WorldSwitch::checkTarget(const WorldSwitch& g, LoadContext& ctx) {
   // The physics reports a trigger to the components of the trigger's own object.
   if (const Collider* c = g.Col.get(); c && &c->object() != &g.object())
@@ -69,7 +61,7 @@ void WorldSwitch::JustUnlocked() {
 
 void WorldSwitch::onTriggerEnter(Collider& other) {
   // Only Col reports here: the wider zone relays through CheckTriggerEnter on its own object.
-  if (!HasPaid() || !IsPlayerBody(other)) return;
+  if (!HasPaid() || !PlayerLink::IsBody(other.object())) return;
   Use();
 }
 
@@ -91,14 +83,14 @@ bool WorldSwitch::Use() {
 }
 
 void WorldSwitch::CheckTriggerEnter(Collider& other) {
-  if (!IsPlayerBody(other) || ReachedLevel()) return;
+  if (!PlayerLink::IsBody(other.object()) || ReachedLevel()) return;
   if (AnimationPlayer* l = Lock.get()) l->Activate(true);
   Lock_sfx.PlayClip();
   OnLockEntrance();
 }
 
 void WorldSwitch::CheckTriggerExit(Collider& other) {
-  if (!IsPlayerBody(other) || !triggerActivation_) return;
+  if (!PlayerLink::IsBody(other.object()) || !triggerActivation_) return;
   if (AnimationPlayer* l = Lock.get(); l && l->object().activeSelf()) l->Activate(false);
 }
 

@@ -85,10 +85,6 @@ class WorldSwitch : public Component, public ISpendable {
   void onStart() override;
   void onTriggerEnter(Collider& other) override;
 
-  /// The body is the player's (or a part of it): only the player changes worlds, never a worker
-  /// or another carrier.
-  static bool IsPlayerBody(const Collider& other);
-
  protected:
   /// Runs just before the scene changes (the enter tutorial completes its step here).
   virtual void OnSwitch() {}
