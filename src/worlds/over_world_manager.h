@@ -52,6 +52,10 @@ class OverWorldManager : public Component {
   static constexpr float kAbove = 1.5f;   ///< metres above it
   /// Seconds after which a walk-out that has not passed the entrance ends anyway.
   static constexpr float kMaxWalkSeconds = 6;
+  /// Metres the walk-out goes on past the last point where the player was inside the arrival
+  /// gate's trigger: handed the controls right at its edge, a first step sideways (towards the next
+  /// building) brushed it again and walked the player back into the world it had just left.
+  static constexpr float kGateClearance = 1.0f;
 
   static void describe(Schema<OverWorldManager>& s) {
     s.field("Buildings", &OverWorldManager::Buildings)
@@ -86,6 +90,7 @@ class OverWorldManager : public Component {
   bool inMove_ = false;
   bool started_ = false;
   double walkUntil_ = 0;
+  float lastInGateZ_ = 0;  ///< z where the walking-out player was last seen inside the arrival gate
 };
 
 }  // namespace tp

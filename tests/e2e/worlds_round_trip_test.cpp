@@ -42,8 +42,8 @@ std::vector<std::string> areaKeys(const std::string& file, int world) {
   std::ifstream in(std::string(TP_ASSETS_DIR) + "/scenes/" + file);
   const nlohmann::json scene = nlohmann::json::parse(in);
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
-    const bool area = o.value("template", "") == "CashArea" ||
-                      (o.contains("set") && o["set"].contains("CashArea"));
+    const bool area =
+        o.value("template", "") == "CashArea" || (o.contains("set") && o["set"].contains("CashArea"));
     if (o.contains("guid") && area)
       out.push_back("World_" + std::to_string(world) + o["guid"].get<std::string>() + "Cash");
     for (const auto& c : o.value("children", nlohmann::json::array())) walk(c);
@@ -112,7 +112,8 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
     }
   }
   for (const auto* keys : {&sunny, &reef})
-    for (const std::string& k : *keys) EXPECT_EQ(intOf(k, -1), 0) << k << " is still paid, under its own world";
+    for (const std::string& k : *keys)
+      EXPECT_EQ(intOf(k, -1), 0) << k << " is still paid, under its own world";
   fs::remove_all(data);
 }
 
