@@ -96,6 +96,7 @@ void OverWorldManager::OnStart() {
   forceMove();
   inMove_ = true;
   walkUntil_ = Time::time + kMaxWalkSeconds;
+  if (const SceneObject* player = PlayerLink::Body()) lastInGateZ_ = player->position().z;
 }
 
 void OverWorldManager::forceMove() {
@@ -116,9 +117,16 @@ void OverWorldManager::tick() {
     inMove_ = false;
     return;
   }
-  // A walk-out that cannot get past the entrance (something in the way) still hands the controls
-  // back: the player is never left without them.
-  if (player->position().z > t->position().z && Time::time < walkUntil_) {
+  // The walk goes on until the player is past the entrance on z and out of the gate's trigger (a
+  // player left standing in it could not use the gate: it reacts to walking in), with a clearance
+  // beyond its edge. A walk-out that cannot get there (something in the way) still hands the
+  // controls back: the player is never left without them.
+  const WorldSwitch* arrivalGate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get();
+  const float z = player->position().z;
+  const bool inGate = arrivalGate && arrivalGate->PlayerInside();
+  if (inGate) lastInGateZ_ = z;
+  const bool clear = !inGate && z < lastInGateZ_ - kGateClearance;
+  if ((z > t->position().z || !clear) && Time::time < walkUntil_) {
     forceMove();
     return;
   }
