@@ -13,6 +13,8 @@
 # With TP_FUZZ_TREE=DIR it builds the targets in that tree instead, one already configured with
 # TIDEPOOL_FUZZ=ON: the asan preset's (clang, every library built with the sanitizers and the fuzz
 # coverage), which CI has just built for the tests, so only the five targets are left to link.
+# TP_FUZZ_TARGETS="scene input" runs only those targets, and TP_FUZZ_PREBUILT=1 skips the build (a
+# tree already built): so long runs can share the targets out over a few cores, one loop each.
 # Usage: scripts/fuzz-ci.sh [seconds-per-target]   (default 40; CI runs it so)
 # Needs clang-14 and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -20,8 +22,13 @@ cd "$(dirname "$0")/.."
 seconds="${1:-40}"
 build="${TP_FUZZ_TREE:-${TP_FUZZ_BUILD:-build/fuzz}}"
 targets=(scene input codecs remote_config notifications)
+if [ -n "${TP_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$TP_FUZZ_TARGETS"
+fi
 
-if [ -n "${TP_FUZZ_TREE:-}" ]; then
+if [ -n "${TP_FUZZ_PREBUILT:-}" ]; then
+  :
+elif [ -n "${TP_FUZZ_TREE:-}" ]; then
   if ! grep -q '^TIDEPOOL_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
     echo "TP_FUZZ_TREE=$build is not a tree configured with TIDEPOOL_FUZZ=ON (cmake --preset asan makes one)" >&2
     exit 2
@@ -37,7 +44,9 @@ else
     -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
 fi
 # only the fuzz targets and what they link
-cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+if [ -z "${TP_FUZZ_PREBUILT:-}" ]; then
+  cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+fi
 timeout_s=60  # per input: thousands of times what any input takes
 
 max_len() {  # the JSON readers must meet files deep enough to reach the nesting limits
