@@ -61,7 +61,11 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
     if (affordableArea(cash)) return {};  // the hall's door first; then back out to earn
   } else {
     const int here = w.sceneNumber();
-    if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
+    if (hasOpenArea()) return {};
+    // the last world to fish in has nothing after it but the hall: it is left only for the hall's
+    // door, and otherwise played on (there is no later world to save for)
+    const bool laterWorld = here + 1 != kHallScene && w.assets().scenes().contains(here + 1);
+    if (!laterWorld && !hallDoorAffordable(cash)) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;

@@ -8,7 +8,8 @@
 // world exists in this build; in the overworld it pays what it can afford first (the plan's areas)
 // and then walks through the open gate to the highest world, or back to the world it can earn in.
 // The Grand Aquarium is no world to earn in: it goes there only when its cash pays the hall's door
-// in full, pays it, and walks back out.
+// in full, pays it, and walks back out. The last world to fish in (the one before the hall) is
+// left only for the hall's door: once it is complete the autopilot plays on there.
 
 #include "app/autopilot_world.h"
 
