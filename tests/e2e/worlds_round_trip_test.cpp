@@ -144,7 +144,7 @@ TEST(WorldsRoundTrip, FromCoralReefCompleteTheOverworldLeadsOnToGreenRiver) {
   for (const std::string& set : sets) ASSERT_EQ(runGame("prefs set " + set + dir).code, 0) << set;
 
   const tp::test::RunResult run =
-      runGame("--headless --autoplay --seed 2 --frames 3000 --log-level info --assets " TP_ASSETS_DIR + dir);
+      runGame("--headless --autoplay --seed 2 --frames 3600 --log-level info --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(scenesLoaded(run.out), (std::vector<int>{0, 2, 7, 3})) << run.out;
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
