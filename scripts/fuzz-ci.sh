@@ -72,17 +72,12 @@ seed() {  # seed <target> <corpus dir>: the real files that target reads
   cp -n tests/fixtures/fuzz/"$1"/* "$corpus"/ 2>/dev/null || true
 }
 
-status=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
-  findings="$build/findings/$target"
-  log="$build/fuzz_$target.log"
+fuzz_one() {  # fuzz_one <target>: fuzzes it, writes its summary line to $build/summary_<target>, 1 on a finding
+  local target=$1 corpus="$build/corpus/$1" findings="$build/findings/$1" log="$build/fuzz_$1.log"
+  local rc=0 runs rate total stalled found
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   seed "$target" "$corpus"
-  echo "== fuzz_$target for ${seconds}s"
-  rc=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout="$timeout_s" \
     -report_slow_units="$timeout_s" -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 \
     "$corpus" >"$log" 2>&1 || rc=$?
@@ -107,12 +102,39 @@ for target in "${targets[@]}"; do
   found=$(find "$findings" -type f | wc -l)
   if [ "$found" -eq 0 ] && [ "$stalled" -gt 0 ]; then rc=0; fi
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
-    status=1
     grep -E "ERROR|SUMMARY|Test unit written|timeout" "$log" | head -20 || true
-    summary+=("fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)")
+    echo "fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)" \
+      >"$build/summary_$target"
+    return 1
+  fi
+  echo "fuzz_$target: $runs executions ($rate exec/s, $total in all in this tree), no findings" >"$build/summary_$target"
+}
+
+# Each target is one process on one core: as many run side by side as there are cores
+# (TP_FUZZ_PARALLEL sets it), each for the same time as it would alone.
+parallel=${TP_FUZZ_PARALLEL:-$(nproc)}
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  rm -f "$build/summary_$target"
+  echo "== fuzz_$target for ${seconds}s"
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for target in "${targets[@]}"; do
+  if [ -f "$build/summary_$target" ]; then
+    cat "$build/summary_$target"
   else
-    summary+=("fuzz_$target: $runs executions ($rate exec/s, $total in all in this tree), no findings")
+    echo "fuzz_$target: did not report"
+    status=1
   fi
 done
-printf '%s\n' "${summary[@]}"
 exit $status

@@ -30,9 +30,9 @@
 
 namespace tp {
 
-std::string CashArea::Key() const {
+const std::string& CashArea::Key() const {
   const SceneObject* owner = Guid ? Guid.get() : &object();
-  return LevelLoad::WorldKey + owner->guid() + KeySuffix;
+  return key_.of({LevelLoad::WorldKey, owner->guid(), KeySuffix});
 }
 
 bool CashArea::IsTouched() const {

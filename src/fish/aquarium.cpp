@@ -46,10 +46,8 @@ ItemTypeData* Aquarium::table() const {
   return ItemTypeData::Shared();
 }
 
-std::string Aquarium::SaveKey() const {
-  std::string key = LevelLoad::WorldKeyed("Aquarium_");
-  key += itemTypeName(FishType);
-  return key;
+const std::string& Aquarium::SaveKey() const {
+  return saveKey_.of({LevelLoad::WorldKey, "Aquarium_", itemTypeName(FishType)});
 }
 
 void Aquarium::onStart() {

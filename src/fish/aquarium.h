@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cached_key.h"
 #include "core/i_spendable.h"
 #include "core/item_type.h"
 #include "fish/customer_stand_point.h"
@@ -137,7 +138,7 @@ class Aquarium : public Component, public ISpendable {
   void JustUnlocked() override;
 
   /// "<WorldKey>Aquarium_<Kind>": int, the fish in the tank.
-  std::string SaveKey() const;
+  const std::string& SaveKey() const;
   void SaveData();
 
   /// Forgets the class-wide list (a new run: tests and tools).
@@ -156,6 +157,7 @@ class Aquarium : public Component, public ISpendable {
   ItemTypeData* table() const;
 
  private:
+  mutable CachedKey saveKey_;  // SaveKey(), kept between saves
   void collectEnter(Collider& other);
   TimedRoutine collect(int Count);
   TimedRoutine adFish(int Count);

@@ -1,5 +1,7 @@
 #include "worlds/over_world_manager.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -91,12 +93,12 @@ void OverWorldManager::OnStart() {
   intro_.reset();
   if (started_ || arrival_ < 0) return;
   started_ = true;
+  clearZ_ = std::numeric_limits<float>::infinity();
   if (BuildingManager* m = Buildings[static_cast<size_t>(arrival_)].Manager.get()) m->OpenDoor();
   if (PlayerController* p = PlayerController::Instance()) p->ActivateOutline(true);
   forceMove();
   inMove_ = true;
   walkUntil_ = Time::time + kMaxWalkSeconds;
-  if (const SceneObject* player = PlayerLink::Body()) lastInGateZ_ = player->position().z;
 }
 
 void OverWorldManager::forceMove() {
@@ -118,15 +120,15 @@ void OverWorldManager::tick() {
     return;
   }
   // The walk goes on until the player is past the entrance on z and out of the gate's trigger (a
-  // player left standing in it could not use the gate: it reacts to walking in), with a clearance
-  // beyond its edge. A walk-out that cannot get there (something in the way) still hands the
-  // controls back: the player is never left without them.
+  // player left standing in it could not use the gate: it reacts to walking in). A walk-out that
+  // cannot get there (something in the way) still hands the controls back: the player is never
+  // left without them.
   const WorldSwitch* arrivalGate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get();
-  const float z = player->position().z;
   const bool inGate = arrivalGate && arrivalGate->PlayerInside();
-  if (inGate) lastInGateZ_ = z;
-  const bool clear = !inGate && z < lastInGateZ_ - kGateClearance;
-  if ((z > t->position().z || !clear) && Time::time < walkUntil_) {
+  // out of the trigger, kGateClearance further on, so a first step to the side does not brush it
+  if (inGate) clearZ_ = player->position().z - kGateClearance;
+  const bool clear = !inGate && player->position().z <= clearZ_;
+  if ((player->position().z > t->position().z || !clear) && Time::time < walkUntil_) {
     forceMove();
     return;
   }

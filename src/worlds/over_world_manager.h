@@ -3,8 +3,9 @@
 // world in scene k + 1). Arriving from a world, the player is placed inside the building of the
 // world left, 7.5 m behind its entrance point and 1.5 m up; once the camera intro ends the door
 // opens and the player walks out along the entrance's forward until past it on the z axis (the
-// entrances face -z) and out of the building's gate trigger, then gets the controls back and that
-// gate reacts again (to the next walk into it). A fresh
+// entrances face -z) and out of the building's gate trigger (kGateClearance beyond it, so a first
+// step sideways does not brush it), then gets the controls back and that gate reacts again (to
+// the next walk into it). A fresh
 // start in the overworld (no world left) leaves everything as authored. Pay-to-unlock areas of the
 // buildings show from their MinLevel.
 //
@@ -52,10 +53,8 @@ class OverWorldManager : public Component {
   static constexpr float kAbove = 1.5f;   ///< metres above it
   /// Seconds after which a walk-out that has not passed the entrance ends anyway.
   static constexpr float kMaxWalkSeconds = 6;
-  /// Metres the walk-out goes on past the last point where the player was inside the arrival
-  /// gate's trigger: handed the controls right at its edge, a first step sideways (towards the next
-  /// building) brushed it again and walked the player back into the world it had just left.
-  static constexpr float kGateClearance = 1.0f;
+  /// Metres the walk-out goes on past the point where the player left the gate's trigger.
+  static constexpr float kGateClearance = 0.75f;
 
   static void describe(Schema<OverWorldManager>& s) {
     s.field("Buildings", &OverWorldManager::Buildings)
@@ -90,7 +89,7 @@ class OverWorldManager : public Component {
   bool inMove_ = false;
   bool started_ = false;
   double walkUntil_ = 0;
-  float lastInGateZ_ = 0;  ///< z where the walking-out player was last seen inside the arrival gate
+  float clearZ_ = 0;  // the walk-out's z past the gate's trigger (+inf while it was never in it)
 };
 
 }  // namespace tp
