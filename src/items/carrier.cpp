@@ -141,15 +141,14 @@ bool Carrier::PickItem(Item* item) {
         object().name());
   }
   SceneObject* dest = pack ? &pack->object() : &object();
-  Ref<Carrier> self(this);
   if (item->IsConsumable) {
     // 1 m above the carrier, as an offset from the pack so the target follows it.
     Vec3 offset = object().position() + Vec3(0, kConsumeHeight, 0) - dest->position();
     item->GoTo(
-        dest, offset,
-        [self](Item& arrived) {
-          if (Carrier* c = self.get())
-            arrived.Consume(c);
+        dest, offset, *this,
+        [](Component* owner, Item& arrived) {
+          if (owner)
+            arrived.Consume(static_cast<Carrier*>(owner));
           else
             arrived.Deactive();
         },
@@ -159,10 +158,10 @@ bool Carrier::PickItem(Item* item) {
   const ItemType type = item->Type;
   Vec3 slot = pack ? pack->GetStorePos(type) : Vec3(0);
   item->GoTo(
-      dest, slot,
-      [self](Item& arrived) {
-        if (Carrier* c = self.get())
-          c->ItemReach(&arrived);
+      dest, slot, *this,
+      [](Component* owner, Item& arrived) {
+        if (owner)
+          static_cast<Carrier*>(owner)->ItemReach(&arrived);
         else
           arrived.Deactive();
       },
