@@ -93,6 +93,7 @@ void CashArea::onStart() {
 
   const bool done = CalculateAmount <= 0;
   if (TargetBuilding) TargetBuilding->Unlock(done);
+  if (TargetBuilding && done) TargetBuilding->Restored();
   if (done) Closed = true;  // already paid: no JustUnlocked for it ever
   object().setActive(!done);
   if (UIPanel && !UIPanel->HasType(ItemType::Cash)) UIPanel->AddType(ItemType::Cash, CalculateAmount);

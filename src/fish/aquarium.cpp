@@ -299,6 +299,20 @@ void Aquarium::JustUnlocked() {
   startRoutine(openEffects());
 }
 
+void Aquarium::Restored() {
+  PlayerController* player = PlayerController::Instance();
+  ItemTypeData* data = table();
+  if (!player || !data) return;
+  const int kindLevel = data->GetLevel(FishType);
+  const int level = player->FishingLevel;
+  if (level >= kindLevel) return;
+  spdlog::warn(
+      "the {} tank is saved as bought but the fishing level is {}, below the {} buying it gave (a "
+      "purchase cut short by a quit in an older version); the level is raised to {}",
+      itemTypeName(FishType), level, kindLevel, kindLevel);
+  player->IncreaseFishingLevel(kindLevel - level);
+}
+
 TimedRoutine Aquarium::openEffects() {
   co_await endOfFrame();
   Open_sfx.PlayClip();

@@ -136,6 +136,11 @@ class Aquarium : public Component, public ISpendable {
   // ---- ISpendable ----
   void Unlock(bool Active) override;
   void JustUnlocked() override;
+  /// A tank found paid at start: buying it raised the fishing level to its kind's level (each tank
+  /// bought is one level, and a world's tanks hold the kinds of its levels in order), so a saved
+  /// level below that lost the raise to a quit in an older version. It is raised to the kind's
+  /// level, saved at once and logged; a sound save is left as it is.
+  void Restored() override;
 
   /// "<WorldKey>Aquarium_<Kind>": int, the fish in the tank.
   const std::string& SaveKey() const;

@@ -92,6 +92,12 @@ int Carrier::ItemCount(ItemType type) const {
   return it == Items.end() ? 0 : it->second;
 }
 
+int Carrier::ContainingTypes(std::span<ItemType> out) const {
+  size_t n = 0;
+  for (auto it = Items.begin(); it != Items.end() && n < out.size(); ++it) out[n++] = it->first;
+  return static_cast<int>(n);
+}
+
 std::vector<ItemType> Carrier::GetContainingTypes() const {
   std::vector<ItemType> out;
   out.reserve(Items.size());
@@ -141,14 +147,15 @@ bool Carrier::PickItem(Item* item) {
         object().name());
   }
   SceneObject* dest = pack ? &pack->object() : &object();
+  Ref<Carrier> self(this);
   if (item->IsConsumable) {
     // 1 m above the carrier, as an offset from the pack so the target follows it.
     Vec3 offset = object().position() + Vec3(0, kConsumeHeight, 0) - dest->position();
     item->GoTo(
-        dest, offset, *this,
-        [](Component* owner, Item& arrived) {
-          if (owner)
-            arrived.Consume(static_cast<Carrier*>(owner));
+        dest, offset,
+        [self](Item& arrived) {
+          if (Carrier* c = self.get())
+            arrived.Consume(c);
           else
             arrived.Deactive();
         },
@@ -158,10 +165,10 @@ bool Carrier::PickItem(Item* item) {
   const ItemType type = item->Type;
   Vec3 slot = pack ? pack->GetStorePos(type) : Vec3(0);
   item->GoTo(
-      dest, slot, *this,
-      [](Component* owner, Item& arrived) {
-        if (owner)
-          static_cast<Carrier*>(owner)->ItemReach(&arrived);
+      dest, slot,
+      [self](Item& arrived) {
+        if (Carrier* c = self.get())
+          c->ItemReach(&arrived);
         else
           arrived.Deactive();
       },

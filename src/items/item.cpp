@@ -1,7 +1,6 @@
 #include "items/item.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/i_item_container.h"
 #include "platform/scene/scene_object.h"
@@ -24,8 +23,6 @@ Item* Item::Create(const TemplateRef& tpl, SceneObject* Parent, const Vec3& Pos)
   Item* item = PooledObject::Get<Item>(tpl, Parent, Pos, Quat(1, 0, 0, 0), true);
   if (!item) return nullptr;
   item->OnArrive = nullptr;
-  item->arrival_ = nullptr;
-  item->arrivalOwner_.reset();
   item->ActivateCol(true);
   item->OnSpawn();
   return item;
@@ -41,8 +38,6 @@ void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float S
                 float TargetHeight, bool CheckWater) {
   if (CurrentGo.valid()) stopRoutine(CurrentGo);
   OnArrive = std::move(callback);
-  arrival_ = nullptr;
-  arrivalOwner_.reset();
   Flight f;
   f.parent = Parent;
   f.hadParent = Parent != nullptr;
@@ -54,13 +49,6 @@ void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float S
   f.lastTarget = targetOf(f);
   // Refused (invalid handle) on a switched-off item: there is nothing to fly, and no callback.
   CurrentGo = startRoutine(fly(f));
-}
-
-void Item::GoTo(SceneObject* Parent, const Vec3& Pos, Component& owner, OwnedArrival arrival,
-                float SizeIncreaseAmount, float TargetHeight, bool CheckWater) {
-  GoTo(Parent, Pos, Callback(), SizeIncreaseAmount, TargetHeight, CheckWater);
-  arrival_ = arrival;
-  arrivalOwner_.reset(&owner);
 }
 
 Vec3 Item::targetOf(Flight& f) const {
@@ -125,25 +113,16 @@ void Item::place(const Flight& f) {
 void Item::arrive(Flight& f) {
   Callback done = std::move(OnArrive);
   OnArrive = nullptr;
-  const OwnedArrival owned = std::exchange(arrival_, nullptr);
-  const Ref<Component> owner = std::move(arrivalOwner_);
-  arrivalOwner_.reset();
-  auto call = [&] {
-    if (done)
-      done(*this);
-    else if (owned)
-      owned(owner.get(), *this);
-  };
   if (f.apex != 0) {
     OnReach();
     CurrentGo = {};
     place(f);
-    call();
+    if (done) done(*this);
     return;
   }
   // A straight flight books the item before placing it. When the callback sends the item on
   // another flight, that flight owns it now: it is neither forgotten nor moved back here.
-  call();
+  if (done) done(*this);
   if (flightSerial_ != f.serial) return;
   CurrentGo = {};
   place(f);

@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/inline_function.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 
@@ -25,11 +26,9 @@ class IItemContainer;
 
 class Item : public PooledObject {
  public:
-  using Callback = std::function<void(Item&)>;
-  /// An arrival handler that needs nothing but its owner: called with the owner, or with null once
-  /// the owner has been destroyed. A Callback holding a handle to its owner is an allocation per
-  /// flight; this is none.
-  using OwnedArrival = void (*)(Component* owner, Item& item);
+  /// Flight and pick callbacks keep what they capture (a Ref to their owner) inside: handing one
+  /// over in a frame allocates nothing.
+  using Callback = InlineFunction<void(Item&)>;
 
   Item();
 
@@ -81,10 +80,6 @@ class Item : public PooledObject {
   ///                       HitWaterSurface once when coming down to TargetHeight - 4.8
   void GoTo(SceneObject* Parent, const Vec3& Pos, Callback callback, float SizeIncreaseAmount,
             float TargetHeight, bool CheckWater);
-  /// The same flight, ending with `arrival(owner or null, item)` (the carriers' way: a worker picks
-  /// every few frames).
-  void GoTo(SceneObject* Parent, const Vec3& Pos, Component& owner, OwnedArrival arrival,
-            float SizeIncreaseAmount, float TargetHeight, bool CheckWater);
   /// Collider on or off; off also makes the body kinematic.
   void ActivateCol(bool Active);
   bool Flying() const { return CurrentGo.valid() && routineRunning(CurrentGo); }
@@ -126,9 +121,7 @@ class Item : public PooledObject {
   void arrive(Flight& f);
   void place(const Flight& f);
 
-  Ref<Component> arrivalOwner_;     // with arrival_: the OwnedArrival form of OnArrive
-  OwnedArrival arrival_ = nullptr;  // called once when the current flight ends, then cleared
-  unsigned flightSerial_ = 0;       // bumped by every GoTo, so an arrival callback that re-flies is noticed
+  unsigned flightSerial_ = 0;  // bumped by every GoTo, so an arrival callback that re-flies is noticed
 };
 
 }  // namespace tp

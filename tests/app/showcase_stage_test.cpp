@@ -89,7 +89,8 @@ TEST_P(ShowcaseStage, EveryTankKindTurnsAsAModelOnTheStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShowcaseStage,
-                         ::testing::Values(StageCase{1, 4}, StageCase{2, 8}, StageCase{3, 8}, StageCase{4, 8}),
+                         ::testing::Values(StageCase{1, 4}, StageCase{2, 8}, StageCase{3, 8},
+                                           StageCase{4, 8}),
                          [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });
 
 }  // namespace

@@ -176,55 +176,5 @@ TEST_F(ItemFlightTest, ACallbackThatSendsTheItemOnKeepsTheNewFlight) {
   EXPECT_EQ(it->object().parent(), tank);
 }
 
-// A flight that ends with its owner's handler (a carrier's pick): called once with the owner, with
-// null when the owner was destroyed during the flight, and never when a later flight replaced it.
-TEST_F(ItemFlightTest, AnOwnedArrivalNamesItsOwnerOrNullOnceItIsGone) {
-  static int calls = 0;
-  static Component* seen = nullptr;
-  static Item* landed = nullptr;
-  const Item::OwnedArrival record = [](Component* owner, Item& i) {
-    ++calls;
-    seen = owner;
-    landed = &i;
-  };
-  enum class Then { Nothing, OwnerDestroyed, Replaced };
-  struct Case {
-    const char* name;
-    float apex;
-    Then then;
-  };
-  const Case cases[] = {
-      {"straight, owner there", 0, Then::Nothing},       {"curved, owner there", 9, Then::Nothing},
-      {"straight, owner gone", 0, Then::OwnerDestroyed}, {"curved, owner gone", 9, Then::OwnerDestroyed},
-      {"replaced by a callback", 0, Then::Replaced},
-  };
-  for (const Case& c : cases) {
-    calls = 0;
-    seen = nullptr;
-    landed = nullptr;
-    SceneObject* pack = tw->createObject("Pack");
-    pack->setPosition(Vec3(3, 0, 0));
-    SplashProbe* owner = item(Vec3(-3, 0, 0), 1);
-    SplashProbe* it = item(Vec3(0), 0.2f);
-    it->GoTo(pack, Vec3(0), *owner, record, 0, c.apex, false);
-    tw.step(3);
-    bool replacedCalled = false;
-    if (c.then == Then::OwnerDestroyed) tw->destroy(&owner->object());
-    if (c.then == Then::Replaced)
-      it->GoTo(
-          pack, Vec3(0, 1, 0), [&](Item&) { replacedCalled = true; }, 0, 0, false);
-    tw.step(30);
-    if (c.then == Then::Replaced) {
-      EXPECT_EQ(calls, 0) << c.name;
-      EXPECT_TRUE(replacedCalled) << c.name;
-    } else {
-      EXPECT_EQ(calls, 1) << c.name;
-      EXPECT_EQ(landed, it) << c.name;
-      EXPECT_EQ(seen, c.then == Then::Nothing ? static_cast<Component*>(owner) : nullptr) << c.name;
-    }
-    EXPECT_EQ(it->object().parent(), pack) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace tp::test
