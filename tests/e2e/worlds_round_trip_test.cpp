@@ -1,11 +1,11 @@
-// From world 1 through the overworld into world 2 and on, end to end: the real binary headless
+// From world 1 through the overworld into world 2 and back, end to end: the real binary headless
 // with the autopilot, from a prepared save — every area of Sunny Bay and Coral Reef paid, both
-// tutorials done, fishing level 4 (raised to 12 at Coral Reef's start by the tanks found paid),
-// 4,500 cash, the Grand Aquarium's door already paid (so the hall does not call). With nothing left
-// to buy, the autopilot walks out of Sunny Bay's road exit into the overworld, pays world 2's door
-// (2,000), walks into Coral Reef, finds nothing to buy there either, walks back out to the
-// overworld — arriving at world 2's building and walking out of it — and goes on into Green River.
-// About 65 s of play.
+// tutorials done, fishing level 4, 4,500 cash, the Grand Aquarium's door already paid (so the hall
+// does not call). With nothing left to buy, the autopilot walks out of Sunny Bay's road exit into
+// the overworld, pays world 2's door (2,000), walks into Coral Reef, finds nothing to buy there
+// either, walks back out to the overworld — arriving at world 2's building and walking out of it —
+// and goes on through the next building's gate (Coral Reef's eight tanks make the player level 12,
+// which opens Green River). About 65 s of play.
 //
 // What must hold: the scenes come in that order and no other; every scene change saves the world
 // to resume, never the overworld; the door is saved paid under the overworld's key alone; the gate
@@ -103,7 +103,7 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
     }
   }
   ASSERT_EQ(scenes, (std::vector<int>{0, 1, 7, 2, 7, 3})) << run.out;
-  // the second stay in the overworld: arrival at world 2's building, its walk-out, then the next gate
+  // the second stay in the overworld: arrival at world 2's building, its walk-out, the next gate
   EXPECT_GE(changes[5] - changes[4], 60) << "the gate arrived through was used before the walk-out ended";
 
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
