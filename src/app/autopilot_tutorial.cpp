@@ -11,9 +11,8 @@ namespace tp {
 
 bool AutopilotTutorial::IsTankOf(const PlanTarget& step, const std::vector<PlanTarget>& zones) {
   const SceneObject* tank = step.object.get();
-  return tank && std::ranges::any_of(zones, [tank](const PlanTarget& z) {
-           return z.object && z.object->parent() == tank;
-         });
+  return tank && std::ranges::any_of(
+                     zones, [tank](const PlanTarget& z) { return z.object && z.object->parent() == tank; });
 }
 
 PlanTarget AutopilotTutorial::target(const PlayerView& p, double now, const std::vector<PlanTarget>& zones) {
@@ -31,7 +30,8 @@ PlanTarget AutopilotTutorial::target(const PlayerView& p, double now, const std:
   const Vec3 at = step->BasePoint();
   const Vec2 area = step->PointerAreaSize();
   const float arrive = std::max(kArrive, 0.5f * std::min(area.x, area.y));
-  const PlanTarget found{.object = Ref<SceneObject>(&owner->object()), .position = at, .arrive = arrive, .amount = index_};
+  const PlanTarget found{
+      .object = Ref<SceneObject>(&owner->object()), .position = at, .arrive = arrive, .amount = index_};
   // a tank is left only once it has the load (the step then moves on) or after the give-up time
   const bool pouring = p.load > 0 && IsTankOf(found, zones);
   if ((!pouring && groundDistance(at, p.position) <= arrive) || now - since_ > kGiveUpSeconds) {

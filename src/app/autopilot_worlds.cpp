@@ -50,6 +50,21 @@ bool hallDoorAffordable(int cash) {
   return left > 0 && cash >= left;
 }
 
+// The overworld's gates stand side by side in a row: a walk along the row from one building to
+// another brushes the gates between (and goes through one). Off to the side of the gate, the walk
+// goes first to a point in front of it, away from the row, and only then straight in.
+Vec3 approachTo(const WorldSwitch& g, const Vec3& centre, const Vec3& player) {
+  constexpr float kInFront = 3;                 // metres in front of the gate
+  constexpr float kStraight = 1;                // metres off its axis within which the walk goes straight in
+  Vec3 front = g.object().position() - centre;  // the trigger sits inside, behind the gate's point
+  front.y = 0;
+  front = glm::dot(front, front) > 1e-6f ? glm::normalize(front) : Vec3(0, 0, -1);
+  Vec3 rel = player - centre;
+  rel.y = 0;
+  const Vec3 across = rel - glm::dot(rel, front) * front;
+  return glm::length(across) > kStraight ? centre + kInFront * front : centre;
+}
+
 }  // namespace
 
 PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
@@ -81,10 +96,12 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
   });
   if (hall) best = hall;
   if (!best) return {};
-  return {.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(best)->object()),
-          .position = gateCentre(*best),
-          .arrive = 0.2f,
-          .amount = best->Destination()};
+  PlanTarget t{.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(best)->object()),
+               .position = gateCentre(*best),
+               .arrive = 0.2f,
+               .amount = best->Destination()};
+  if (overworld) t.position = approachTo(*best, t.position, p.position);
+  return t;
 }
 
 }  // namespace tp::autopilot_worlds

@@ -9,7 +9,8 @@
 // and then walks through the open gate to the highest world, or back to the world it can earn in.
 // The Grand Aquarium is no world to earn in: it goes there only when its cash pays the hall's door
 // in full, pays it, and walks back out. The last world to fish in (the one before the hall) is
-// left only for the hall's door: once it is complete the autopilot plays on there.
+// left only for the hall's door: once it is complete the autopilot plays on there. In the overworld
+// a gate off to the side is walked to from in front of it, clear of the row of gates between.
 
 #include "app/autopilot_world.h"
 

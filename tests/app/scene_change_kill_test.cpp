@@ -43,14 +43,14 @@ fs::path scratch(const std::string& name) {
 void prepare(const fs::path& data) {
   fs::remove_all(data);
   for (const char* set : {"player_Level_ int 4", "Currency_Cash int 2500"})
-    ASSERT_EQ(tp::test::runBinary(TP_BINARY, std::string("prefs set ") + set + " --data-dir " + data.string())
-                  .code,
-              0);
+    ASSERT_EQ(
+        tp::test::runBinary(TP_BINARY, std::string("prefs set ") + set + " --data-dir " + data.string()).code,
+        0);
 }
 
 std::string fromTheOverworld(const fs::path& data) {
-  return "--headless --autoplay --seed 3 --scene 7 --log-level debug --assets " + kAssets +
-         " --data-dir " + data.string();
+  return "--headless --autoplay --seed 3 --scene 7 --log-level debug --assets " + kAssets + " --data-dir " +
+         data.string();
 }
 
 std::optional<int> intOf(const nlohmann::json& store, const std::string& key) {
@@ -104,8 +104,9 @@ Outcome killAndResume(int frame) {
   o.killed = r.code == -1 || r.code == 128 + 9;
   o.killedStore = tp::test::savedStore(TP_BINARY, data);
   // the restart a player makes: the loading scene hands over to the saved world; nobody plays
-  const tp::test::RunResult resumed = tp::test::runBinary(
-      TP_BINARY, "--headless --frames 100 --log-level info --assets " + kAssets + " --data-dir " + data.string());
+  const tp::test::RunResult resumed =
+      tp::test::runBinary(TP_BINARY, "--headless --frames 100 --log-level info --assets " + kAssets +
+                                         " --data-dir " + data.string());
   o.resumeLog = resumed.out;
   o.resumedStore = tp::test::savedStore(TP_BINARY, data);
   fs::remove_all(data);
@@ -124,7 +125,7 @@ TEST(SceneChangeKill, TheWorldTheDoorAndTheMoneyAgreeWhereverTheGameDies) {
   EXPECT_EQ(intOf(end, "Level_"), 2) << "a quit in Coral Reef resumes there";
   fs::remove_all(whole);
 
-  const std::vector<int> frames = {f.door - 1, f.door,       f.door + 1,  f.change - 1,
+  const std::vector<int> frames = {f.door - 1, f.door,       f.door + 1,   f.change - 1,
                                    f.change,   f.change + 1, f.change + 30};
   std::vector<std::future<Outcome>> runs;
   for (int frame : frames) runs.push_back(std::async(std::launch::async, killAndResume, frame));
@@ -137,7 +138,8 @@ TEST(SceneChangeKill, TheWorldTheDoorAndTheMoneyAgreeWhereverTheGameDies) {
     ASSERT_TRUE(s.is_object());
 
     const std::string doorKey = std::string("World_7") + kDoorGuid + "Cash";
-    for (const std::string& key : doorKeys(s)) EXPECT_EQ(key, doorKey) << "the door under another world's key";
+    for (const std::string& key : doorKeys(s))
+      EXPECT_EQ(key, doorKey) << "the door under another world's key";
     const int doorLeft = intOf(s, doorKey).value_or(kDoorPrice);
     const int cash = intOf(s, "Currency_Cash").value_or(-1);
     EXPECT_EQ(cash + (kDoorPrice - doorLeft), kStartCash) << "cash " << cash << ", door left " << doorLeft;
