@@ -226,7 +226,7 @@ void SqlitePrefStore::writerLoop() {
     lock.lock();
     writing_ = false;
     if (!ok) {
-      if (!failed_) failed_.emplace();
+      if (!failed_) failed_.emplace(Batch{});  // clang 14 finds no default constructor for emplace()
       failed_->rows.resize(failed_->used);
       failed_->rows.insert(failed_->rows.end(), batch.batchRows().begin(), batch.batchRows().end());
       failed_->used = failed_->rows.size();
