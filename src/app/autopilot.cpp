@@ -164,6 +164,13 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
 void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
   const Vec2 drag = dragForGroundDirection(cameraView(), direction);
   if (drag == Vec2(0)) return;
+  // a press the game never took (it came while the scene was fading in, under the cover) moves
+  // nothing: lift the finger, and press again on the next look
+  if (fingerDown_ && fingerMoved_)
+    if (const InputManager* im = InputManager::Instance(); im && !im->Touched && !im->KeySteering) {
+      release(out);
+      return;
+    }
   if (!fingerDown_) {
     // the press places the joystick; the drag follows on the next frame, as a finger's would
     pressPoint_ = settings_.PressAt * Input::screenSize();

@@ -4,12 +4,10 @@
 #include "core/level_load.h"
 #include "economy/cash_area.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "worlds/world_switch.h"
-#include "worlds/world_switch_tutorial.h"
 
 namespace tp::autopilot_worlds {
 
@@ -34,7 +32,13 @@ Vec3 gateCentre(const WorldSwitch& g) {
   return Vec3(c->object().localToWorld() * Vec4(c->center(), 1));
 }
 
-// An area of the overworld the autopilot can pay in full now.
+// The gate lets the player through now.
+bool passable(const WorldSwitch& g) {
+  return g.isActiveAndEnabled() && g.HasPaid() && g.ReachedLevel() && g.TriggerActivation();
+}
+
+}  // namespace
+
 bool affordableArea(int cash) {
   bool any = false;
   World::current()->forEachComponent<CashArea>([&](CashArea& a) {
@@ -44,43 +48,36 @@ bool affordableArea(int cash) {
   return any;
 }
 
-// The Grand Aquarium's door still owes something and the cash pays all of it: worth the walk.
-bool hallDoorAffordable(int cash) {
-  const int left = Prefs::getInt(WorldSwitch_Tutorial::TargetSave, WorldSwitch_Tutorial::kDefaultTargetMoney);
-  return left > 0 && cash >= left;
+PlanTarget gateTo(World& w, int destination) {
+  const WorldSwitch* found = nullptr;
+  w.forEachComponent<WorldSwitch>([&](WorldSwitch& g) {
+    if (!found && passable(g) && g.Destination() == destination) found = &g;
+  });
+  if (!found) return {};
+  return {.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(found)->object()),
+          .position = gateCentre(*found),
+          .arrive = 0.2f,
+          .amount = destination};
 }
 
-}  // namespace
-
 PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
-  if (!p.present) return {};
+  if (!p.present || w.sceneNumber() == kHallScene) return {};
   const bool overworld = inOverworld(w);
   if (overworld) {
     if (affordableArea(cash)) return {};  // the door first: the plan's area goal pays it
-  } else if (w.sceneNumber() == kHallScene) {
-    if (affordableArea(cash)) return {};  // the hall's door first; then back out to earn
   } else {
     const int here = w.sceneNumber();
     if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;
-  const WorldSwitch* hall = nullptr;
   w.forEachComponent<WorldSwitch>([&](WorldSwitch& g) {
-    if (!g.isActiveAndEnabled() || !g.HasPaid() || !g.ReachedLevel() || !g.TriggerActivation()) return;
-    if (!overworld && !g.ToOverworld) return;
-    if (g.Destination() == kHallScene) {
-      if (hallDoorAffordable(cash)) hall = &g;
-      return;
-    }
+    if (!passable(g) || (!overworld && !g.ToOverworld)) return;
+    if (g.Destination() == kHallScene) return;  // autopilot_hall.h's visits
     if (!best || g.Destination() > best->Destination()) best = &g;
   });
-  if (hall) best = hall;
   if (!best) return {};
-  return {.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(best)->object()),
-          .position = gateCentre(*best),
-          .arrive = 0.2f,
-          .amount = best->Destination()};
+  return gateTo(w, best->Destination());
 }
 
 }  // namespace tp::autopilot_worlds

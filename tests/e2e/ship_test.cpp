@@ -82,10 +82,10 @@ TEST(Ship, AKillAtSeaStartsAgainAshoreWithTheCatchKept) {
   for (const char* set : {"Level_ int 4", "player_Level_ int 20", "Currency_Cash int 500"})
     ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
 
-  // the till's first buyers are served first, then aboard from about 70 s, three fish in the backpack
-  // by the autosave at 90 s, killed at 92 s
+  // aboard from about 15 s (the shore's few fish are soon caught), three fish in the backpack by the
+  // last autosave, killed at 40 s still fishing
   const tp::test::RunResult killed = runShipGame(
-      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 5520 --assets " TP_ASSETS_DIR +
+      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 2400 --assets " TP_ASSETS_DIR +
       dir);
   ASSERT_NE(killed.code, 0);
   const size_t aboard = killed.out.rfind("catch");
