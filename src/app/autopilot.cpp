@@ -15,9 +15,10 @@ namespace tp {
 
 namespace {
 
-constexpr float kLeaveFactor = 1.8f;  // standing ends only past this many arrive radii (hysteresis)
-constexpr double kTapHold = 0.05;     // seconds a tap stays down: at least one frame
-constexpr double kTapGap = 0.5;       // seconds between two taps on the start menu
+constexpr float kLeaveFactor = 1.8f;    // standing ends only past this many arrive radii (hysteresis)
+constexpr double kTapHold = 0.05;       // seconds a tap stays down: at least one frame
+constexpr double kTapGap = 0.5;         // seconds between two taps on the start menu
+constexpr double kUntakenPress = 0.25;  // seconds a drag may go untaken by the joystick before a new press
 
 Quat cameraView() {
   if (const Camera* c = Camera::main()) return c->object().rotation();
@@ -164,13 +165,6 @@ void Autopilot::steer(std::vector<PointerEvent>& out) {
 void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
   const Vec2 drag = dragForGroundDirection(cameraView(), direction);
   if (drag == Vec2(0)) return;
-  // a press the game never took (it came while the scene was fading in, under the cover) moves
-  // nothing: lift the finger, and press again on the next look
-  if (fingerDown_ && fingerMoved_)
-    if (const InputManager* im = InputManager::Instance(); im && !im->Touched && !im->KeySteering) {
-      release(out);
-      return;
-    }
   if (!fingerDown_) {
     // the press places the joystick; the drag follows on the next frame, as a finger's would
     pressPoint_ = settings_.PressAt * Input::screenSize();
@@ -179,8 +173,20 @@ void Autopilot::walk(const Vec3& direction, std::vector<PointerEvent>& out) {
     fingerMoved_ = false;
     return;
   }
+  const InputManager* im = InputManager::Instance();
+  // A press the game never took as a touch (it went down as a scene came up, before the joystick
+  // listened) steers nothing however far it drags: the finger lifts, and the next walk presses again.
+  if (fingerMoved_ && im && !im->Touched) {
+    if (untakenSince_ < 0) untakenSince_ = now_;
+    if (now_ - untakenSince_ >= kUntakenPress) {
+      release(out);
+      return;
+    }
+  } else {
+    untakenSince_ = -1;
+  }
   Vec2 centre = pressPoint_;
-  if (const InputManager* im = InputManager::Instance())
+  if (im)
     if (const JoyPad* pad = im->Pad.get()) centre = Vec2(pad->Pos());
   const Vec2 at = centre + drag * dragRadius();
   if (!fingerMoved_ || glm::length(at - fingerAt_) > 0.5f) emit(out, PointerEvent::Kind::Move, at);
@@ -192,6 +198,7 @@ void Autopilot::release(std::vector<PointerEvent>& out) {
   emit(out, PointerEvent::Kind::Up, fingerAt_);
   fingerDown_ = false;
   fingerMoved_ = false;
+  untakenSince_ = -1;
 }
 
 void Autopilot::emit(std::vector<PointerEvent>& out, PointerEvent::Kind kind, Vec2 at) {

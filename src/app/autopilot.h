@@ -74,6 +74,7 @@ class Autopilot : public InputSource {
   // the finger
   bool fingerDown_ = false, fingerMoved_ = false;
   Vec2 pressPoint_{0}, fingerAt_{0};
+  double untakenSince_ = -1;  // since when the joystick has not taken the dragging finger as a touch
   bool standing_ = false;
   double tapReleaseAt_ = -1, nextTapAt_ = 0;
   AutopilotSidestep sidestep_;  // getting round obstacles

@@ -49,14 +49,14 @@ PlanTarget AutopilotHall::gate(World& w, const PlayerView& p, int cash, double n
   const int overworld = LevelLoad::OverWorldIndex();
   if (scene == kHallScene) {
     if (arrived) arrived_ = now;
-    return inHall(w, cash, now);
+    return inHall(w, p, cash, now);
   }
   if (scene == overworld) {
     w.forEachComponent<WorldSwitch>([this](WorldSwitch& g) {
       if (g.Destination() == kHallScene) hallLevel_ = g.RequiredLevel;
     });
     if (visitDue(p.fishingLevel, cash, now)) {
-      if (PlanTarget hall = autopilot_worlds::gateTo(w, kHallScene); hall.valid()) {
+      if (PlanTarget hall = autopilot_worlds::gateTo(w, kHallScene, p.position); hall.valid()) {
         returning_ = false;
         return hall;
       }
@@ -64,17 +64,18 @@ PlanTarget AutopilotHall::gate(World& w, const PlayerView& p, int cash, double n
       returning_ = true;
     }
     // home from the hall, once the overworld's affordable doors are paid (the plan's area goal)
-    if (returning_ && home_ > 0 && !autopilot_worlds::affordableArea(cash)) return autopilot_worlds::gateTo(w, home_);
+    if (returning_ && home_ > 0 && !autopilot_worlds::affordableArea(cash))
+      return autopilot_worlds::gateTo(w, home_, p.position);
     return {};
   }
   // a world to earn in
   returning_ = false;
   home_ = scene;
-  if (visitDue(p.fishingLevel, cash, now)) return autopilot_worlds::gateTo(w, overworld);
+  if (visitDue(p.fishingLevel, cash, now)) return autopilot_worlds::gateTo(w, overworld, p.position);
   return {};
 }
 
-PlanTarget AutopilotHall::inHall(World& w, int cash, double now) {
+PlanTarget AutopilotHall::inHall(World& w, const PlayerView& p, int cash, double now) {
   // the door first (the plan's area goal pays it); the legendary fish carried are poured before the
   // plan looks at any gate
   if (autopilot_worlds::affordableArea(cash)) return {};
@@ -83,7 +84,7 @@ PlanTarget AutopilotHall::inHall(World& w, int cash, double now) {
   if (stayed < kStaySeconds || (busy && stayed < kStayAtMost)) return {};
   lastVisit_ = now;
   returning_ = true;
-  return autopilot_worlds::gateTo(w, LevelLoad::OverWorldIndex());
+  return autopilot_worlds::gateTo(w, LevelLoad::OverWorldIndex(), p.position);
 }
 
 }  // namespace tp

@@ -21,8 +21,9 @@ class World;
 
 class AutopilotHall {
  public:
-  /// Seconds of game time a visit lasts at least, from the arrival (the door paid, the till served).
-  static constexpr double kStaySeconds = 60;
+  /// Seconds of game time a visit lasts at least, from the arrival; then it lasts only while the
+  /// hall's till has buyers or its stack notes (a longer idle stay earned nothing in balance runs).
+  static constexpr double kStaySeconds = 5;
   /// Seconds of game time a visit lasts at most, whatever still waits at the till or on the stack.
   static constexpr double kStayAtMost = 180;
   /// Seconds of game time between the end of one visit and the next one that is not for the door.
@@ -41,7 +42,7 @@ class AutopilotHall {
 
  private:
   bool visitDue(int fishingLevel, int cash, double now) const;
-  PlanTarget inHall(World& w, int cash, double now);
+  PlanTarget inHall(World& w, const PlayerView& p, int cash, double now);
 
   int home_ = 0;             // the last fishing world seen
   int lastScene_ = -1;       // the scene of the last plan

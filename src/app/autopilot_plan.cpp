@@ -65,6 +65,8 @@ const char* goalName(GoalKind k) {
       return "bring fish to a special customer";
     case GoalKind::Pickup:
       return "take a cash offer";
+    case GoalKind::Tutorial:
+      return "follow the tutorial line";
   }
   return "?";
 }
@@ -112,6 +114,9 @@ std::string describeGoal(const Goal& g, const PlayerView& p) {
       return g.target.amount > 0
                  ? fmt::format("take {} ({} cash) {:.1f} m away", name, g.target.amount, d)
                  : fmt::format("walk into {} to cut the countdown short {:.1f} m away", name, d);
+    case GoalKind::Tutorial:
+      return fmt::format("follow the tutorial line to {} (step {}) {:.1f} m away", name, g.target.amount + 1,
+                         d);
   }
   return "?";
 }
@@ -191,12 +196,11 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         g.target.amount = left;
         return g;
       }
-  // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
-  if (Goal g; autopilot_specials::questGoal(p, current, g)) return g;
-  if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
-  // a tank pours only as the player walks into its zone (pourAim)
-  auto pour = [&](const std::vector<PlanTarget>& zones) {
+  // a tank pours only as the player walks into its zone (pourAim); `into`: that tank's zone
+  auto pour = [&](const std::vector<PlanTarget>& zones, const SceneObject* into = nullptr) {
     Goal g = keepOrNearest(GoalKind::Pour, zones);
+    for (const PlanTarget& a : zones)
+      if (into && a.object && a.object->parent() == into) g = goal(GoalKind::Pour, a);
     const SceneObject* zone = g.target.object.get();
     if (!zone || autopilot_world::pouring(*zone)) return g;
     const SceneObject* tank = zone->parent();
@@ -211,6 +215,14 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     }
     return g;
   };
+  // the tutorial's line, while it shows, is followed first: to each step's target once, and a tank
+  // it points at takes the load there and then
+  if (const PlanTarget step = tutorial_.target(p, Time::realtime, aquariums_); step.valid())
+    return p.load > 0 && AutopilotTutorial::IsTankOf(step, aquariums_) ? pour(aquariums_, step.object.get())
+                                                                       : goal(GoalKind::Tutorial, step);
+  // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
+  if (Goal g; autopilot_specials::questGoal(p, current, g)) return g;
+  if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
   // a legendary fish goes straight to its tank: the collection and the watchers wait for it
   legendaryTanks_.clear();
   autopilot_legendary::tanksToPour(legendaryTanks_);

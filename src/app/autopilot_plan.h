@@ -1,7 +1,8 @@
 #pragma once
 // AutopilotPlanner: what the autopilot wants to do this moment. It reads the game (through
 // autopilot_world.h) and picks one goal — dismiss the start menu, catch a fish, pour the load into
-// an aquarium, serve at the till, pick up the cash stack, pay into an area, open an upgrade station
+// an aquarium, serve at the till, pick up the cash stack, pay into an area, walk to where the
+// tutorial's line points (autopilot_tutorial.h), open an upgrade station
 // and tap its panel's buttons, take the fish waiting in a storage, walk through a gate to another
 // world (autopilot_worlds.h), board the fishing ship and dock it again (autopilot_sea.h) — with hysteresis:
 // the goal being followed is kept while it is still worth doing, and a fish is only swapped for a clearly
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/autopilot_hall.h"
+#include "app/autopilot_tutorial.h"
 #include "app/autopilot_world.h"
 
 namespace tp {
@@ -33,7 +35,8 @@ enum class GoalKind {
   Board,
   Dock,
   Quest,
-  Pickup
+  Pickup,
+  Tutorial
 };
 
 /// The goal's name as the progress lines and the report print it ("catch", "pour", …).
@@ -88,9 +91,10 @@ class AutopilotPlanner {
   Goal plan(World& w, const PlayerView& p, const Goal& current);
 
  private:
-  AutopilotHall hall_;  // remembers the world a hall visit began in
   std::vector<PlanTarget> fish_, aquariums_,
       legendaryTanks_;  // reused lists: planning allocates nothing steady
+  AutopilotTutorial tutorial_;
+  AutopilotHall hall_;  // remembers the world a hall visit began in
 };
 
 }  // namespace tp

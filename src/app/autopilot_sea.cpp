@@ -128,13 +128,17 @@ bool aboardPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const 
   return true;
 }
 
+bool boardable(int fishingLevel) {
+  const Pier* pier = scenePier();
+  return pier && fishingLevel >= pier->NeededLevel &&
+         (autopilot_offers::advertsPay() || gemsCover(pier->RequiredGem));
+}
+
 bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const Goal& current, Goal& out) {
   Pier* pier = scenePier();
   if (!pier || !p.present || p.load > 0 || fish.empty() || pier->IsBoarded() || UIManager::IsInBoost())
     return false;
-  if (p.fishingLevel < pier->NeededLevel) return false;
-  const bool pays = autopilot_offers::advertsPay() || gemsCover(pier->RequiredGem);
-  if (!pays) return false;
+  if (!boardable(p.fishingLevel)) return false;
   // the offer is up (the player stands on the pier): its watch button
   if (ADWatchRequest* mini = ADWatchRequest::Instance(false);
       mini && mini->IsActive() && mini->IsEventName(Pier::EventName)) {

@@ -21,6 +21,10 @@ inline constexpr float kBoardBeyond = 22;
 void seeAboard(PlayerView& p);
 /// Aboard: the goal at sea (always one: sail to a fish, to the dock, or wait for the countdown).
 bool aboardPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const Goal& current, Goal& out);
+/// The player could board the ship now if it wished: the scene has a pier with a ship, the fishing
+/// level has reached the pier's, and a boarding can be paid (adverts pay, or the gems cover it).
+/// Without that the ship's upgrades buy nothing the player gets to use.
+bool boardable(int fishingLevel);
 /// Ashore with an empty load and `fish` catchable: the way onto the ship when it pays.
 bool boardingPlan(const PlayerView& p, const std::vector<PlanTarget>& fish, const Goal& current, Goal& out);
 

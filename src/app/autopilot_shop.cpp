@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "app/autopilot_sea.h"
 #include "economy/shop_button.h"
+#include "economy/shop_button_values.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
 #include "platform/anim/clip_player.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "player/player_controller.h"
 #include "ui/ui_manager.h"
 
 namespace tp::autopilot_shop {
@@ -39,13 +42,22 @@ bool tabShown(const ShopPanel& panel, int tab) {
   return !t || t->object().activeSelf();
 }
 
+/// An upgrade of something the player gets to use: the ship's make a difference only to a player
+/// who can board it, and a player with no way to pay for a boarding saves for the next tank instead.
+bool ofUse(const ShopButton& b) {
+  if (!dynamic_cast<const ShopButton_ShipSpeed*>(&b) && !dynamic_cast<const ShopButton_ShipCatch*>(&b))
+    return true;
+  const PlayerController* p = PlayerController::Instance();
+  return p && autopilot_sea::boardable(p->FishingLevel);
+}
+
 /// The cheapest button of `panel` the player can pay for (on a shown tab) and its tab.
 const ShopButton* cheapestAffordable(const ShopPanel& panel, int64_t cash, int* tab = nullptr) {
   const ShopButton* best = nullptr;
   int64_t bestPrice = std::numeric_limits<int64_t>::max();
   for (const Ref<ShopButton>& r : panel.AllButtons) {
     const ShopButton* b = r.get();
-    if (!b || b->IsMaxed()) continue;
+    if (!b || b->IsMaxed() || !ofUse(*b)) continue;
     const int t = tabOf(panel, *b);
     const int64_t price = b->NextLevelCost();
     if (!tabShown(panel, t) || price > cash || price >= bestPrice) continue;

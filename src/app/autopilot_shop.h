@@ -2,7 +2,9 @@
 // What the autopilot reads of the upgrade shop: stations in the world worth walking onto (their
 // panel has an upgrade the player can pay for on a tab already shown), and an open panel as a
 // finger sees it — where its cheapest affordable buy button is, which tab to tap first when that
-// button sits on another tab, and where its close button is. Read only, like autopilot_world.h.
+// button sits on another tab, and where its close button is. Upgrades of the ship count only while
+// the player could board it (autopilot_sea::boardable): with no way to pay for a boarding they buy
+// nothing it uses, and the cash goes to the next tank. Read only, like autopilot_world.h.
 
 #include <string>
 #include <vector>

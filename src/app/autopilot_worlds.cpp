@@ -48,16 +48,32 @@ bool affordableArea(int cash) {
   return any;
 }
 
-PlanTarget gateTo(World& w, int destination) {
+PlanTarget gateTo(World& w, int destination, const Vec3& from) {
   const WorldSwitch* found = nullptr;
   w.forEachComponent<WorldSwitch>([&](WorldSwitch& g) {
     if (!found && passable(g) && g.Destination() == destination) found = &g;
   });
   if (!found) return {};
-  return {.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(found)->object()),
-          .position = gateCentre(*found),
-          .arrive = 0.2f,
-          .amount = destination};
+  PlanTarget t{.object = Ref<SceneObject>(&const_cast<WorldSwitch*>(found)->object()),
+               .position = gateCentre(*found),
+               .arrive = 0.2f,
+               .amount = destination};
+  // A gate is walked into from its front (the side its object stands on, off its trigger's middle):
+  // from anywhere else the straight walk may cross a neighbouring gate first, as between the
+  // overworld's buildings. Out of the corridor in front of it, the aim is a point before it.
+  Vec3 front = found->object().position() - t.position;
+  front.y = 0;
+  if (glm::dot(front, front) < 1e-6f) return t;
+  front = glm::normalize(front);
+  Vec3 v = from - t.position;
+  v.y = 0;
+  const float along = glm::dot(v, front);
+  const float aside = glm::length(v - along * front);
+  if (along < 0.2f || aside > kGateCorridor) {
+    t.position += kGateApproach * front;
+    t.arrive = 0.4f;
+  }
+  return t;
 }
 
 PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
@@ -67,7 +83,11 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
     if (affordableArea(cash)) return {};  // the door first: the plan's area goal pays it
   } else {
     const int here = w.sceneNumber();
-    if (!w.assets().scenes().contains(here + 1) || hasOpenArea()) return {};
+    if (hasOpenArea()) return {};
+    // the last world to fish in has nothing after it but the hall (whose visits are
+    // autopilot_hall.h's): it is played on, there is no later world to save for
+    const bool laterWorld = here + 1 != kHallScene && w.assets().scenes().contains(here + 1);
+    if (!laterWorld) return {};
     if (cash < dvrAsInt(DVR::Values().WORLD_TWO_DOOR)) return {};
   }
   const WorldSwitch* best = nullptr;
@@ -77,7 +97,7 @@ PlanTarget gateToTake(World& w, const PlayerView& p, int cash) {
     if (!best || g.Destination() > best->Destination()) best = &g;
   });
   if (!best) return {};
-  return gateTo(w, best->Destination());
+  return gateTo(w, best->Destination(), p.position);
 }
 
 }  // namespace tp::autopilot_worlds

@@ -8,7 +8,8 @@
 // world exists in this build; in the overworld it pays what it can afford first (the plan's areas)
 // and then walks through the open gate to the highest world, or back to the world it can earn in.
 // The Grand Aquarium is no world to earn in: its visits are autopilot_hall.h's, and this rule never
-// takes its gate.
+// takes its gate. The last world to fish in (the one before the hall) is never left by this rule:
+// once it is complete the autopilot plays on there.
 
 #include "app/autopilot_world.h"
 
@@ -27,10 +28,15 @@ bool inOverworld(World& w);
 bool hasOpenArea();
 /// A pay-to-unlock area is on show whose whole remaining price `cash` covers.
 bool affordableArea(int cash);
+/// Metres before a gate's trigger the walk to it lines up, and the half width of the corridor in
+/// front of it from which it walks straight in.
+inline constexpr float kGateApproach = 2.5f;
+inline constexpr float kGateCorridor = 0.6f;
 /// The open gate of the scene (switched on, paid, reacting, its level reached) that leads to scene
-/// `destination` (the overworld's number for a road back), as a target (position: the middle of its
-/// trigger; amount: `destination`); invalid when there is none.
-PlanTarget gateTo(World& w, int destination);
+/// `destination` (the overworld's number for a road back), as a target for a player at `from`
+/// (position: the middle of its trigger, or kGateApproach before it while the player is not in the
+/// corridor in front of it; amount: `destination`); invalid when there is none.
+PlanTarget gateTo(World& w, int destination, const Vec3& from);
 /// The gate to walk through now (position: the middle of its trigger; amount: the scene it leads
 /// to), or an invalid target when the autopilot should stay.
 PlanTarget gateToTake(World& w, const PlayerView& p, int cash);

@@ -138,9 +138,6 @@ void LevelLoad::LoadLevel(int index) {
                   (w->assets().root() / "scenes").string(), w->sceneNumber());
     return;
   }
-  CallSave(true);
-  if (!OnSceneChange.empty()) OnSceneChange();
-  OnSceneChange.clear();
   Undo undo;
   undo.target = index;
   undo.showing = w->sceneNumber();
@@ -148,12 +145,17 @@ void LevelLoad::LoadLevel(int index) {
   undo.preLevel = PreLevel;
   undo.worldKey = WorldKey;
   if (const PrefValue* saved = Prefs::current().find(LevelKey)) undo.savedLevel = *saved;
+  // The world to resume goes into the same save as the state of the scene being left: a game
+  // killed at any moment after this save restarts in the world the player was walking into.
+  if (index != OverWorldIndex()) Prefs::setInt(LevelKey, index);
+  CallSave(true);
+  if (!OnSceneChange.empty()) OnSceneChange();
+  OnSceneChange.clear();
   undo_ = std::move(undo);
   watchSceneFailures(*w);
   PreLevel = CurrentLevel;
   CurrentLevel = index;
   WorldKey = "World_" + std::to_string(index);
-  if (index != OverWorldIndex()) Prefs::setInt(LevelKey, index);
 
   LevelLoad* self = instance();
   if (!self || !self->object().activeInHierarchy()) {
@@ -203,6 +205,7 @@ void LevelLoad::SceneFailed(int number, const std::string& error) {
     Prefs::current().set(LevelKey, *undo.savedLevel);
   else
     Prefs::deleteKey(LevelKey);
+  Prefs::save();           // the scene-change save already holds the broken scene as the world to resume
   if (undo.showing < 0) {  // opened from a file (tools, tests): nothing to load it again from
     spdlog::error("scene {} could not be loaded ({}); staying in the scene that was showing", number, error);
     undo_.reset();

@@ -100,14 +100,16 @@ class LevelLoad : public Component {
   /// and so does a saved world whose scene fails to load (logged; "Level_" and that world's
   /// progress are kept for a build that can load it).
   static void LoadingFninished();
-  /// Saves (and drops every save subscriber), announces the scene change (and drops its
-  /// subscribers), switches CurrentLevel/PreLevel/WorldKey, saves "Level_" unless `index` is the
-  /// overworld, then loads scene `index` behind the fade (at once without an instance). A scene
+  /// Sets "Level_" to `index` unless it is the overworld, saves (one commit with that, so a kill
+  /// from here on resumes in the world entered; drops every save subscriber), announces the scene
+  /// change (and drops its subscribers), switches CurrentLevel/PreLevel/WorldKey, then loads scene
+  /// `index` behind the fade (at once without an instance). A scene
   /// this build does not have is refused with a log line and changes nothing. Called again while
   /// a fade runs, the fade carries on from its current opacity towards the new scene.
   /// A scene that exists but fails to load (a damaged file) is logged and undone: CurrentLevel,
   /// PreLevel, WorldKey and "Level_" go back to what they were and the scene that was showing is
-  /// loaded again from the save just made, so its state goes on being saved under its own key.
+  /// loaded again from the save just made, so its state goes on being saved under its own key;
+  /// the restored "Level_" is committed at once.
   static void LoadLevel(int index);
 
   /// Back to the state at launch (a new run: tests and tools). Never called during play.

@@ -66,13 +66,23 @@ void FishGatherer::LateStart() {
       const int owed = CatchUpCount(static_cast<double>(away), ShopButton_NetSpeed::FishPerHour,
                                     storage ? storage->Space() : 0);
       caughtUp_ = AddGoldenFish(owed);
+      catchUpRan_ = true;
+      SpawnTimer = Interval() - static_cast<float>(IntervalPart(static_cast<double>(away)));
+      return;
     } else {
       spdlog::warn(
           "FishGatherer \"{}\": saved date-time \"{}\" under \"{}\" cannot be read; nothing to catch up",
           object().name(), text, key);
     }
   }
+  catchUpRan_ = true;
   SpawnTimer = Interval();
+}
+
+double FishGatherer::IntervalPart(double seconds) {
+  const double interval = Interval();
+  if (!(seconds > 0) || !std::isfinite(interval)) return 0;
+  return std::fmod(seconds, interval);
 }
 
 int FishGatherer::AddGoldenFish(int count) {
@@ -95,9 +105,18 @@ void FishGatherer::tick() {
   SpawnTimer = Interval();
 }
 
+double FishGatherer::ElapsedInInterval() const {
+  const float interval = Interval();
+  if (!std::isfinite(interval) || !(SpawnTimer < interval)) return 0;
+  return std::max(0.0f, interval - SpawnTimer);
+}
+
 void FishGatherer::SaveDate() {
   if (!object().activeInHierarchy()) return;
-  Prefs::setString(SaveKey(), WallClock::localNow().toText());
+  // Before the catch-up has run the saved date still owes the time away: keep it.
+  if (!catchUpRan_ && Prefs::hasKey(SaveKey())) return;
+  const auto elapsed = static_cast<int64_t>(std::floor(ElapsedInInterval()));
+  Prefs::setString(SaveKey(), WallClock::localNow().plusSeconds(static_cast<double>(-elapsed)).toText());
 }
 
 void FishGatherer::Unlock(bool Active) {

@@ -5,9 +5,12 @@
 // this world) was away: floor(seconds away / 3600 x FishPerHour) golden fish, at most the storage's
 // free space. A full storage wastes the interval. A clock set back since the last save gives none.
 //
-// Saved: WorldKey + "GatheredFish" (text, local date-time "YYYY-MM-DD HH:MM:SS" of the last save),
-// written on every save broadcast while the net is unlocked; a locked net never writes, so it
-// catches up nothing on its first start. The golden fish themselves are the storage's content and
+// Saved: WorldKey + "GatheredFish" (text, local date-time "YYYY-MM-DD HH:MM:SS"), written on every
+// save broadcast while the net is unlocked: the time of the save less the whole seconds of the
+// interval already under way, so the part of an interval made before a quit counts after the
+// restart (the catch-up then starts the timer with what is left of the interval). A locked net never
+// writes, so it catches up nothing on its first start; a save before the start's catch-up keeps the
+// date it would catch up from. The golden fish themselves are the storage's content and
 // are saved with it in the same broadcast, so a kill at any moment loses no fish and makes none twice.
 //
 // Hook order: onCreate finds the FishSpawner on the same object; onStart schedules the catch-up
@@ -52,12 +55,18 @@ class FishGatherer : public Component, public ISpendable {
   static int CatchUpCount(double seconds, double fishPerHour, int space);
   /// 3600 / FishPerHour seconds; never when the rate is 0 or less.
   static float Interval();
+  /// Seconds of the interval under way after `seconds` of whole intervals and a part: 0 for no time,
+  /// a clock set back or no rate.
+  static double IntervalPart(double seconds);
+  /// Seconds of the current interval already made, in [0, Interval()].
+  double ElapsedInInterval() const;
 
   /// WorldKey + "GatheredFish".
   static std::string SaveKey();
-  /// The catch-up for the time since the saved date-time, then the timer starts afresh.
+  /// The catch-up for the time since the saved date-time; the timer then runs what is left of the
+  /// interval under way (a whole one after a clock set back or without a readable date).
   void LateStart();
-  /// Writes the local date-time now, only while unlocked (its object active).
+  /// Writes the date-time the current interval began (whole seconds), only while unlocked.
   void SaveDate();
   /// Golden fish the start's catch-up added: what the net made while the player was away.
   int CaughtUpWhileAway() const { return caughtUp_; }
@@ -76,6 +85,7 @@ class FishGatherer : public Component, public ISpendable {
  private:
   Subscription save_;
   int caughtUp_ = 0;
+  bool catchUpRan_ = false;  // the start's catch-up has run
 };
 
 }  // namespace tp

@@ -116,9 +116,13 @@ void OverWorldManager::tick() {
     inMove_ = false;
     return;
   }
-  // A walk-out that cannot get past the entrance (something in the way) still hands the controls
-  // back: the player is never left without them.
-  if (player->position().z > t->position().z && Time::time < walkUntil_) {
+  // The walk goes on until the player is past the entrance on z and out of the gate's trigger (a
+  // player left standing in it could not use the gate: it reacts to walking in). A walk-out that
+  // cannot get there (something in the way) still hands the controls back: the player is never
+  // left without them.
+  const WorldSwitch* arrivalGate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get();
+  const bool inGate = arrivalGate && arrivalGate->PlayerInside();
+  if ((player->position().z > t->position().z || inGate) && Time::time < walkUntil_) {
     forceMove();
     return;
   }

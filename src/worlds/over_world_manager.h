@@ -3,7 +3,8 @@
 // world in scene k + 1). Arriving from a world, the player is placed inside the building of the
 // world left, 7.5 m behind its entrance point and 1.5 m up; once the camera intro ends the door
 // opens and the player walks out along the entrance's forward until past it on the z axis (the
-// entrances face -z), then gets the controls back and that building's gate reacts again. A fresh
+// entrances face -z) and out of the building's gate trigger, then gets the controls back and that
+// gate reacts again (to the next walk into it). A fresh
 // start in the overworld (no world left) leaves everything as authored. Pay-to-unlock areas of the
 // buildings show from their MinLevel.
 //

@@ -84,7 +84,7 @@ void TutorialManager::onStart() {
   TutorialLink::StartedAt = startTime_;
   ActivatePointers(false, TutorialType::Full);
   currentStepIndex_ = std::max(0, Prefs::getInt(stepKey_, 0));
-  if (currentStepIndex_ >= AdActivationStep) TutorialLink::AdActive = true;
+  if (AdvertsFrom(currentStepIndex_)) TutorialLink::AdActive = true;
 
   steps_.clear();
   stepOwners_.clear();
@@ -136,11 +136,11 @@ void TutorialManager::onStepComplete() {
         std::nullopt);
   step->OnTutorialComplete().remove(this, &TutorialManager::onStepComplete);
   current_ = nullptr;
-  if (currentStepIndex_ >= AdActivationStep) {
+  ++currentStepIndex_;
+  if (AdvertsFrom(currentStepIndex_)) {
     InterstitialManager::ResetTimer();
     TutorialLink::AdActive = true;
   }
-  ++currentStepIndex_;
   ActivatePointers(false, TutorialType::Full);
   Prefs::setInt(stepKey_, currentStepIndex_);
   if (currentStepIndex_ < StepCount()) {

@@ -3,9 +3,10 @@
 // (components implementing ITutorialTarget) one at a time: targets the step, waits for it to start
 // and to finish, draws a guiding line from the target to a point 1.3 m from the player (with a
 // ground marker and an arrow where the step's type asks for them), saves the number of finished
-// steps after each one, reports each to analytics, and from AdActivationStep on opens the game to
-// adverts and offers (TutorialLink::AdActive). A world whose tutorial is finished keeps the
-// sequencer switched off for good.
+// steps after each one, reports each to analytics, and once AdActivationStep steps are finished
+// opens the game to adverts and offers (TutorialLink::AdActive) for good: the same count decides
+// at load and in play, so a restart never shows adverts sooner or later than playing on would. A
+// world whose tutorial is finished keeps the sequencer switched off for good.
 //
 // The steps own when they start and finish; the sequencer owns the order and the pointers. The
 // lower folders read it through TutorialLink (core/tutorial_link.h).
@@ -34,9 +35,9 @@ class TutorialManager : public Component {
   Ref<LineRenderer> ArrowLine;                  ///< the guiding line (2 points)
   Ref<SpriteRenderer> AreaObject;               ///< the ground marker, resized per step
   Ref<SceneObject> AreaObjectArrow;             ///< the arrow over the marker
-  int AdActivationStep = 0;                     ///< step index from which adverts and offers are allowed
-  bool SendEvents = true;                       ///< an analytics event per finished step
-  int EventIndexOffset = 0;                     ///< added to the step number in that event
+  int AdActivationStep = 0;  ///< steps finished from which adverts and offers are allowed (0: from the start)
+  bool SendEvents = true;    ///< an analytics event per finished step
+  int EventIndexOffset = 0;  ///< added to the step number in that event
 
   static constexpr const char* TUTORIALKEY = "TutorialKey";
   static constexpr const char* TUTORIALSTEPINDEX = "StepKey";
@@ -69,6 +70,8 @@ class TutorialManager : public Component {
   ITutorialTarget* CurrentStep() const { return current_; }
   int StepCount() const { return static_cast<int>(steps_.size()); }
   bool IsPointerActive() const;
+  /// Adverts and offers are allowed once `stepsDone` steps of this world are finished.
+  bool AdvertsFrom(int stepsDone) const { return stepsDone >= AdActivationStep; }
   /// This world's "StepKey" and "TutorialKey" (the world key the sequencer was created in: a step
   /// that finishes while the scene changes still counts for its own world).
   const std::string& StepKey() const { return stepKey_; }

@@ -61,8 +61,13 @@ void WorldSwitch::JustUnlocked() {
 
 void WorldSwitch::onTriggerEnter(Collider& other) {
   // Only Col reports here: the wider zone relays through CheckTriggerEnter on its own object.
-  if (!HasPaid() || !PlayerLink::IsBody(other.object())) return;
-  Use();
+  if (!PlayerLink::IsBody(other.object())) return;
+  playerInside_ = true;
+  if (HasPaid()) Use();
+}
+
+void WorldSwitch::onTriggerExit(Collider& other) {
+  if (PlayerLink::IsBody(other.object())) playerInside_ = false;
 }
 
 bool WorldSwitch::Use() {

@@ -67,6 +67,9 @@ class WorldSwitch : public Component, public ISpendable {
   bool TriggerActivation() const { return triggerActivation_; }
   /// The scene the gate loads: the overworld, or TargetScene.
   int Destination() const;
+  /// The player's body is inside Col (entered and not yet left). A gate re-armed while the player
+  /// stands in it reacts only once the player has walked out and in again.
+  bool PlayerInside() const { return playerInside_; }
 
   // ---- ISpendable ----
   void Unlock(bool Active) override;
@@ -84,6 +87,7 @@ class WorldSwitch : public Component, public ISpendable {
 
   void onStart() override;
   void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
  protected:
   /// Runs just before the scene changes (the enter tutorial completes its step here).
@@ -92,6 +96,7 @@ class WorldSwitch : public Component, public ISpendable {
  private:
   static void checkTarget(const WorldSwitch& g, LoadContext& ctx);
   bool triggerActivation_ = true;
+  bool playerInside_ = false;
 };
 
 }  // namespace tp

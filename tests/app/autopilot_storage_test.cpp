@@ -60,9 +60,10 @@ TEST_P(AutopilotNet, WalksIntoTheNetStorageAndSellsItsGoldenFish) {
                                 std::string(kNetStorage) + R"( string '{"m_keys":[36],"m_values":[8]}')"})
     ASSERT_EQ(tp::test::runBinary(TP_BINARY, "prefs set " + set + dir).code, 0) << set;
 
-  // 60 simulated seconds: the start menu, the walk round the quay to the storage
+  // 90 simulated seconds: the start menu, the tutorial's catch and pour, the walk round the quay to
+  // the storage (a briefcase on the way takes the autopilot off for a while)
   const auto game =
-      tp::test::runBinary(TP_BINARY, std::string("--headless --seed 2 --frames 3600 --log-level warn") +
+      tp::test::runBinary(TP_BINARY, std::string("--headless --seed 2 --frames 5400 --log-level warn") +
                                          (autoplay ? " --autoplay" : "") + " --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);

@@ -2,7 +2,8 @@
 // just finished Coral Reef (fishing level 12, 500 cash) and walked into world 3. The game resumes
 // there from the loading scene, the autopilot walks to the cat fish tank's area and pays its 100:
 // the area is saved as paid under its own GUID in world 3's keys, and the new tank raises the
-// fishing level to the cat fish's 13. The run is 15 s of play; the purchase takes about 10.
+// fishing level to the cat fish's 13. The run is 20 s of play; the purchase is made at about 16
+// (the autopilot first follows the tutorial's line to the river bank and takes a briefcase).
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(GreenRiver, ResumedThereTheFirstTankIsBoughtAndRaisesTheLevel) {
     ASSERT_EQ(runGame(std::string("prefs set ") + set + dir).code, 0);
 
   const tp::test::RunResult game =
-      runGame("--headless --autoplay --seed 5 --frames 900 --assets " TP_ASSETS_DIR + dir);
+      runGame("--headless --autoplay --seed 5 --frames 1200 --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(game.code, 0) << game.out;
   EXPECT_NE(game.out.find("scene 3 \"Green River\" loaded"), std::string::npos) << game.out;
   EXPECT_EQ(game.out.find("[error]"), std::string::npos) << game.out;

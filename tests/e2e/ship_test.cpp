@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,10 +83,10 @@ TEST(Ship, AKillAtSeaStartsAgainAshoreWithTheCatchKept) {
   for (const char* set : {"Level_ int 4", "player_Level_ int 20", "Currency_Cash int 500"})
     ASSERT_EQ(runShipGame(std::string("prefs set ") + set + dir).code, 0);
 
-  // aboard from about 15 s (the shore's few fish are soon caught), three fish in the backpack by the
-  // last autosave, killed at 40 s still fishing
+  // the beach step, a briefcase and the first tank first, then aboard from about 27 s, three fish in
+  // the backpack by the autosave at 46 s, killed at 48 s (the dock comes at 53 s)
   const tp::test::RunResult killed = runShipGame(
-      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 2400 --assets " TP_ASSETS_DIR +
+      "--headless --autoplay --progress --ads watch --seed 5 --kill-after 2900 --assets " TP_ASSETS_DIR +
       dir);
   ASSERT_NE(killed.code, 0);
   const size_t aboard = killed.out.rfind("catch");
@@ -113,5 +114,67 @@ TEST(Ship, AKillAtSeaStartsAgainAshoreWithTheCatchKept) {
   EXPECT_EQ(store["BoardCount"]["value"].get<int>(), 1);
   fs::remove_all(data);
 }
+
+// Deep Blue with its first four tanks, the staff and both road pieces bought and every upgrade but
+// the ship's at its top, 25000 cash: short of the next tank (30000), the ship's first speed upgrade
+// (18000) is the one thing the cash covers. It is worth buying only to a player who can board the
+// ship: with adverts that pay, or the pier's 5 gems. A player who can do neither saves for the tank.
+struct ShipUpgradeCase {
+  const char* name;
+  const char* ads;
+  int gems;
+  bool bought;
+};
+
+class ShipUpgrade : public ::testing::TestWithParam<ShipUpgradeCase> {};
+
+TEST_P(ShipUpgrade, IsBoughtOnlyWhenTheShipCanBeBoarded) {
+  const ShipUpgradeCase& c = GetParam();
+  const fs::path data = fs::temp_directory_path() /
+                        ("tp_e2e_ship_upgrade_" + std::string(c.name) + "_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string dir = " --data-dir " + data.string();
+  std::vector<std::string> sets = {"Level_ int 4",
+                                   "player_Level_ int 24",
+                                   "Currency_Cash int 25000",
+                                   "Currency_Gem int " + std::to_string(c.gems),
+                                   "PlayerCapacity_ int 4",
+                                   "PlayerSpeed_ int 3",
+                                   "DiveStyle_1 int 1",
+                                   "DiveStyle_2 int 1",
+                                   "NetSpeed_ int 5",
+                                   "NetStorageCap_ int 4",
+                                   "WorkerCapcity_ int 5",
+                                   "WorkerSpeed int 4",
+                                   "WorkerStorageCap_ int 5"};
+  // Tuna, Pseudochromis, Moorish, Angler, the net, the fisher and the two road pieces
+  for (const char* guid : {"5eb980bc-c55c-5e5b-8a1e-0d8c194f7fae", "0e30ab0e-ff4b-5eff-aa1b-a1a5dbae265e",
+                           "9b765462-4c7d-56df-9e2d-1a73b7ecc621", "0eaade30-7692-5cb5-944b-4474b87250c8",
+                           "76c24d0a-95d7-577d-a40b-ae44d6e1ea8d", "fb8efb79-ab8b-589a-978b-cb18b53c57b5",
+                           "a2f1ca05-f90a-5fcb-9164-fac29dd65c1a", "0d72ddb8-9683-51d0-b10b-5986987a84a5"})
+    sets.push_back(std::string("World_4") + guid + "Cash int 0");
+  for (const std::string& set : sets) ASSERT_EQ(runShipGame("prefs set " + set + dir).code, 0) << set;
+
+  const tp::test::RunResult game =
+      runShipGame(std::string("--headless --autoplay --progress --seed 3 --frames 2400 --ads ") + c.ads +
+                  " --assets " TP_ASSETS_DIR + dir);
+  ASSERT_EQ(game.code, 0) << game.out;
+  const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.is_object());
+  const int speed = store.contains("ShipSpeed_") ? store["ShipSpeed_"]["value"].get<int>() : 0;
+  EXPECT_EQ(speed, c.bought ? 1 : 0) << store.dump(1);
+  if (!c.bought) {
+    EXPECT_EQ(game.out.find("ShipSpeed"), std::string::npos) << game.out;
+    EXPECT_GE(store["Currency_Cash"]["value"].get<int>(), 25000) << "kept for the next tank";
+  }
+  fs::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeepBlue, ShipUpgrade,
+                         ::testing::Values(ShipUpgradeCase{"no_way_aboard", "none", 0, false},
+                                           ShipUpgradeCase{"adverts_closed_no_gems", "close", 0, false},
+                                           ShipUpgradeCase{"gems", "none", 5, true},
+                                           ShipUpgradeCase{"adverts", "watch", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

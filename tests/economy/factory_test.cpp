@@ -4,6 +4,7 @@
 // the upgrade area shows only while a level is left to buy. A first purchase plays its unlock and
 // lays out the starting pile; a reload restores what lay on the grid.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,7 +87,7 @@ class FactoryTest : public EconomyTest {
           { "id": "Sign", "active": false } ] } ] })";
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
-        ("tp_factory_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+        ("tp_factory_" + std::to_string(::getpid()) + ".json");  // tests of this file run side by side
     {
       std::ofstream out(file);
       out << spec;

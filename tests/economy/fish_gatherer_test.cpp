@@ -2,8 +2,10 @@
 // back), a golden fish every 3600 / FishPerHour seconds while there is space, and its saved date.
 #include "economy/fish_gatherer.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_loader.h"
@@ -83,23 +85,77 @@ TEST_F(FishGathererTest, ANetSavedThreeHoursAgoAtTwoAnHourAddsSixOnTheNextStartO
   }
 }
 
-TEST_F(FishGathererTest, TheNextFishComesOneIntervalAfterTheCatchUpAndAFullStorageWastesIt) {
+TEST_F(FishGathererTest, TheNextFishComesWhenTheIntervalUnderWayEndsAndAFullStorageWastesIt) {
   FishGatherer* g = net(200, 7140, 2);  // 90 an hour: one every 40 s
   tw.step(7);                           // the late start
   ASSERT_EQ(held(g), 178);
-  tw.step(60 * 39 + 50);
+  tw.step(60 * 19 + 50);
   EXPECT_EQ(held(g), 178);
   tw.step(15);
-  EXPECT_EQ(held(g), 179) << "40 s after the catch-up";
+  EXPECT_EQ(held(g), 179) << "20 s after the catch-up: 178.5 were owed, half an interval was made";
+  tw.step(60 * 39 + 50);
+  EXPECT_EQ(held(g), 179);
+  tw.step(15);
+  EXPECT_EQ(held(g), 180) << "then one every 40 s";
 
   // Full: the interval passes with nothing; a bigger storage takes the fish of the next one.
-  g->TargetStorage->SetStorageMax(179);
+  g->TargetStorage->SetStorageMax(180);
   tw.step(60 * 41);
-  EXPECT_EQ(held(g), 179);
-  ShopButton_NSCapacity::OnCapacityIncrease(190);
-  EXPECT_EQ(held(g), 179) << "not at once";
-  tw.step(60 * 40);
   EXPECT_EQ(held(g), 180);
+  ShopButton_NSCapacity::OnCapacityIncrease(190);
+  EXPECT_EQ(held(g), 180) << "not at once";
+  tw.step(60 * 40);
+  EXPECT_EQ(held(g), 181);
+}
+
+TEST_F(FishGathererTest, ThePartOfAnIntervalMadeBeforeAQuitCountsAfterTheRestart) {
+  auto clock = std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00"));
+  WallClock::use(clock);
+  // Two an hour: one golden fish every 1800 s. `made` s of the interval run when the game saves and
+  // quits; it starts again `away` s later (less than 0: the clock was set back).
+  struct Case {
+    float made;
+    double away;
+    int fish;
+    float next;  // seconds to the next golden fish after the restart's catch-up
+  } cases[] = {
+      {1000, 900, 1, 1700},    // 1,900 s of net time: one fish and 100 s of the next
+      {1000, 700, 0, 100},     // the quit's 1,000 s and 700 s away make 1,700: no fish yet, 100 s left
+      {0, 3600, 2, 1800},      // whole intervals: two fish, a fresh interval
+      {1000, -500, 0, 1300},   // set back less than the part made: what is left of it counts
+      {1000, -2000, 0, 1800},  // set back further: none, never a negative count, a whole interval
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.made << " s made, " << c.away << " s away");
+    FishGatherer* g = net(20, std::nullopt);
+    tw.step(8);  // past the late start
+    g->SpawnTimer = 1800 - c.made;
+    LevelLoad::OnSaveData();
+    EXPECT_EQ(Prefs::getString("World_1GatheredFish"),
+              WallClock::localNow().plusSeconds(-std::floor(c.made)).toText())
+        << "the date the interval under way began";
+    world().destroy(&g->object());
+    tw.step();
+    clock->advance(c.away);
+
+    g = net(20, std::nullopt);  // the restart reads the date the quit wrote
+    const int before = held(g);
+    tw.step(8);
+    EXPECT_EQ(held(g) - before, c.fish);
+    EXPECT_NEAR(g->SpawnTimer, c.next, 1.5) << "whole seconds are saved";
+    world().destroy(&g->object());
+    tw.prefs().deleteKey("World_1GatheredFish");
+    tw.step();
+  }
+}
+
+TEST_F(FishGathererTest, ASaveBeforeTheStartsCatchUpKeepsTheDateItCatchesUpFrom) {
+  FishGatherer* g = net(20, 3 * 3600.0);
+  const std::string saved = Prefs::getString("World_1GatheredFish");
+  LevelLoad::OnSaveData();  // a save broadcast in the first frame of the scene
+  EXPECT_EQ(Prefs::getString("World_1GatheredFish"), saved);
+  tw.step(8);
+  EXPECT_EQ(held(g), 6) << "three hours at two an hour, still owed";
 }
 
 TEST_F(FishGathererTest, OnlyAnUnlockedNetWritesItsDate) {

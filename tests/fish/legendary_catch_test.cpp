@@ -40,8 +40,7 @@ TEST_P(LegendaryCatch, FleesSlowerThanThePlayerSwimsWithoutUpgrades) {
   const float flee = fish.value("MoveSpeed", 0.0f) * fish.value("FleeSpeedMultiplier", 0.0f);
   EXPECT_GT(flee, 0) << "a fish that stands still when frightened is no chase";
   // a margin of a tenth, so a player steering round the fish's turns still closes in
-  EXPECT_LE(flee, 0.95f * swim) << GetParam() << " flees at " << flee << " m/s, the player swims at "
-                                << swim;
+  EXPECT_LE(flee, 0.95f * swim) << GetParam() << " flees at " << flee << " m/s, the player swims at " << swim;
   // a catch is a held chase, not an endurance test
   EXPECT_LE(fish.value("MaxHealth", 0.0f), 15.0f) << GetParam();
 }
@@ -49,6 +48,8 @@ TEST_P(LegendaryCatch, FleesSlowerThanThePlayerSwimsWithoutUpgrades) {
 INSTANTIATE_TEST_SUITE_P(Roster, LegendaryCatch,
                          ::testing::Values("Dolphin", "HammerHead", "Stingray", "RiverDolphin", "Beluga",
                                            "Whale", "Narwhale", "Orca"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace

@@ -61,6 +61,36 @@ TEST_F(OverWorldTest, ArrivingFromWorldThreeAppearsBehindTheThirdEntranceAndWalk
   EXPECT_TRUE(arrivalGate->TriggerActivation()) << "and the gate reacts again";
 }
 
+TEST_F(OverWorldTest, TheWalkOutLeavesTheGateSoWalkingBackInUsesIt) {
+  // The gate's trigger reaches past the entrance: the walk-out must carry the player out of it, or
+  // a player standing there could never use the gate (it reacts to walking in).
+  FakePlayer* p = arrive(1, 5);
+  OverWorldManager* m = map();
+  ASSERT_EQ(m->ArrivalIndex(), 0);
+  WorldSwitch* gate = m->Buildings[0].worldSwitch.get();
+  gate->object().setPosition(Vec3(0, 0, -3));  // its 1 m box now straddles the entrance's z
+  int changes = 0;                             // scene changes asked for
+  LevelLoad::OnSceneChange.add(&changes, [&] { ++changes; });
+  tw.step(60);
+  ASSERT_TRUE(m->IsPlayerInMove());
+  Rigidbody* body = p->object().getComponent<Rigidbody>();
+  body->teleport(Vec3(0, 0, -3.1f));  // past the entrance on z, still in the trigger
+  tw.step(2);
+  ASSERT_TRUE(gate->PlayerInside());
+  EXPECT_TRUE(m->IsPlayerInMove()) << "still in the gate's trigger: the walk goes on";
+  EXPECT_FALSE(gate->TriggerActivation());
+  EXPECT_EQ(changes, 0) << "the arriving player never uses the gate it came through";
+  body->teleport(Vec3(0, 0, -6));
+  tw.step(2);
+  EXPECT_FALSE(gate->PlayerInside());
+  EXPECT_FALSE(m->IsPlayerInMove()) << "out of the trigger and past the entrance: the walk-out ends";
+  EXPECT_TRUE(gate->TriggerActivation());
+  body->teleport(Vec3(0, 0, -3));  // and walks back in
+  tw.step(2);
+  EXPECT_EQ(changes, 1) << "walking in again uses the gate";
+  LevelLoad::OnSceneChange.remove(&changes);
+}
+
 TEST_F(OverWorldTest, AFreshStartInTheOverworldLeavesEverythingAsAuthored) {
   FakePlayer* p = arrive(0, 9);
   OverWorldManager* m = map();

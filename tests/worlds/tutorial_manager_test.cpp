@@ -125,6 +125,41 @@ TEST_F(TutorialTest, ARestartResumesAtTheSavedStepAndDoesNotPrepareADoneStepAgai
   EXPECT_EQ(tut()->CurrentStepIndex(), 4);
 }
 
+TEST_F(TutorialTest, ARestartAllowsAdvertsExactlyWhenPlayingOnHadAllowedThem) {
+  // The fixture opens adverts once 4 steps are finished. A player who stops after `done` steps and
+  // comes back finds adverts as they were when the game closed: never sooner, never later.
+  const char* const order[] = {"A", "B", "C", "D", "B"};  // the fixture's list
+  auto playStep = [&](int index) {
+    TestStep* s = step(order[index]);
+    s->begin();
+    s->finish();
+  };
+  for (int done = 0; done <= 4; ++done) {
+    SCOPED_TRACE("steps finished before the restart: " + std::to_string(done));
+    Prefs::deleteKey("World_1StepKey");
+    loadWorld("tutorial.json");
+    makePlayer(Vec3(0, 0, 0), 1);
+    tw.step();
+    bool everOn = TutorialLink::AdActivation();
+    EXPECT_FALSE(everOn) << "a fresh world holds adverts back";
+    for (int i = 0; i < done; ++i) {
+      playStep(i);
+      EXPECT_EQ(TutorialLink::AdActivation(), i + 1 >= 4) << "in play, after step " << i + 1;
+      EXPECT_TRUE(!everOn || TutorialLink::AdActivation()) << "once on, adverts stay on";
+      everOn = TutorialLink::AdActivation();
+    }
+    ASSERT_EQ(Prefs::getInt("World_1StepKey"), done);
+
+    loadWorld("tutorial.json");  // the restart: the same store, the scene loaded anew
+    makePlayer(Vec3(0, 0, 0), 1);
+    tw.step();
+    ASSERT_EQ(tut()->CurrentStepIndex(), done);
+    EXPECT_EQ(TutorialLink::AdActivation(), everOn) << "the restart agrees with playing on";
+    playStep(done);
+    EXPECT_EQ(TutorialLink::AdActivation(), done + 1 >= 4) << "the first step after the restart";
+  }
+}
+
 TEST_F(TutorialTest, AFreshWorldPreparesEveryStepNotYetReached) {
   Prefs::setInt("World_1StepKey", 1);
   loadWorld("tutorial.json");
