@@ -4,7 +4,8 @@
 // does not call). With nothing left to buy, the autopilot walks out of Sunny Bay's road exit into
 // the overworld, pays world 2's door (2,000), walks into Coral Reef, finds nothing to buy there
 // either, walks back out to the overworld — arriving at world 2's building and walking out of it —
-// and goes in again through that same gate. About 65 s of play.
+// and goes in again through that same gate. A minute of play (it leaves Coral Reef again some 20 s
+// after the second arrival, nothing having come up to buy).
 //
 // What must hold: the scenes come in that order and no other; every scene change saves the world
 // to resume, never the overworld; the door is saved paid under the overworld's key alone; the gate
@@ -71,7 +72,7 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
   for (const std::string& set : sets) ASSERT_EQ(runGame("prefs set " + set + dir).code, 0) << set;
 
   const tp::test::RunResult run =
-      runGame("--headless --autoplay --seed 2 --frames 4200 --log-level debug --assets " TP_ASSETS_DIR + dir);
+      runGame("--headless --autoplay --seed 2 --frames 3600 --log-level debug --assets " TP_ASSETS_DIR + dir);
   ASSERT_EQ(run.code, 0) << run.out;
 
   // The scenes loaded, in order, each with the frame of the save its change made.
