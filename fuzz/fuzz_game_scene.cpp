@@ -24,6 +24,11 @@ void endGameSceneWorld() {
 }
 
 void loadGameSceneBytes(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (auto doc = Assets::parseJson(text, "fuzz.json", nullptr)) loadGameSceneDoc(*doc);
+}
+
+void loadGameSceneDoc(const nlohmann::json& doc) {
   static const bool registered = [] {
     spdlog::set_level(spdlog::level::off);
     registerAllTypes();
@@ -33,18 +38,15 @@ void loadGameSceneBytes(const uint8_t* data, size_t size) {
   std::unique_ptr<World>& slot = gameWorldSlot();
   if (!slot) slot = std::make_unique<World>(WorldConfig{.assetsDir = TP_FUZZ_GAME_ASSETS_DIR});
   World& w = *slot;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto doc = Assets::parseJson(text, "fuzz.json", nullptr);
-  if (!doc) return;
   const uint64_t first = w.nextSeq();
   try {
     SceneInfo info;
-    SceneBuilder(w, "fuzz.json").buildScene(*doc, info);
+    SceneBuilder(w, "fuzz.json").buildScene(doc, info);
   } catch (const LoadError&) {
   }
   w.discardDormantSince(first);
   try {
-    SceneBuilder(w, "fuzz.json").checkTemplate(*doc);
+    SceneBuilder(w, "fuzz.json").checkTemplate(doc);
   } catch (const LoadError&) {
   }
 }

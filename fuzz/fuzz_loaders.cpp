@@ -89,45 +89,43 @@ World& world() {
   return *w;
 }
 
-// As the game reads a file: nesting, NUL bytes and the rest bounded by the same reader.
-std::optional<Json> parse(const uint8_t* data, size_t size) {
+}  // namespace
+
+std::optional<Json> parseSceneBytes(const uint8_t* data, size_t size) {
   return Assets::parseJson(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", nullptr);
 }
-
-}  // namespace
 
 void endSceneWorld() {
   worldSlot().reset();
 }
 
 void loadSceneBytes(const uint8_t* data, size_t size) {
+  if (auto doc = parseSceneBytes(data, size)) loadSceneDoc(*doc);
+}
+
+void loadSceneDoc(const Json& doc) {
   World& w = world();
-  auto doc = parse(data, size);
-  if (!doc) return;
-  std::vector<std::string> problems;
   try {
     SceneInfo info;
     SceneBuilder scene(w, "fuzz.json");
-    const uint64_t first = w.nextSeq();
-    auto roots = scene.buildScene(*doc, info);
+    auto roots = scene.buildScene(doc, info);
     // a scene that loads must also run: wake it, play a frame, then unload it
     w.wake(roots);
     w.frame(1.0f / 60);
     for (auto* r : roots) r->destroy();
     w.frame(1.0f / 60);
-    (void)first;
   } catch (const LoadError&) {
   }
   try {
     SceneBuilder t(w, "fuzz.json");
-    t.checkTemplate(*doc);
+    t.checkTemplate(doc);
   } catch (const LoadError&) {
   }
-  (void)Assets::checkData("layers", *doc);
+  (void)Assets::checkData("layers", doc);
 }
 
 void loadInputBytes(const uint8_t* data, size_t size) {
-  auto doc = parse(data, size);
+  auto doc = parseSceneBytes(data, size);
   if (!doc) return;
   std::string error;
   auto source = ScriptedInputSource::fromJson(*doc, "fuzz.json", &error);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary of a build briefly, as CI does: a crash, a non-zero exit or results
-# that are not clean JSON on standard output fail; the timings themselves never do.
+# that are not clean JSON on standard output fail; the timings themselves never do. As many
+# binaries run side by side as there are cores (TP_BENCH_JOBS sets it).
 # Usage: scripts/bench-ci.sh [preset] [min-time-seconds]   (default: release 0.01)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,22 +16,43 @@ if [ ${#benches[@]} -eq 0 ]; then
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# one benchmark binary per core at a time: the timings are not judged here, only clean runs
+jobs=${TP_BENCH_JOBS:-$(nproc)}
+run_one() {  # run_one <binary>: its JSON, log and a line saying how it went, in $out
+  local bench=$1 name start rc=0
+  name=$(basename "$bench")
+  start=$(date +%s)
+  "$bench" --benchmark_min_time="$min_time" --benchmark_format=json >"$out/$name.json" 2>"$out/$name.log" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "bench-ci: $name failed with exit code $rc" >"$out/$name.result"
+  elif ! python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(0 if d["benchmarks"] else 1)' \
+      "$out/$name.json" 2>/dev/null; then
+    echo "bench-ci: $name printed no clean JSON results on standard output" >"$out/$name.result"
+  else
+    echo "bench-ci: $name ok ($(( $(date +%s) - start )) s)" >"$out/$name.ok"
+  fi
+}
+running=0
+for bench in "${benches[@]}"; do
+  [ -x "$bench" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_one "$bench" &
+  running=$((running + 1))
+done
+wait
 failed=0
 for bench in "${benches[@]}"; do
   [ -x "$bench" ] || continue
   name=$(basename "$bench")
-  start=$(date +%s)
-  if "$bench" --benchmark_min_time="$min_time" --benchmark_format=json >"$out/$name.json" 2>"$out/$name.log"; then
-    if python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(0 if d["benchmarks"] else 1)' \
-        "$out/$name.json"; then
-      echo "bench-ci: $name ok ($(( $(date +%s) - start )) s)"
-      continue
-    fi
-    echo "bench-ci: $name printed no clean JSON results on standard output" >&2
+  if [ -f "$out/$name.ok" ]; then
+    cat "$out/$name.ok"
   else
-    echo "bench-ci: $name failed with exit code $?" >&2
+    cat "$out/$name.result" >&2 2>/dev/null || echo "bench-ci: $name did not report" >&2
+    tail -n 20 "$out/$name.log" >&2
+    failed=1
   fi
-  tail -n 20 "$out/$name.log" >&2
-  failed=1
 done
 exit $failed

@@ -9,10 +9,9 @@ if [ "${1:-}" = "--fix" ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" clang-format -i
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# the files that differ, checked on every core at once, listed in order
+mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -n 25 -P "$(nproc)" sh -c \
+  'for f; do clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; done' check-format | sort)
 if [ ${#bad[@]} -gt 0 ]; then
   echo "check-format: ${#bad[@]} file(s) differ from .clang-format (scripts/check-format.sh --fix formats them):" >&2
   printf '  %s\n' "${bad[@]}" >&2

@@ -13,6 +13,8 @@
 # With TP_FUZZ_TREE=DIR it builds the targets in that tree instead, one already configured with
 # TIDEPOOL_FUZZ=ON: the asan preset's (clang, every library built with the sanitizers and the fuzz
 # coverage), which CI has just built for the tests, so only the five targets are left to link.
+# TP_FUZZ_TARGETS="scene input" runs only those targets, and TP_FUZZ_PREBUILT=1 skips the build (a
+# tree already built): so long runs can share the targets out over a few cores, one loop each.
 # Usage: scripts/fuzz-ci.sh [seconds-per-target]   (default 40; CI runs it so)
 # Needs clang-14 and libclang-rt-14-dev (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -20,8 +22,13 @@ cd "$(dirname "$0")/.."
 seconds="${1:-40}"
 build="${TP_FUZZ_TREE:-${TP_FUZZ_BUILD:-build/fuzz}}"
 targets=(scene input codecs remote_config notifications)
+if [ -n "${TP_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$TP_FUZZ_TARGETS"
+fi
 
-if [ -n "${TP_FUZZ_TREE:-}" ]; then
+if [ -n "${TP_FUZZ_PREBUILT:-}" ]; then
+  :
+elif [ -n "${TP_FUZZ_TREE:-}" ]; then
   if ! grep -q '^TIDEPOOL_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
     echo "TP_FUZZ_TREE=$build is not a tree configured with TIDEPOOL_FUZZ=ON (cmake --preset asan makes one)" >&2
     exit 2
@@ -37,7 +44,9 @@ else
     -DTIDEPOOL_ENGINE_MODULES="physics;nav;anim;render;ui;audio;device" >/dev/null  # all: a tree from before kept none
 fi
 # only the fuzz targets and what they link
-cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+if [ -z "${TP_FUZZ_PREBUILT:-}" ]; then
+  cmake --build "$build" -j "${TP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+fi
 timeout_s=60  # per input: thousands of times what any input takes
 
 max_len() {  # the JSON readers must meet files deep enough to reach the nesting limits
@@ -62,17 +71,12 @@ seed() {  # seed <target> <corpus dir>: the real files that target reads
   cp -n tests/fixtures/fuzz/"$1"/* "$corpus"/ 2>/dev/null || true
 }
 
-status=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
-  findings="$build/findings/$target"
-  log="$build/fuzz_$target.log"
+fuzz_one() {  # fuzz_one <target>: fuzzes it, writes its summary line to $build/summary_<target>, 1 on a finding
+  local target=$1 corpus="$build/corpus/$1" findings="$build/findings/$1" log="$build/fuzz_$1.log"
+  local rc=0 runs rate total stalled found
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   seed "$target" "$corpus"
-  echo "== fuzz_$target for ${seconds}s"
-  rc=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout="$timeout_s" \
     -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
@@ -96,12 +100,39 @@ for target in "${targets[@]}"; do
   found=$(find "$findings" -type f | wc -l)
   if [ "$found" -eq 0 ] && [ "$stalled" -gt 0 ]; then rc=0; fi
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
-    status=1
     grep -E "ERROR|SUMMARY|Test unit written|timeout" "$log" | head -20 || true
-    summary+=("fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)")
+    echo "fuzz_$target: $runs executions, FINDING (exit $rc, $found file(s) in $findings; log $log)" \
+      >"$build/summary_$target"
+    return 1
+  fi
+  echo "fuzz_$target: $runs executions ($rate exec/s, $total in all in this tree), no findings" >"$build/summary_$target"
+}
+
+# Each target is one process on one core: as many run side by side as there are cores
+# (TP_FUZZ_PARALLEL sets it), each for the same time as it would alone.
+parallel=${TP_FUZZ_PARALLEL:-$(nproc)}
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  rm -f "$build/summary_$target"
+  echo "== fuzz_$target for ${seconds}s"
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for target in "${targets[@]}"; do
+  if [ -f "$build/summary_$target" ]; then
+    cat "$build/summary_$target"
   else
-    summary+=("fuzz_$target: $runs executions ($rate exec/s, $total in all in this tree), no findings")
+    echo "fuzz_$target: did not report"
+    status=1
   fi
 done
-printf '%s\n' "${summary[@]}"
 exit $status

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   # engine libraries
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev librecast-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev

@@ -45,7 +45,7 @@ constexpr const char* kKinds[] = {"Tuna",   "Pseudochromis", "Moorish",    "Angl
                                   "Discus", "LionFish",      "TiggerFish", "Mandarin"};
 constexpr int kSeaFish = 300;
 constexpr int kBuyers = 40;
-constexpr int kRoomy = 100000;  // a storage capacity no afternoon fills
+constexpr int kDeepBlueRoomy = 100000;  // a storage capacity no afternoon fills
 
 // Marks every pay-to-unlock area of the scene file paid (its key: world, GUID, "Cash"; 0 left).
 void paySceneAreas() {
@@ -144,7 +144,7 @@ struct DeepBlue {
       if (!k) fail("no worker template");
       k->getComponent<WorkerData>()->TargetStorage = storage;
     }
-    w->forEachComponent<Storage>([](Storage& s) { s.SetStorageMax(kRoomy); });
+    w->forEachComponent<Storage>([](Storage& s) { s.SetStorageMax(kDeepBlueRoomy); });
 
     // aboard: the ship takes the steering
     for (Pier* p : w->findComponents<Pier>()) pier = p;
@@ -172,7 +172,7 @@ struct DeepBlue {
   void warmUp() {
     if (warm) return;
     for (int i = 0; i < 60 * 60; ++i) frame();  // a minute: buyers in place, backpack full, pools warm
-    w->forEachComponent<Storage>([](Storage& s) { s.SetStorageMax(kRoomy); });
+    w->forEachComponent<Storage>([](Storage& s) { s.SetStorageMax(kDeepBlueRoomy); });
     for (Aquarium* a : w->findComponents<Aquarium>())
       while (a->FishCount() < a->MaxCount) a->AddFish(*a->Spawner->Spawn(a->FishTemplate, false));
     // the backpack full: from here on the ship frightens what it passes and hooks nothing

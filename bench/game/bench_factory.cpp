@@ -29,7 +29,7 @@ namespace tp {
 namespace {
 
 // The first four tanks, the new ground and the hatchery, paid.
-constexpr const char* kPaidAreas[] = {
+constexpr const char* kFactoryPaidAreas[] = {
     "d95bafc8-f2a4-427b-9cf4-bb99f4bea973", "5c6e4337-15ba-4bdd-9772-19d30e7a269f",
     "cf1822ff-bc68-4778-ab49-1044d5e34124", "4067c358-4ee2-47f8-9a94-e3e8ab73738f",
     "3f6b1c2e-8d4a-4e97-b5c1-7a2e9d0f4b68", "8d2e4f61-3a5b-4c7d-9e1f-0a2b4c6d8e93"};
@@ -48,7 +48,7 @@ struct Hatchery {
     Prefs::setInt("player_Level_", 8);
     Prefs::setInt("World_2CashCheck", 0);
     Prefs::setInt("World_2TutorialKey", 1);
-    for (const char* guid : kPaidAreas) Prefs::setInt(std::string("World_2") + guid + "Cash", 0);
+    for (const char* guid : kFactoryPaidAreas) Prefs::setInt(std::string("World_2") + guid + "Cash", 0);
     registerAllTypes();
     w = std::make_unique<World>(WorldConfig{.assetsDir = TP_ASSETS_DIR});
     RunOptions o;

@@ -63,9 +63,9 @@ void BM_GreenRiverLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GreenRiverLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-constexpr float kDt = 1.0f / 60;
-constexpr long kWarmFrames = 3600;      // one simulated minute
-constexpr long kCountedFrames = 32400;  // the other nine
+constexpr float kRiverDt = 1.0f / 60;
+constexpr long kRiverWarmFrames = 3600;      // one simulated minute
+constexpr long kRiverCountedFrames = 32400;  // the other nine
 
 struct RiverRun : bench::AutoplaySession {
   bool warm = false;  // the first run has played the ten minutes
@@ -90,7 +90,8 @@ void BM_GreenRiverAutoplayFrame(benchmark::State& state) {
   RiverRun& run = bench::sharedFixture<RiverRun>();
   if (!run.warm) {
     run.allocsPerFrame =
-        static_cast<double>(run.playCountingAllocations(kWarmFrames, kCountedFrames, kDt)) / kCountedFrames;
+        static_cast<double>(run.playCountingAllocations(kRiverWarmFrames, kRiverCountedFrames, kRiverDt)) /
+        kRiverCountedFrames;
     run.warm = true;
   }
   if (run.session->world().sceneNumber() != kGreenRiver) {
@@ -100,7 +101,7 @@ void BM_GreenRiverAutoplayFrame(benchmark::State& state) {
   uint64_t allocs = 0;
   for (auto _ : state) {
     const uint64_t before = bench::allocationCount();
-    run.session->frame(kDt);
+    run.session->frame(kRiverDt);
     allocs += bench::allocationCount() - before;
   }
   World& w = run.session->world();

@@ -58,21 +58,17 @@ PlanTarget gateTo(World& w, int destination, const Vec3& from) {
                .position = gateCentre(*found),
                .arrive = 0.2f,
                .amount = destination};
-  // A gate is walked into from its front (the side its object stands on, off its trigger's middle):
-  // from anywhere else the straight walk may cross a neighbouring gate first, as between the
-  // overworld's buildings. Out of the corridor in front of it, the aim is a point before it.
-  Vec3 front = found->object().position() - t.position;
+  // The overworld's gates stand side by side in a row: a walk along the row from one building to
+  // another brushes the gates between (and goes through one). Off to the side of the gate, the walk
+  // goes first to a point in front of it, away from the row, and only then straight in.
+  if (!inOverworld(w)) return t;
+  Vec3 front = found->object().position() - t.position;  // the trigger sits inside, behind the gate's point
   front.y = 0;
-  if (glm::dot(front, front) < 1e-6f) return t;
-  front = glm::normalize(front);
-  Vec3 v = from - t.position;
-  v.y = 0;
-  const float along = glm::dot(v, front);
-  const float aside = glm::length(v - along * front);
-  if (along < 0.2f || aside > kGateCorridor) {
-    t.position += kGateApproach * front;
-    t.arrive = 0.4f;
-  }
+  front = glm::dot(front, front) > 1e-6f ? glm::normalize(front) : Vec3(0, 0, -1);
+  Vec3 rel = from - t.position;
+  rel.y = 0;
+  const Vec3 across = rel - glm::dot(rel, front) * front;
+  if (glm::length(across) > kGateStraight) t.position += kGateInFront * front;
   return t;
 }
 

@@ -9,7 +9,8 @@
 // and then walks through the open gate to the highest world, or back to the world it can earn in.
 // The Grand Aquarium is no world to earn in: its visits are autopilot_hall.h's, and this rule never
 // takes its gate. The last world to fish in (the one before the hall) is never left by this rule:
-// once it is complete the autopilot plays on there.
+// once it is complete the autopilot plays on there. In the overworld a gate off to the side is
+// walked to from in front of it, clear of the row of gates between (gateTo).
 
 #include "app/autopilot_world.h"
 
@@ -28,14 +29,14 @@ bool inOverworld(World& w);
 bool hasOpenArea();
 /// A pay-to-unlock area is on show whose whole remaining price `cash` covers.
 bool affordableArea(int cash);
-/// Metres before a gate's trigger the walk to it lines up, and the half width of the corridor in
-/// front of it from which it walks straight in.
-inline constexpr float kGateApproach = 2.5f;
-inline constexpr float kGateCorridor = 0.6f;
+/// The overworld: metres in front of a gate the walk to it goes first, and metres off its axis
+/// within which it goes straight in.
+inline constexpr float kGateInFront = 3;
+inline constexpr float kGateStraight = 1;
 /// The open gate of the scene (switched on, paid, reacting, its level reached) that leads to scene
 /// `destination` (the overworld's number for a road back), as a target for a player at `from`
-/// (position: the middle of its trigger, or kGateApproach before it while the player is not in the
-/// corridor in front of it; amount: `destination`); invalid when there is none.
+/// (position: the middle of its trigger, or in the overworld kGateInFront before it while the player
+/// is off to its side; amount: `destination`); invalid when there is none.
 PlanTarget gateTo(World& w, int destination, const Vec3& from);
 /// The gate to walk through now (position: the middle of its trigger; amount: the scene it leads
 /// to), or an invalid target when the autopilot should stay.

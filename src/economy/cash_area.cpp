@@ -30,9 +30,9 @@
 
 namespace tp {
 
-std::string CashArea::Key() const {
+const std::string& CashArea::Key() const {
   const SceneObject* owner = Guid ? Guid.get() : &object();
-  return LevelLoad::WorldKey + owner->guid() + KeySuffix;
+  return key_.of({LevelLoad::WorldKey, owner->guid(), KeySuffix});
 }
 
 bool CashArea::IsTouched() const {
@@ -93,6 +93,7 @@ void CashArea::onStart() {
 
   const bool done = CalculateAmount <= 0;
   if (TargetBuilding) TargetBuilding->Unlock(done);
+  if (TargetBuilding && done) TargetBuilding->Restored();
   if (done) Closed = true;  // already paid: no JustUnlocked for it ever
   object().setActive(!done);
   if (UIPanel && !UIPanel->HasType(ItemType::Cash)) UIPanel->AddType(ItemType::Cash, CalculateAmount);

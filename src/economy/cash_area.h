@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cached_key.h"
 #include "economy/resource_panel.h"
 #include "platform/physics/trigger_zone.h"
 #include "platform/render/world_bar.h"
@@ -91,7 +92,7 @@ class CashArea : public Component {
 
   // ---- reads ----
   /// WorldKey + identifier + "Cash".
-  std::string Key() const;
+  const std::string& Key() const;
   /// The area has been paid into: its key is saved, or part of the price has been sent.
   bool IsTouched() const;
   int GetCurrentAmount() const { return CurrentAmount; }      ///< remaining, by landed notes
@@ -138,6 +139,7 @@ class CashArea : public Component {
   int CalculateAmount = 0;  ///< remaining price counted by notes sent
 
  private:
+  mutable CachedKey key_;  // Key(), kept between saves
   TimedRoutine Deplete();
   /// Value of note `i` by the curve: truncated, at least 1.
   int CurveValue(int i) const;

@@ -31,8 +31,8 @@ int credited(int value) {
 
 CashStack::CashStack() = default;
 
-std::string CashStack::Key() const {
-  return LevelLoad::WorldKeyed(CashKey);
+const std::string& CashStack::Key() const {
+  return key_.of({LevelLoad::WorldKey, CashKey});
 }
 
 Vec3 CashStack::CenterPoint() const {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cached_key.h"
 #include "items/grid_space.h"
 #include "platform/scene/asset_refs.h"
 #include "platform/scene/component.h"
@@ -86,7 +87,7 @@ class CashStack : public Component {
   void Save();
 
   /// WorldKey + "SavedCash".
-  std::string Key() const;
+  const std::string& Key() const;
   /// Middle of the pile's footprint in world axes (the pile's origin is its +x/-z growth corner).
   Vec3 CenterPoint() const;
   /// Notes on the pile, newest last.
@@ -108,6 +109,7 @@ class CashStack : public Component {
   GridSpace Space;
 
  private:
+  mutable CachedKey key_;  // Key(), kept between saves
   struct Slot {
     Ref<Cash> note;
     int value = 0;  // kept with the note so a note switched off by someone else still pays

@@ -121,26 +121,41 @@ void FishRV::Respawn() {
 }
 
 void FishRV::showFish() {
-  clearFish();  // one still fish at a time: the last offer's goes
+  hideFish();  // one still fish at a time: the last offer's goes
   Aquarium* tank = Target();
   ItemTypeData* table = ItemTypeData::For(ItemData);
   const Template* tpl = table && tank ? table->GetTemplate(tank->FishType) : nullptr;
   SceneObject* holder = FishHolder.get();
   if (!tpl || !holder) return;
-  SceneObject* o = world().instantiate(*tpl, holder, holder->position(), Quat(1, 0, 0, 0));
-  if (!o) return;
+  // The last shown fish comes back when the kind is the same (an offer moves on every few seconds
+  // and mostly names a tank of a kind shown before); a new kind replaces it.
+  SceneObject* o = shownTemplate_ == tpl ? shownFish_.get() : nullptr;
+  if (o && o->parent() == holder) {
+    o->setPositionAndRotation(holder->position(), Quat(1, 0, 0, 0));
+    o->setActive(true);
+  } else {
+    clearFish();
+    o = world().instantiate(*tpl, holder, holder->position(), Quat(1, 0, 0, 0));
+    if (!o) return;
+    shownFish_ = o;
+    shownTemplate_ = tpl;
+  }
   if (Fish* f = o->getComponent<Fish>()) {
     f->SetTank(nullptr);
     f->SetCanMove(false);
     f->ActivateCol(false);
     f->SetToIdle();
   }
-  shownFish_ = o;
+}
+
+void FishRV::hideFish() {
+  if (SceneObject* o = shownFish_.get()) o->setActive(false);
 }
 
 void FishRV::clearFish() {
   if (SceneObject* o = shownFish_.get()) world().destroy(o);
   shownFish_.reset();
+  shownTemplate_ = nullptr;
 }
 
 void FishRV::withdraw() {
@@ -148,7 +163,7 @@ void FishRV::withdraw() {
     popup->ForceDeactive(EventName);
   if (Aquarium* a = Target()) forgetOffered(a);
   target_.reset();
-  clearFish();
+  hideFish();
   if (SceneObject* g = Graphic.get()) g->setActive(false);
 }
 

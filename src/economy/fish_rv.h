@@ -100,6 +100,8 @@ class FishRV : public Component {
   void onResult(bool Succes);
   void withdraw();
   void showFish();
+  /// Switches the shown fish off, kept for the next offer of its kind.
+  void hideFish();
   void clearFish();
 
   Ref<Component> target_;
@@ -107,6 +109,7 @@ class FishRV : public Component {
   bool levelListening_ = false;
   bool inside_ = false;
   Ref<SceneObject> shownFish_;
+  const Template* shownTemplate_ = nullptr;  // what shownFish_ is an instance of
   Subscription enter_, exit_;
 };
 

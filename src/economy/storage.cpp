@@ -5,6 +5,7 @@
 #include "economy/storage.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <iterator>
 
@@ -398,8 +399,11 @@ TimedRoutine Storage::give(Carrier& player) {
 
 TimedRoutine Storage::collect() {
   Carrier* first = CurrentContainer.get();
-  const std::vector<ItemType> kinds = first ? first->GetContainingTypes() : std::vector<ItemType>{};
-  for (ItemType kind : kinds) {
+  // the kinds it brings, kept in the routine's own frame: a pour allocates nothing
+  std::array<ItemType, kItemTypeCount> kinds{};
+  const int kindCount = first ? first->ContainingTypes(kinds) : 0;
+  for (int k = 0; k < kindCount; ++k) {
+    const ItemType kind = kinds[static_cast<size_t>(k)];
     Carrier* carrier = CurrentContainer.get();
     if (!carrier) break;
     const int n = std::min(Space(), carrier->ItemCount(kind));

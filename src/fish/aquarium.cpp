@@ -46,10 +46,8 @@ ItemTypeData* Aquarium::table() const {
   return ItemTypeData::Shared();
 }
 
-std::string Aquarium::SaveKey() const {
-  std::string key = LevelLoad::WorldKeyed("Aquarium_");
-  key += itemTypeName(FishType);
-  return key;
+const std::string& Aquarium::SaveKey() const {
+  return saveKey_.of({LevelLoad::WorldKey, "Aquarium_", itemTypeName(FishType)});
 }
 
 void Aquarium::onStart() {
@@ -299,6 +297,20 @@ void Aquarium::JustUnlocked() {
   Services::analytics().LevelStart(level);
   if (player) player->IncreaseFishingLevel(1);
   startRoutine(openEffects());
+}
+
+void Aquarium::Restored() {
+  PlayerController* player = PlayerController::Instance();
+  ItemTypeData* data = table();
+  if (!player || !data) return;
+  const int kindLevel = data->GetLevel(FishType);
+  const int level = player->FishingLevel;
+  if (level >= kindLevel) return;
+  spdlog::warn(
+      "the {} tank is saved as bought but the fishing level is {}, below the {} buying it gave (a "
+      "purchase cut short by a quit in an older version); the level is raised to {}",
+      itemTypeName(FishType), level, kindLevel, kindLevel);
+  player->IncreaseFishingLevel(kindLevel - level);
 }
 
 TimedRoutine Aquarium::openEffects() {

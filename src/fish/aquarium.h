@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cached_key.h"
 #include "core/i_spendable.h"
 #include "core/item_type.h"
 #include "fish/customer_stand_point.h"
@@ -135,9 +136,14 @@ class Aquarium : public Component, public ISpendable {
   // ---- ISpendable ----
   void Unlock(bool Active) override;
   void JustUnlocked() override;
+  /// A tank found paid at start: buying it raised the fishing level to its kind's level (each tank
+  /// bought is one level, and a world's tanks hold the kinds of its levels in order), so a saved
+  /// level below that lost the raise to a quit in an older version. It is raised to the kind's
+  /// level, saved at once and logged; a sound save is left as it is.
+  void Restored() override;
 
   /// "<WorldKey>Aquarium_<Kind>": int, the fish in the tank.
-  std::string SaveKey() const;
+  const std::string& SaveKey() const;
   void SaveData();
 
   /// Forgets the class-wide list (a new run: tests and tools).
@@ -156,6 +162,7 @@ class Aquarium : public Component, public ISpendable {
   ItemTypeData* table() const;
 
  private:
+  mutable CachedKey saveKey_;  // SaveKey(), kept between saves
   void collectEnter(Collider& other);
   TimedRoutine collect(int Count);
   TimedRoutine adFish(int Count);

@@ -92,6 +92,12 @@ int Carrier::ItemCount(ItemType type) const {
   return it == Items.end() ? 0 : it->second;
 }
 
+int Carrier::ContainingTypes(std::span<ItemType> out) const {
+  size_t n = 0;
+  for (auto it = Items.begin(); it != Items.end() && n < out.size(); ++it) out[n++] = it->first;
+  return static_cast<int>(n);
+}
+
 std::vector<ItemType> Carrier::GetContainingTypes() const {
   std::vector<ItemType> out;
   out.reserve(Items.size());

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Carrier : public Component, public IItemContainer {
   Vec3 BasePos() const override;
   bool GetItems(ItemType type, Ref<Item>& TargetItem) override;
   std::vector<ItemType> GetContainingTypes() const override;
+  /// The kinds GetContainingTypes lists, in its order, written into `out` (as many as fit); returns
+  /// how many were written. Allocates nothing.
+  int ContainingTypes(std::span<ItemType> out) const;
   bool HasItemType(ItemType type) const override { return Items.contains(type); }
   int ItemCount(ItemType type) const override;
   bool Isdepleting() const override { return Deplete; }

@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/curve.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/inline_function.h"
 #include "platform/scene/type_registry.h"
 #include "platform/time/routine.h"
 
@@ -25,7 +26,9 @@ class IItemContainer;
 
 class Item : public PooledObject {
  public:
-  using Callback = std::function<void(Item&)>;
+  /// Flight and pick callbacks keep what they capture (a Ref to their owner) inside: handing one
+  /// over in a frame allocates nothing.
+  using Callback = InlineFunction<void(Item&)>;
 
   Item();
 

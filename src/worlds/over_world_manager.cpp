@@ -1,5 +1,7 @@
 #include "worlds/over_world_manager.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -91,6 +93,7 @@ void OverWorldManager::OnStart() {
   intro_.reset();
   if (started_ || arrival_ < 0) return;
   started_ = true;
+  clearZ_ = std::numeric_limits<float>::infinity();
   if (BuildingManager* m = Buildings[static_cast<size_t>(arrival_)].Manager.get()) m->OpenDoor();
   if (PlayerController* p = PlayerController::Instance()) p->ActivateOutline(true);
   forceMove();
@@ -122,7 +125,10 @@ void OverWorldManager::tick() {
   // left without them.
   const WorldSwitch* arrivalGate = Buildings[static_cast<size_t>(arrival_)].worldSwitch.get();
   const bool inGate = arrivalGate && arrivalGate->PlayerInside();
-  if ((player->position().z > t->position().z || inGate) && Time::time < walkUntil_) {
+  // out of the trigger, kGateClearance further on, so a first step to the side does not brush it
+  if (inGate) clearZ_ = player->position().z - kGateClearance;
+  const bool clear = !inGate && player->position().z <= clearZ_;
+  if ((player->position().z > t->position().z || !clear) && Time::time < walkUntil_) {
     forceMove();
     return;
   }

@@ -3,8 +3,9 @@
 // world in scene k + 1). Arriving from a world, the player is placed inside the building of the
 // world left, 7.5 m behind its entrance point and 1.5 m up; once the camera intro ends the door
 // opens and the player walks out along the entrance's forward until past it on the z axis (the
-// entrances face -z) and out of the building's gate trigger, then gets the controls back and that
-// gate reacts again (to the next walk into it). A fresh
+// entrances face -z) and out of the building's gate trigger (kGateClearance beyond it, so a first
+// step sideways does not brush it), then gets the controls back and that gate reacts again (to
+// the next walk into it). A fresh
 // start in the overworld (no world left) leaves everything as authored. Pay-to-unlock areas of the
 // buildings show from their MinLevel.
 //
@@ -52,6 +53,8 @@ class OverWorldManager : public Component {
   static constexpr float kAbove = 1.5f;   ///< metres above it
   /// Seconds after which a walk-out that has not passed the entrance ends anyway.
   static constexpr float kMaxWalkSeconds = 6;
+  /// Metres the walk-out goes on past the point where the player left the gate's trigger.
+  static constexpr float kGateClearance = 0.75f;
 
   static void describe(Schema<OverWorldManager>& s) {
     s.field("Buildings", &OverWorldManager::Buildings)
@@ -86,6 +89,7 @@ class OverWorldManager : public Component {
   bool inMove_ = false;
   bool started_ = false;
   double walkUntil_ = 0;
+  float clearZ_ = 0;  // the walk-out's z past the gate's trigger (+inf while it was never in it)
 };
 
 }  // namespace tp

@@ -224,6 +224,17 @@ const DamagedCase kCases[] = {
      false,
      8505,
      "8505.5"},
+    // Saved as a string row that holds nothing but the number: read as that number, the row kept.
+    {"CashSavedAsStringOfDigits",
+     [](const fs::path& d) {
+       Db(store(d)).exec("UPDATE prefs SET type = 'string', value = '8505' WHERE key = 'Currency_Cash'");
+       return fs::path();
+     },
+     {"key 'Currency_Cash' is saved as string (\"8505\") but the game reads it as int; read as 8505",
+      "the store as it was is kept as"},
+     false,
+     8505,
+     "8505"},
     {"CashBeyond32Bits",
      [](const fs::path& d) {
        Db(store(d)).exec("UPDATE prefs SET value = 5000000000 WHERE key = 'Currency_Cash'");

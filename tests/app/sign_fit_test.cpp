@@ -1,8 +1,11 @@
 // Every word on a board in the world fits its board: each text on a world canvas (tank labels,
-// the till's sign, price pads, the beach and world signs) of every shipped scene, measured in the
-// game's own bold or regular face at its size with its outline, stays inside its own rectangle,
-// and that rectangle inside the board. A name written on a board at run time (a tank's kind) is
-// measured as the scene shows it after its first second.
+// the till's sign, price pads, the beach and world signs, shop titles, load counters, the bag-full
+// sign) of every shipped scene, measured in the game's own bold or regular face at its size with
+// its outline, stays inside its own rectangle, and that rectangle inside the board. Boards and
+// texts switched off at load (a shop's title before its area is bought, a counter shown only while
+// carrying) are measured too, as the scene authors them. A name written on a board at run time (a
+// tank's kind) is measured as the scene shows it after its first second, and on a tank not bought
+// yet as it will show.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +19,14 @@
 #include <unistd.h>
 
 #include "app/app_session.h"
+#include "fish/aquarium.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/item_icon.h"
 
 namespace {
 
@@ -90,14 +95,19 @@ TEST_F(SignFit, EveryTextOnABoardOfEveryShippedSceneFitsIt) {
       ASSERT_TRUE(session.start(&error)) << error;
       for (int i = 0; i < 60; ++i) session.frame(1.0f / 60);
       ++scenesSeen;
-      for (const tp::Canvas* canvas : tp::Canvas::live()) {
-        if (canvas->mode != tp::CanvasMode::World || !canvas->isRoot() ||
-            &canvas->world() != &session.world())
-          continue;
+      // a tank not bought yet has not written its kind on its label: write it as it will
+      for (tp::Aquarium* tank : session.world().findComponents<tp::Aquarium>(/*includeInactive=*/true))
+        if (tp::Text* name = tank->Name_txt.get()) name->setText(tp::ItemDisplayName(tank->FishType));
+      for (const tp::Canvas* canvas : session.world().findComponents<tp::Canvas>(/*includeInactive=*/true)) {
+        if (canvas->mode != tp::CanvasMode::World || !canvas->isRoot()) continue;
         ++boards;
+        // a widget switched off at load takes its authored edges when it first shows
+        for (tp::RectTransform* rt : canvas->object().getComponentsInChildren<tp::RectTransform>(true))
+          rt->settleAuthoredEdges();
         const tp::Vec2 board = canvas->size();
-        for (const tp::Text* t : canvas->object().getComponentsInChildren<tp::Text>()) {
-          if (!t->enabled() || t->text.empty()) continue;
+        for (const tp::Text* t :
+             canvas->object().getComponentsInChildren<tp::Text>(/*includeInactive=*/true)) {
+          if (t->text.empty()) continue;
           ++texts;
           const tp::UiRect r = onCanvas(t->object());
           const tp::Vec2 ink = inkSize(*t);

@@ -53,6 +53,15 @@ std::vector<std::string> areaKeys(const std::string& file, int world) {
   return out;
 }
 
+// The scenes loaded, in order.
+std::vector<int> scenesLoaded(const std::string& out) {
+  static const std::regex loaded("scene ([0-9]+) \"[^\"]*\" loaded");
+  std::vector<int> scenes;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), loaded); it != std::sregex_iterator(); ++it)
+    scenes.push_back(std::stoi((*it)[1]));
+  return scenes;
+}
+
 TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
   const fs::path data = fs::temp_directory_path() / ("tp_e2e_round_trip_" + std::to_string(::getpid()));
   fs::remove_all(data);
@@ -115,6 +124,33 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
   for (const auto* keys : {&sunny, &reef})
     for (const std::string& k : *keys)
       EXPECT_EQ(intOf(k, -1), 0) << k << " is still paid, under its own world";
+  fs::remove_all(data);
+}
+
+// Coral Reef complete at fishing level 12: out through the overworld, arriving at world 2's
+// building, and on into Green River. The first step from the walk-out towards the next building
+// must not brush the gate just walked out of (it once sent the player back into Coral Reef, again
+// and again).
+TEST(WorldsRoundTrip, FromCoralReefCompleteTheOverworldLeadsOnToGreenRiver) {
+  const fs::path data = fs::temp_directory_path() / ("tp_e2e_onwards_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string dir = " --data-dir " + data.string();
+  std::vector<std::string> sets = {"Level_ int 2",
+                                   "player_Level_ int 12",
+                                   "Currency_Cash int 2500",
+                                   "World_2TutorialKey int 1",
+                                   std::string(kHallDoorKey) + " int 0",
+                                   std::string(kDoorKey) + " int 0"};
+  for (const std::string& k : areaKeys("02_coral_reef.json", 2)) sets.push_back(k + " int 0");
+  for (const std::string& set : sets) ASSERT_EQ(runGame("prefs set " + set + dir).code, 0) << set;
+
+  const tp::test::RunResult run =
+      runGame("--headless --autoplay --seed 2 --frames 3000 --log-level info --assets " TP_ASSETS_DIR + dir);
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(scenesLoaded(run.out), (std::vector<int>{0, 2, 7, 3})) << run.out;
+  const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
+  ASSERT_TRUE(store.is_object());
+  EXPECT_EQ(store["Level_"]["value"].get<int>(), 3);
   fs::remove_all(data);
 }
 

@@ -13,6 +13,7 @@
 #include "economy/economy_fixture.h"
 #include "economy/fish_rv.h"
 #include "fish/aquarium.h"
+#include "fish/fish.h"
 #include "fish/fish_module.h"
 #include "fish/fish_spawner.h"
 #include "fish/tank_calculator_cube.h"
@@ -168,6 +169,45 @@ TEST_F(FishRVTest, ATakenOfferDropsItsFishIntoItsTankOnce) {
   EXPECT_EQ(CurrencyManager::Instance()->GetAmount(ItemType::Gem), 0);
   run(4);
   EXPECT_TRUE(f->Offered()) << "back within the respawn range";
+}
+
+// The still fish on the sign: switched off with its offer, the same fish again for the next offer
+// of its kind (an offer moves on every few seconds), replaced for another kind; never more than one.
+TEST_F(FishRVTest, TheShownFishComesBackForItsKindAndIsReplacedForAnother) {
+  Aquarium* clown = tank(ItemType::ClownFish, 0, 10);
+  FishRV* f = offer("Offer");
+  SceneObject* holder = tw->createObject("Holder", f->Graphic.get());
+  f->FishHolder = holder;
+  f->ItemData.target = tw->assets().findData("items");  // the game's fish templates
+  ASSERT_NE(f->ItemData.target, nullptr);
+  auto shown = [&] {
+    EXPECT_LE(holder->childCount(), 1u) << "one still fish at a time";
+    SceneObject* o = holder->child(0);
+    return o && o->activeSelf() ? o : nullptr;
+  };
+  run(2.5f);
+  ASSERT_TRUE(f->Offered());
+  SceneObject* first = shown();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->getComponent<Fish>(), nullptr);
+  EXPECT_EQ(first->getComponent<Fish>()->Type, ItemType::ClownFish);
+
+  run(21);  // not taken: it moves on and is hidden for 5 s
+  EXPECT_FALSE(f->Offered());
+  EXPECT_EQ(shown(), nullptr) << "no fish while the offer is away";
+  run(5);
+  ASSERT_TRUE(f->Offered());
+  EXPECT_EQ(shown(), first) << "the same kind: the same fish";
+
+  run(21);
+  Aquarium* lobster = tank(ItemType::Lobster, 30, 10);
+  clown->object().setActive(false);  // only the lobsters are left to offer
+  run(5);
+  ASSERT_TRUE(f->Offered());
+  ASSERT_EQ(f->Target(), lobster);
+  SceneObject* second = shown();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getComponent<Fish>()->Type, ItemType::Lobster);
 }
 
 TEST_F(FishRVTest, AnOfferNotTakenMovesOnButWaitsForAnAdvertOnScreen) {

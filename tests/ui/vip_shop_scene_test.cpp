@@ -58,7 +58,9 @@ class VipShopScene : public test::GameUiTest {
         return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
     return nullptr;
   }
-  Vec2 centre(std::string_view path) { return at(path)->getComponent<RectTransform>()->screenRect().center(); }
+  Vec2 centre(std::string_view path) {
+    return at(path)->getComponent<RectTransform>()->screenRect().center();
+  }
   std::string price(const std::string& button) {
     return at(button + "/Buttons/Buy/Price")->getComponent<Text>()->text;
   }

@@ -74,16 +74,19 @@ TEST_F(OverWorldTest, TheWalkOutLeavesTheGateSoWalkingBackInUsesIt) {
   tw.step(60);
   ASSERT_TRUE(m->IsPlayerInMove());
   Rigidbody* body = p->object().getComponent<Rigidbody>();
-  body->teleport(Vec3(0, 0, -3.1f));  // past the entrance on z, still in the trigger
+  body->teleport(Vec3(0, 0, -3.4f));  // past the entrance on z, still in the trigger
   tw.step(2);
   ASSERT_TRUE(gate->PlayerInside());
   EXPECT_TRUE(m->IsPlayerInMove()) << "still in the gate's trigger: the walk goes on";
   EXPECT_FALSE(gate->TriggerActivation());
   EXPECT_EQ(changes, 0) << "the arriving player never uses the gate it came through";
-  body->teleport(Vec3(0, 0, -6));
+  body->teleport(Vec3(0, 0, -4.05f));  // just out of the trigger (a 0.5 m body, a 1 m box)
   tw.step(2);
   EXPECT_FALSE(gate->PlayerInside());
-  EXPECT_FALSE(m->IsPlayerInMove()) << "out of the trigger and past the entrance: the walk-out ends";
+  EXPECT_TRUE(m->IsPlayerInMove()) << "a step aside here would brush the trigger: the walk goes on";
+  body->teleport(Vec3(0, 0, -6));
+  tw.step(2);
+  EXPECT_FALSE(m->IsPlayerInMove()) << "clear of the trigger and past the entrance: the walk-out ends";
   EXPECT_TRUE(gate->TriggerActivation());
   body->teleport(Vec3(0, 0, -3));  // and walks back in
   tw.step(2);

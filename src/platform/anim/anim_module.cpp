@@ -6,12 +6,15 @@
 #include "platform/anim/clip_player.h"
 #include "platform/anim/pose_rig.h"
 #include "platform/anim/state_behaviour.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
 
 namespace tp {
 
 void registerAnimTypes(TypeRegistry& r) {
   r.add<ClipPlayer>("ClipPlayer");
+  registerScaleSetter("ClipPlayer",
+                      [](const Component& c) { return static_cast<const ClipPlayer&>(c).setsOwnScale(); });
   r.add<Animator>("Animator");
   r.add<PoseRig>("PoseRig");
   StateBehaviours::add<EventCall>("EventCall");

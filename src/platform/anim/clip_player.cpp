@@ -3,8 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/anim/anim_system.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/world.h"
 
 namespace tp {
@@ -20,6 +24,28 @@ void ClipPlayer::onDisable() {
   if (!registered_) return;
   if (auto* sys = world().system<AnimSystem>()) sys->remove(this);
   registered_ = false;
+}
+
+bool ClipPlayer::setsOwnScale() const {
+  // The world's clips when the animation runs; `scene check` loads without systems, and then the
+  // clips file is read here (its own problems are the file's check, not this object's).
+  std::optional<ClipLibrary> read;
+  const ClipLibrary* library = nullptr;
+  if (AnimSystem* sys = world().system<AnimSystem>()) {
+    library = &sys->clips();
+  } else if (const DataAsset* d = world().assets().findData("clips")) {
+    std::vector<std::string> problems;
+    library = &read.emplace();
+    read->load(d->json, d->file, problems);
+  }
+  if (!library) return false;
+  const auto scales = [library](std::string_view name) {
+    const Clip* clip = library->find(name);
+    return clip && std::ranges::any_of(clip->tracks, [](const ClipTrack& t) {
+             return t.path.empty() && t.binding && t.binding->name == "scale";
+           });
+  };
+  return std::ranges::any_of(clips, scales) || (!defaultClip.empty() && scales(defaultClip));
 }
 
 void ClipPlayer::onStart() {

@@ -49,6 +49,10 @@ class ClipPlayer : public Component {
   /// The clip last played, null before any.
   const Clip* current() const { return current_ < 0 ? nullptr : bound_[current_].clip; }
 
+  /// One of `clips` or the default clip has a scale track on this object (path ""): the object
+  /// may start at scale 0 and be grown in by the clip, as a pop-up is (see registerScaleSetter).
+  bool setsOwnScale() const;
+
   void onStart() override;
   void onEnable() override;
   void onDisable() override;

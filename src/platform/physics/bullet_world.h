@@ -131,8 +131,9 @@ struct BodyRec {
   bool dirty = true;
   uint64_t seen = ~0ull;
   Vec3 lastPos{0};
-  btTransform before;     // where the step started, for the swept check of fast bodies
-  float ccdDistance = 0;  // metres per step beyond which the step itself is swept
+  btTransform before =
+      btTransform::getIdentity();  // where the step started, for the swept check of fast bodies
+  float ccdDistance = 0;           // metres per step beyond which the step itself is swept
   // settings as applied, to notice edits
   bool kinematic = false, gravity = true;
   float mass = 1, drag = 0, angularDrag = 0;
@@ -188,6 +189,7 @@ struct PhysicsWorld::Impl {
   // Records of removed colliders, emptied and kept for the next one: a pooled object whose
   // collider goes off and on again (a tip landing, a note dropped) registers without allocating.
   std::vector<std::unique_ptr<ColliderRec>> spareColliders;
+  std::vector<std::unique_ptr<BodyRec>> spareBodies;  // records of removed bodies, for the next one added
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<int> freeBodies;
   uint32_t nextGen = 0;

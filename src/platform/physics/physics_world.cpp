@@ -181,17 +181,22 @@ void PhysicsWorld::forEachCollider(const std::function<void(Collider&)>& fn) con
 }
 
 // ---- registration ----
+namespace {
+/// A kept record of a removed collider or body, else a new one.
+template <class Rec>
+std::unique_ptr<Rec> takeSpareRecord(std::vector<std::unique_ptr<Rec>>& spares) {
+  if (spares.empty()) return std::make_unique<Rec>();
+  std::unique_ptr<Rec> rec = std::move(spares.back());
+  spares.pop_back();
+  return rec;
+}
+}  // namespace
+
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.slot_ >= 0) return;
   Impl& m = *impl_;
   const int slot = allocSlot(m.colliders, m.freeColliders);
-  std::unique_ptr<ColliderRec> rec;
-  if (!m.spareColliders.empty()) {
-    rec = std::move(m.spareColliders.back());
-    m.spareColliders.pop_back();
-  } else {
-    rec = std::make_unique<ColliderRec>();
-  }
+  std::unique_ptr<ColliderRec> rec = takeSpareRecord(m.spareColliders);
   rec->collider = &c;
   rec->slot = slot;
   rec->id = c.id();
@@ -233,7 +238,8 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   if (b.slot_ >= 0) return;
   Impl& m = *impl_;
   const int slot = allocSlot(m.bodies, m.freeBodies);
-  auto rec = std::make_unique<BodyRec>();
+  // a pooled object switched on again takes the record a removed body left: no allocation
+  std::unique_ptr<BodyRec> rec = takeSpareRecord(m.spareBodies);
   rec->rb = &b;
   rec->gen = ++m.nextGen;
   m.bodies[slot] = std::move(rec);
@@ -255,7 +261,9 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
       m.markRebuild(*r);
     }
   m.unwatch(b.object(), -1, b.slot_);
-  m.bodies[b.slot_].reset();
+  std::unique_ptr<BodyRec> spare = std::move(m.bodies[b.slot_]);
+  *spare = BodyRec{};  // its Bullet parts go now, as before; the record itself is kept
+  m.spareBodies.push_back(std::move(spare));
   m.freeBodies.push_back(b.slot_);
   m.partsMoved.reset(b.slot_);
   b.slot_ = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <type_traits>
 
@@ -37,10 +38,64 @@ std::optional<PrefType> prefTypeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-int PrefStore::getInt(std::string_view key, int def) const {
+namespace {
+
+// The number's own characters: the spaces around it and a leading '+' dropped.
+std::string_view bareNumber(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  return t;
+}
+
+}  // namespace
+
+std::optional<double> numberInText(std::string_view text) {
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  const std::string_view t = bareNumber(text);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int64_t> wholeNumberInText(std::string_view text) {
+  const std::optional<double> v = numberInText(text);
+  if (!v) return std::nullopt;
+  // Digits alone are read as an integer, so nothing is lost to a double's 53 bits.
+  const std::string_view t = bareNumber(text);
+  int64_t whole = 0;
+  if (const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+      ec == std::errc() && end == t.data() + t.size())
+    return whole;
+  // 2^63 exactly is the first double beyond INT64_MAX.
+  if (*v >= 9223372036854775808.0 || *v < -9223372036854775808.0) return std::nullopt;
+  return static_cast<int64_t>(std::trunc(*v));
+}
+
+std::optional<int64_t> PrefStore::wholeValue(std::string_view key) const {
   const PrefValue* v = find(key);
-  const int64_t* i = v ? std::get_if<int64_t>(v) : nullptr;
-  if (v && !i) warnMistyped(key, PrefType::Int, *v);
+  if (!v) return std::nullopt;
+  if (const int64_t* i = std::get_if<int64_t>(v)) return *i;
+  const std::string* text = std::get_if<std::string>(v);
+  const std::optional<int64_t> whole = text ? wholeNumberInText(*text) : std::nullopt;
+  if (!whole) {
+    warnMistyped(key, PrefType::Int, *v);
+    return std::nullopt;
+  }
+  noteMistyped(key);  // the text row is copied aside before the game writes its int over it
+  if (mistypedWarned_.find(key) == mistypedWarned_.end()) {
+    mistypedWarned_.emplace(key);
+    spdlog::warn(
+        "prefs: {}: key '{}' is saved as string (\"{}\") but the game reads it as int; read as {}. Before "
+        "the game next writes this key the store keeps a copy of the old row.",
+        location(), printable(key, 100), printable(*text, 60), *whole);
+  }
+  return whole;
+}
+
+int PrefStore::getInt(std::string_view key, int def) const {
+  const std::optional<int64_t> i = wholeValue(key);
   if (!i) return def;
   if (*i < INT32_MIN || *i > INT32_MAX) {
     warnTooWide(key, *i);
@@ -50,10 +105,7 @@ int PrefStore::getInt(std::string_view key, int def) const {
 }
 
 int64_t PrefStore::getLong(std::string_view key, int64_t def) const {
-  const PrefValue* v = find(key);
-  const int64_t* i = v ? std::get_if<int64_t>(v) : nullptr;
-  if (v && !i) warnMistyped(key, PrefType::Int, *v);
-  return i ? *i : def;
+  return wholeValue(key).value_or(def);
 }
 
 void PrefStore::warnTooWide(std::string_view key, int64_t held) const {

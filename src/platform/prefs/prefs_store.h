@@ -36,6 +36,14 @@ PrefType prefTypeOf(const PrefValue& value);
 std::string_view prefTypeName(PrefType type);
 std::optional<PrefType> prefTypeFromName(std::string_view name);
 
+// A number written as text, as a person editing the file or an older build may have left one: the
+// whole text is the number (spaces around it and a leading '+' allowed, at most 64 characters), a
+// finite decimal ("8505", " 8505.5", "-3", "1e3"). Anything else, "12 fish" or "0x10", is not one.
+std::optional<double> numberInText(std::string_view text);
+// The whole part (towards zero) of the number in `text`, when it fits 64 bits: "8505.5" is 8505.
+// Whole numbers are read digit for digit, so a 64-bit amount keeps every one of them.
+std::optional<int64_t> wholeNumberInText(std::string_view text);
+
 class PrefStore {
  public:
   using Visitor = std::function<void(std::string_view key, const PrefValue& value)>;
@@ -68,6 +76,9 @@ class PrefStore {
   // ---- Typed access, the same for every backend ----
   // A key that is absent or holds another type reads as `def`: an int is not a float. Another
   // type is logged once per key (the saved value may be damaged or hand-edited), naming the key.
+  // One exception: text that is plainly a number (wholeNumberInText: "8505", "8505.5") is what
+  // getInt and getLong read, its whole part, logged the same way; the row as saved is copied aside
+  // before the game first writes over it, as for any other type.
   // getInt reads an int beyond 32 bits as `def` too, logged the same way; getLong reads them all.
   int getInt(std::string_view key, int def = 0) const;
   int64_t getLong(std::string_view key, int64_t def = 0) const;
@@ -109,6 +120,9 @@ class PrefStore {
 
  private:
   void warnMistyped(std::string_view key, PrefType asked, const PrefValue& held) const;
+  // The int under `key`: an int held, or the whole number its text holds (logged once); else
+  // nullopt, another type logged.
+  std::optional<int64_t> wholeValue(std::string_view key) const;
   void warnTooWide(std::string_view key, int64_t held) const;
   mutable std::set<std::string, std::less<>> mistypedWarned_;
   std::map<std::string, std::vector<TableRow>, std::less<>> memoryTables_;

@@ -52,19 +52,11 @@ const char* storageClassName(int kind) {
   }
 }
 
-// A number written as text ("8505", " 8505.5"): the whole text must be the number, nothing else.
-std::optional<double> numberInText(sqlite3_stmt* row, int col) {
+// The text in column `col`, for numberInText and wholeNumberInText.
+std::string_view textOf(sqlite3_stmt* row, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
-  const auto size = static_cast<size_t>(sqlite3_column_bytes(row, col));
-  if (!text || size == 0 || size > 64) return std::nullopt;
-  std::string_view t(text, size);
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(row, col)))
+              : std::string_view();
 }
 
 // A whole number from a real one, towards zero, when it fits in 64 bits.
@@ -86,17 +78,14 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
       if (kind == SQLITE_INTEGER) return PrefValue{int64_t{sqlite3_column_int64(row, col)}};
       // Plainly a number, in the wrong form (a real, or text): its whole part is kept.
       if (kind == SQLITE_FLOAT || kind == SQLITE_TEXT) {
-        const std::optional<double> v = kind == SQLITE_FLOAT
-                                            ? std::optional<double>(sqlite3_column_double(row, col))
-                                            : numberInText(row, col);
-        if (const std::optional<int64_t> whole = v ? wholeOf(*v) : std::nullopt) {
-          salvaged = fmt::format(
-              "an int value is stored as {} {}; read as {}", storageClassName(kind),
-              kind == SQLITE_TEXT
-                  ? fmt::format("'{}'",
-                                printable(reinterpret_cast<const char*>(sqlite3_column_text(row, col)), 60))
-                  : fmt::format("{}", *v),
-              *whole);
+        const double real = kind == SQLITE_FLOAT ? sqlite3_column_double(row, col) : 0.0;
+        const std::optional<int64_t> whole =
+            kind == SQLITE_FLOAT ? wholeOf(real) : wholeNumberInText(textOf(row, col));
+        if (whole) {
+          salvaged = fmt::format("an int value is stored as {} {}; read as {}", storageClassName(kind),
+                                 kind == SQLITE_TEXT ? fmt::format("'{}'", printable(textOf(row, col), 60))
+                                                     : fmt::format("{}", real),
+                                 *whole);
           return PrefValue{*whole};
         }
       }
@@ -104,7 +93,7 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
     case PrefType::Float:
       if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER || kind == SQLITE_TEXT) {
         const std::optional<double> got = kind == SQLITE_TEXT
-                                              ? numberInText(row, col)
+                                              ? numberInText(textOf(row, col))
                                               : std::optional<double>(sqlite3_column_double(row, col));
         if (!got) break;
         const double v = *got;
@@ -114,8 +103,7 @@ std::optional<PrefValue> readValue(PrefType type, sqlite3_stmt* row, int col, st
         }
         if (kind == SQLITE_TEXT)
           salvaged = fmt::format("a float value is stored as text '{}'; read as {}",
-                                 printable(reinterpret_cast<const char*>(sqlite3_column_text(row, col)), 60),
-                                 static_cast<float>(v));
+                                 printable(textOf(row, col), 60), static_cast<float>(v));
         return PrefValue{static_cast<float>(v)};
       }
       break;

@@ -64,7 +64,23 @@ void SqlitePrefStore::set(std::string_view key, PrefValue value) {
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  dirty_.emplace(key);
+  markDirty(key);
+}
+
+void SqlitePrefStore::markDirty(std::string_view key) {
+  if (dirty_.find(key) != dirty_.end()) return;
+  if (spareDirty_.empty()) {
+    dirty_.emplace(key);
+    return;
+  }
+  auto node = std::move(spareDirty_.back());
+  spareDirty_.pop_back();
+  node.value().assign(key);
+  dirty_.insert(std::move(node));
+}
+
+void SqlitePrefStore::clearDirty() {
+  while (!dirty_.empty()) spareDirty_.push_back(dirty_.extract(dirty_.begin()));
 }
 
 void SqlitePrefStore::deleteKey(std::string_view key) {
@@ -72,12 +88,12 @@ void SqlitePrefStore::deleteKey(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
   // Marked even when absent here: the file may hold a row for it that was skipped as
   // unreadable at open, and deleting is how the player's data gets rid of it.
-  dirty_.emplace(key);
+  markDirty(key);
 }
 
 void SqlitePrefStore::deleteAll() {
   values_.clear();
-  dirty_.clear();
+  clearDirty();
   clearPending_ = true;
 }
 
@@ -110,7 +126,7 @@ bool SqlitePrefStore::save() {
   if (keepCopyOfUnreadable(copyFirst, error) && commitPending(error)) {
     if (failing_) spdlog::info("prefs: {}: saved again after earlier failures.", path_.string());
     failing_ = false;
-    dirty_.clear();
+    clearDirty();
     clearPending_ = false;
     pendingTables_.clear();  // the file holds them now; reads go there
     return true;
@@ -140,27 +156,34 @@ void SqlitePrefStore::saveSoon() {
   {
     std::lock_guard lock(writerMutex_);
     if (failed_) {  // the writer failed last time: those keys go again with this batch
-      for (const auto& [key, value] : failed_->rows) dirty_.insert(key);
+      for (const auto& [key, value] : failed_->batchRows()) markDirty(key);
       unreadable_.insert(failed_->copyFirst.begin(), failed_->copyFirst.end());
       failed_.reset();
     }
+    if (dirty_.empty()) return;
+    batch.rows = std::move(spareRows_);
+    spareRows_.clear();
   }
-  if (dirty_.empty()) return;
   batch.copyFirst = takeOverwrittenUnreadable();
-  batch.rows.reserve(dirty_.size());
+  if (batch.rows.size() < dirty_.size()) batch.rows.resize(dirty_.size());
   for (const std::string& key : dirty_) {
-    const auto it = values_.find(key);
-    batch.rows.emplace_back(key, it == values_.end() ? std::nullopt : std::optional<PrefValue>(it->second));
+    auto& [rowKey, rowValue] = batch.rows[batch.used++];
+    rowKey.assign(key);  // in the room a kept row's key already has
+    if (const auto it = values_.find(key); it == values_.end())
+      rowValue.reset();
+    else
+      rowValue = it->second;
   }
-  dirty_.clear();
+  clearDirty();
   {
     std::lock_guard lock(writerMutex_);
     if (queued_) {
       // Not started yet: one batch, the newer value of each key winning.
-      std::map<std::string, std::optional<PrefValue>, std::less<>> merged(queued_->rows.begin(),
-                                                                          queued_->rows.end());
-      for (auto& [key, value] : batch.rows) merged.insert_or_assign(key, std::move(value));
+      std::map<std::string, std::optional<PrefValue>, std::less<>> merged(queued_->batchRows().begin(),
+                                                                          queued_->batchRows().end());
+      for (const auto& [key, value] : batch.batchRows()) merged.insert_or_assign(key, value);
       queued_->rows.assign(merged.begin(), merged.end());
+      queued_->used = queued_->rows.size();
       queued_->copyFirst.insert(queued_->copyFirst.end(), batch.copyFirst.begin(), batch.copyFirst.end());
     } else {
       queued_ = std::move(batch);
@@ -184,7 +207,7 @@ void SqlitePrefStore::writerLoop() {
     bool ok = false;
     {
       std::lock_guard db(dbMutex_);
-      ok = keepCopyOfUnreadable(batch.copyFirst, error) && commitRows(batch.rows, false, false, error);
+      ok = keepCopyOfUnreadable(batch.copyFirst, error) && commitRows(batch.batchRows(), false, false, error);
       if (!ok && sqlite3_get_autocommit(db_.get()) == 0) {
         sqlite3_step(rollback_.get());
         sqlite3_reset(rollback_.get());
@@ -204,8 +227,12 @@ void SqlitePrefStore::writerLoop() {
     writing_ = false;
     if (!ok) {
       if (!failed_) failed_.emplace();
-      failed_->rows.insert(failed_->rows.end(), batch.rows.begin(), batch.rows.end());
+      failed_->rows.resize(failed_->used);
+      failed_->rows.insert(failed_->rows.end(), batch.batchRows().begin(), batch.batchRows().end());
+      failed_->used = failed_->rows.size();
       failed_->copyFirst.insert(failed_->copyFirst.end(), batch.copyFirst.begin(), batch.copyFirst.end());
+    } else if (batch.rows.size() > spareRows_.size()) {
+      spareRows_ = std::move(batch.rows);  // the next batch fills these rows in place
     }
     writerWake_.notify_all();
   }
@@ -215,7 +242,7 @@ void SqlitePrefStore::waitForWriter() {
   std::unique_lock lock(writerMutex_);
   writerWake_.wait(lock, [this] { return !queued_ && !writing_; });
   if (failed_) {
-    for (const auto& [key, value] : failed_->rows) dirty_.insert(key);
+    for (const auto& [key, value] : failed_->batchRows()) markDirty(key);
     unreadable_.insert(failed_->copyFirst.begin(), failed_->copyFirst.end());
     failed_.reset();
   }
@@ -287,7 +314,7 @@ bool SqlitePrefStore::commitPending(std::string& error) {
   return commitRows(rows, clearPending_, true, error);
 }
 
-bool SqlitePrefStore::commitRows(const Rows& rows, bool clear, bool tables, std::string& error) {
+bool SqlitePrefStore::commitRows(std::span<const Row> rows, bool clear, bool tables, std::string& error) {
   sqlite3* db = db_.get();
   auto run = [&](sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -113,15 +114,20 @@ class SqlitePrefStore final : public PrefStore {
   };
 
   // Key rows to commit: each key with its value, or nullopt to delete it.
-  using Rows = std::vector<std::pair<std::string, std::optional<PrefValue>>>;
+  using Row = std::pair<std::string, std::optional<PrefValue>>;
+  using Rows = std::vector<Row>;
   struct Batch {
+    // The first `used` rows are the batch; rows after them are kept from an earlier batch, with
+    // their strings' room, for the next one to fill in place.
     Rows rows;
+    size_t used = 0;
     std::vector<std::string> copyFirst;  // unreadable keys it writes over: copy the file first
+    std::span<const Row> batchRows() const { return {rows.data(), used}; }
   };
 
   bool commitPending(std::string& error);
   // The rows (and table replacements, from the main thread only) in one transaction.
-  bool commitRows(const Rows& rows, bool clear, bool tables, std::string& error);
+  bool commitRows(std::span<const Row> rows, bool clear, bool tables, std::string& error);
   // Before a save writes over rows the game could not read as they were: a copy of the whole file.
   bool keepCopyOfUnreadable(const std::vector<std::string>& keys, std::string& error);
   // The unreadable keys that writing `dirty_` (and a pending deleteAll) would overwrite; taken out.
@@ -139,6 +145,11 @@ class SqlitePrefStore final : public PrefStore {
   std::map<std::string, PrefValue, std::less<>> values_;
   // Keys whose on-disk row must be rewritten (present in values_) or deleted (absent).
   std::set<std::string, std::less<>> dirty_;
+  // Nodes of keys saved since, kept for the next keys marked: every autosave marks mostly the same
+  // keys again, and a kept node's string has room for one, so marking allocates nothing.
+  std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
+  void markDirty(std::string_view key);
+  void clearDirty();
   bool clearPending_ = false;  // deleteAll() not yet committed: empty the table first
   // Keys whose row in the file is not what the game read (skipped, salvaged, or read as another
   // type): copied aside before the first save that writes over one of them.
@@ -152,6 +163,7 @@ class SqlitePrefStore final : public PrefStore {
   mutable std::mutex writerMutex_;
   std::condition_variable writerWake_;
   std::optional<Batch> queued_;  // handed over, not yet started
+  Rows spareRows_;               // a committed batch's rows, given back for the next batch to fill
   std::optional<Batch> failed_;  // committed in vain: its keys go back to dirty_
   bool writing_ = false;
   bool stopping_ = false;

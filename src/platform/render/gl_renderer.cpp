@@ -257,16 +257,20 @@ void GlRenderer::renderOverlay(const RenderFrame& f, const Vec4& viewport) {
 }
 
 void GlRenderer::drawScene(const RenderFrame& f) {
-  // 1. solid meshes, then their outline shells behind them (front faces culled: only the rim shows)
+  // 1. solid meshes, then their outline shells behind them (front faces culled: only the rim shows).
+  // A pixel is shaded only when nothing drawn before it is nearer: the small meshes go first (the
+  // coarse ones, then the fine ones from the smallest, see buildFrame and drawMeshes) and the
+  // ground last, and on a tie the first drawn stays (a marker lying on the ground).
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the view flips Z (see Camera::viewMatrix), so outward faces turn clockwise
   glCullFace(GL_BACK);
-  drawMeshes(f, f.meshes, meshes_, mesh_, false);
-  drawMeshes(f, f.farMeshes, farMeshes_, meshFar_, false);
   drawMeshes(f, f.tinyMeshes, tinyMeshes_, meshFar_, false);
+  drawMeshes(f, f.farMeshes, farMeshes_, meshFar_, false);
+  drawMeshes(f, f.meshes, meshes_, mesh_, false);
+  glDepthFunc(GL_LEQUAL);
   glCullFace(GL_FRONT);
   drawMeshes(f, f.outlines, meshes_, mesh_, true);
   glCullFace(GL_BACK);
@@ -298,7 +302,9 @@ void GlRenderer::drawScene(const RenderFrame& f) {
 void GlRenderer::drawMeshes(const RenderFrame& f, const MeshLists& lists,
                             std::array<MeshGpu, kMeshKindCount>& gpu, const Program& p, bool outlines) {
   bool programSet = false;
-  for (int k = 0; k < kMeshKindCount; ++k) {
+  // boxes last: the ground, the boardwalk and the sea floor are boxes, under everything else
+  for (int i = 1; i <= kMeshKindCount; ++i) {
+    const int k = i % kMeshKindCount;
     const auto& list = lists[k];
     if (list.empty()) continue;
     if (!programSet) {

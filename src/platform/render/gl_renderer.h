@@ -10,7 +10,9 @@
 // the solid meshes are flushed before the see-through rest is even sent, so the two overlap; the
 // many small quads (shadows, sprites, particles) are expanded into plain vertices of one buffer
 // drawn in one call each; meshes small on screen get the coarse or the tiny mesh and are lit per
-// vertex (their pixels only pick a colour); shader powers are multiplications.
+// vertex (their pixels only pick a colour); shader powers are multiplications. The solid meshes go
+// from small to large, boxes last, under a strict depth test, so the pixels of the ground under
+// everything standing on it are never shaded (the software rasteriser tests depth before shading).
 
 #include <epoxy/gl.h>
 

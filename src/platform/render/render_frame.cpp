@@ -101,6 +101,12 @@ void addBand(RenderFrame& f, const Vec3& a, const Vec3& b, float wa, float wb, c
   f.ribbons.push_back({a1, ca, ua, dashed});
 }
 
+// The squared diagonal of a mesh's box, in square metres: how large it is, whatever its turn.
+float meshExtent(const Mat4& model) {
+  return glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+         glm::dot(Vec3(model[2]), Vec3(model[2]));
+}
+
 void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f) {
   // screen pixels across per metre of diameter, at one metre of depth
   const float pxPerMetre = f.projection[1][1] * f.screen.y * 0.5f;
@@ -161,6 +167,13 @@ void gatherMeshes(const FrameSettings& s, const Frustum& frustum, RenderFrame& f
          Vec4(std::clamp(mr->emission, 0.0f, 1.0f), grayBelow, std::clamp(mr->blendWeight / 100, 0.0f, 1.0f),
               highlight)});
   }
+  // Near meshes are shaded per pixel: the smallest of a kind first and the largest (the ground, the
+  // boardwalk, the sea floor) last, so the depth test rejects the ground's pixels under everything
+  // standing on it before they are shaded (a top-down view sees the ground behind all else).
+  for (auto& list : f.meshes)
+    std::sort(list.begin(), list.end(), [](const MeshInstance& a, const MeshInstance& b) {
+      return meshExtent(a.model) < meshExtent(b.model);
+    });
   // farthest first; at equal depth a far side before a near side (std::sort: no buffer to allocate)
   std::sort(f.seeThrough.begin(), f.seeThrough.end(), [](const SeeThroughDraw& a, const SeeThroughDraw& b) {
     if (a.depth != b.depth) return a.depth > b.depth;

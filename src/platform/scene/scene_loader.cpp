@@ -61,6 +61,11 @@ std::map<std::string, SceneSettingCheck, std::less<>>& settingChecks() {
   return checks;
 }
 
+std::map<std::string, ScaleSetterCheck, std::less<>>& scaleSetters() {
+  static std::map<std::string, ScaleSetterCheck, std::less<>> setters;
+  return setters;
+}
+
 /// The first required field of `t` (or of a base) missing from `given`.
 const FieldInfo* firstMissing(const TypeInfo& t, const std::vector<std::string>& given) {
   for (const FieldInfo& f : t.fields)
@@ -188,7 +193,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
     } else {
       readJson(j, s, ctx_);
     }
-    // 0 is a shape grown in by code later; a negative scale turns the object inside out
+    // A negative scale turns the object inside out; 0 is checked once the components are read
     for (int i = 0; i < 3; ++i)
       if (!(s[i] >= 0 && s[i] <= kMaxScale)) {
         std::optional<PathGuard> element;
@@ -196,6 +201,7 @@ SceneObject* SceneBuilder::createNode(const Json& spec, SceneObject* parent, std
         ctx_.expected(fmt::format("a scale from 0 to {}", kMaxScale), j.is_number() ? j : j[i]);
       }
     o->setLocalScale(s);
+    if (s.x == 0 || s.y == 0 || s.z == 0) zeroScaled_.push_back({o, place()});
   }
 
   if (spec.contains("components")) {
@@ -453,6 +459,26 @@ void SceneBuilder::runChecks() {
   }
 }
 
+void SceneBuilder::checkZeroScales() {
+  std::vector<ZeroScaled> list;
+  list.swap(zeroScaled_);
+  for (const ZeroScaled& z : list) {
+    const Vec3& s = z.object->localScale();
+    if (s.x != 0 && s.y != 0 && s.z != 0) continue;  // an override later in the build gave it a size
+    if (std::ranges::any_of(z.object->components(), [](const std::unique_ptr<Component>& c) {
+          return std::ranges::any_of(scaleSetters(), [&c](const auto& setter) {
+            return c->type() && c->type()->isA(setter.first) && setter.second(*c);
+          });
+        }))
+      continue;
+    throw LoadError(fmt::format(
+        "{}: a scale of 0 hides the object for good; only an object with a component that sets its scale "
+        "at run time (a ClipPlayer with a clip animating \"scale\") may start at 0; give a scale above 0, up "
+        "to {}",
+        z.place, kMaxScale));
+  }
+}
+
 void SceneBuilder::checkRequired() {
   for (const Given& g : given_)
     if (const TypeInfo* type = g.component->type())
@@ -537,8 +563,10 @@ std::vector<SceneObject*> SceneBuilder::buildScene(const Json& doc, SceneInfo& i
     applyPending(pending);
     checkRequired();
     runChecks();
+    checkZeroScales();
   } catch (...) {
     toCheck_.clear();
+    zeroScaled_.clear();
     scopes = nullptr;
     world_.discardDormantSince(firstSeq);
     throw;
@@ -554,9 +582,11 @@ SceneObject* SceneBuilder::buildTemplate(const Template& t, SceneObject* parent)
     SceneObject* root = instantiateTemplateNode(t.name, parent, 0);
     checkGuids();
     runChecks();
+    checkZeroScales();
     return root;
   } catch (...) {
     toCheck_.clear();
+    zeroScaled_.clear();
     world_.discardDormantSince(firstSeq);
     throw;
   }
@@ -575,14 +605,20 @@ void SceneBuilder::checkTemplate(const Json& doc) {
     checkGuids();
     applyPending(pending);
     runChecks();
+    checkZeroScales();
   } catch (...) {
     toCheck_.clear();
+    zeroScaled_.clear();
     scopes = nullptr;
     world_.discardDormantSince(firstSeq);
     throw;
   }
   scopes = nullptr;
   world_.discardDormantSince(firstSeq);
+}
+
+void registerScaleSetter(std::string typeName, ScaleSetterCheck check) {
+  scaleSetters()[std::move(typeName)] = std::move(check);
 }
 
 void registerSceneSetting(std::string key, SceneSettingCheck check) {

@@ -40,7 +40,9 @@ class SceneBuilder {
   /// most this many objects: templates that instance templates multiply, and the shipped scenes
   /// make a few hundred.
   static constexpr int kMaxObjectsPerBuild = 20000;
-  /// The largest "scale" of an object.
+  /// The largest "scale" of an object. A 0 on any axis only on an object with a component that
+  /// sets its scale at run time (a ClipPlayer with a clip animating "scale": a pop-up grown in
+  /// from nothing); anywhere else it would hide the object for good.
   static constexpr float kMaxScale = 10000;
 
   SceneBuilder(World& world, std::string file);
@@ -73,6 +75,9 @@ class SceneBuilder {
   void checkGuids();
   /// Throws LoadError for the first component of this build missing a required field.
   void checkRequired();
+  /// Throws LoadError for the first object of this build still at scale 0 on some axis with no
+  /// component that sets its scale at run time (registerScaleSetter).
+  void checkZeroScales();
 
   World& world_;
   LoadContext ctx_;
@@ -84,7 +89,12 @@ class SceneBuilder {
     std::vector<std::string> path;
   };
   std::vector<ToCheck> toCheck_;  // components with checks, read by applyPending, not yet checked
-  int built_ = 0;                 // objects this builder has made, against kMaxObjectsPerBuild
+  struct ZeroScaled {
+    const SceneObject* object;
+    std::string place;  // place() of its "scale"
+  };
+  std::vector<ZeroScaled> zeroScaled_;  // objects given a scale with a 0 in it, not yet checked
+  int built_ = 0;                       // objects this builder has made, against kMaxObjectsPerBuild
   // What a scene build gave each component, from its description and every override of it.
   struct Given {
     const Component* component;
@@ -102,6 +112,14 @@ class SceneBuilder {
 /// notices. Keys no module registered are left to whoever reads them.
 using SceneSettingCheck = std::function<void(const Json& value, LoadContext& ctx)>;
 void registerSceneSetting(std::string key, SceneSettingCheck check);
+
+/// A component type that sets its object's scale at run time (a clip that grows a pop-up in from
+/// nothing) registers the test for one of its components: an object may be authored at scale 0
+/// only when one of its components of such a type passes. Anywhere else a 0 would hide the object
+/// for good, and loads and `scene check` refuse it. Asked once the build's fields are read, before
+/// any hook has run; the type named is matched with its variants.
+using ScaleSetterCheck = std::function<bool(const Component& c)>;
+void registerScaleSetter(std::string typeName, ScaleSetterCheck check);
 
 /// Frees dormant roots after a failed build (no hooks ran on them).
 void discardBuilt(World& world, const std::vector<SceneObject*>& roots);

@@ -8,6 +8,10 @@
 namespace tp {
 
 void RectTransform::onCreate() {
+  settleAuthoredEdges();
+}
+
+void RectTransform::settleAuthoredEdges() {
   if (hasAuthoredMin_) setOffsetMin(authoredMin_);
   if (hasAuthoredMax_) setOffsetMax(authoredMax_);
   hasAuthoredMin_ = hasAuthoredMax_ = false;

@@ -52,6 +52,9 @@ class RectTransform : public Component {
   /// Applies edge offsets authored as "offsetMin"/"offsetMax" (they depend on the pivot and size,
   /// which the loader may read later, so they wait for onCreate).
   void onCreate() override;
+  /// Applies the authored edge offsets now, as onCreate will (then once only): the rectangle a
+  /// widget switched off at load will have when it first shows.
+  void settleAuthoredEdges();
 
   /// Edge offsets from the anchor corners (bottom-left and top-right), canvas units.
   Vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }

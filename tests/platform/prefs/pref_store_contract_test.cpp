@@ -6,7 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +107,8 @@ TEST_P(PrefStoreContract, AnotherTypeOrAbsentKeyReadsTheDefault) {
   EXPECT_EQ(store_->getString("coins", "d"), "d");
   EXPECT_EQ(store_->getInt("volume", -1), -1) << "a float is not an int";
   EXPECT_EQ(store_->getString("volume", "d"), "d");
-  EXPECT_EQ(store_->getInt("name", -1), -1) << "text that looks like a number is still text";
+  EXPECT_EQ(store_->getInt("name", -1), 12) << "text that is plainly a number is read as that number";
+  EXPECT_EQ(store_->typeOf("name"), PrefType::String) << "reading it changes nothing";
   EXPECT_EQ(store_->getFloat("name", -1.0f), -1.0f);
 
   EXPECT_EQ(store_->getInt("absent", 42), 42);
@@ -114,6 +117,42 @@ TEST_P(PrefStoreContract, AnotherTypeOrAbsentKeyReadsTheDefault) {
   EXPECT_FALSE(store_->hasKey("absent"));
   EXPECT_EQ(store_->typeOf("absent"), std::nullopt);
   EXPECT_TRUE(store_->hasKey("coins"));
+}
+
+// A number saved as text (a person's edit, an older build) is what an int reader gets, its whole
+// part; anything that is not wholly a number, or does not fit the reader, still reads the default.
+TEST_P(PrefStoreContract, TextThatIsPlainlyANumberReadsAsThatNumber) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> asLong;  // nullopt: the default
+    std::optional<int> asInt;
+  };
+  const Case cases[] = {
+      {"8505", 8505, 8505},
+      {" 8505.5 ", 8505, 8505},
+      {"+7", 7, 7},
+      {"-3.9", -3, -3},
+      {"1e3", 1000, 1000},
+      {"9223372036854775807", INT64_MAX, std::nullopt},  // every digit kept; too wide for getInt
+      {"5000000000", 5000000000LL, std::nullopt},
+      {"9.3e18", std::nullopt, std::nullopt},  // beyond 64 bits
+      {"12 fish", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"   ", std::nullopt, std::nullopt},
+      {"1 2", std::nullopt, std::nullopt},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) store_->setString("k" + std::to_string(i), cases[i].text);
+  reload();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string key = "k" + std::to_string(i);
+    SCOPED_TRACE(std::string("text '") + cases[i].text + "'");
+    EXPECT_EQ(store_->getLong(key, -42), cases[i].asLong.value_or(-42));
+    EXPECT_EQ(store_->getInt(key, -42), cases[i].asInt.value_or(-42));
+    EXPECT_EQ(store_->getString(key), cases[i].text) << "the saved text stays as it was";
+  }
 }
 
 TEST_P(PrefStoreContract, WritingAnotherTypeReplacesTheValue) {

@@ -203,6 +203,37 @@ TEST(SqlitePrefStore, WaitForSavesReturnsWithTheHandedOverKeysInTheFile) {
   EXPECT_EQ(check.rows("SELECT value FROM prefs WHERE key = 'coins'"), (std::vector<std::string>{"6"}));
 }
 
+// Each batch handed to the writer reuses the rows of the last committed one, filled in place: a
+// smaller batch after a larger one writes its own rows only, never the earlier batch's rest (here
+// an old value that a save in between had replaced, and a key deleted since), and a value that
+// changes kind in a reused row is written as its new kind.
+TEST(SqlitePrefStore, ABatchAfterALargerOneWritesOnlyItsOwnRows) {
+  TempDir dir;
+  auto store = SqlitePrefStore::open(dir.path());
+  const std::string longKey(60, 'k');  // beyond a short string's own room
+  store->setInt(longKey, 1);
+  store->setString("tank", "lagoon with a long name, kept on the heap");
+  store->setInt("coins", 1);
+  store->setInt("gems", 1);
+  store->saveSoon();
+  ASSERT_TRUE(store->waitForSaves());
+
+  store->setInt("coins", 5);
+  store->deleteKey("gems");
+  ASSERT_TRUE(store->save());  // on the main thread, not through a batch
+
+  store->setFloat(longKey, 2.5f);  // the reused row held an int
+  store->saveSoon();
+  ASSERT_TRUE(store->waitForSaves());
+  store->setString("tank", "reef");
+  store->saveSoon();
+  ASSERT_TRUE(store->waitForSaves());
+
+  RawDb check(prefsFile(dir));
+  EXPECT_EQ(check.rows("SELECT key, type, value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"coins|int|5", longKey + "|float|2.5", "tank|string|reef"}));
+}
+
 TEST(SqlitePrefStore, ARefusedCommitStaysPendingAndIsRetried) {
   TempDir dir;
   auto store = SqlitePrefStore::open(dir.path());

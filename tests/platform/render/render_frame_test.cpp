@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -105,6 +107,39 @@ TEST_F(RenderFrameFixture, SmallerOnScreenMeansACoarserMesh) {
   for (const auto& c : cases) EXPECT_STREQ(listAt(c.pixels), c.list) << c.pixels << " pixels across";
   w->system<RenderSystem>()->settings().tinyPixels = 0;  // no tiny level: the coarse mesh down to a dot
   EXPECT_STREQ(listAt(4), "coarse");
+}
+
+// The fine meshes of a kind are lit per pixel: the small ones come first and the largest (a
+// ground slab) last, whatever order they were made in or turned, so the depth test keeps the
+// ground's pixels under them from being shaded.
+TEST_F(RenderFrameFixture, FineMeshesOfAKindGoFromTheSmallestToTheGround) {
+  w->findObject("Tank")->setActive(false);
+  const SceneObject& eye = cam->object();
+  const Vec3 ahead = eye.position() + eye.forward() * 6.0f;
+  const struct {
+    const char* name;
+    Vec3 size;
+    float turn;  ///< degrees about y
+  } boxes[] = {{"Crate", {1, 1, 1}, 0},        {"Ground", {80, 1, 40}, 0}, {"Post", {0.1f, 2.5f, 0.1f}, 30},
+               {"Plank", {6, 0.1f, 0.4f}, 90}, {"Slab", {4, 0.3f, 4}, 45}, {"Pebble", {0.5f, 0.5f, 0.5f}, 0}};
+  for (const auto& b : boxes) {
+    auto* mr = w->createObject(b.name)->addComponent<MeshRenderer>();
+    mr->mesh = MeshKind::Box;
+    mr->size = b.size;
+    mr->object().setPosition(ahead);
+    mr->object().setEulerAngles({0, b.turn, 0});
+  }
+  const RenderFrame f = build();
+  const auto& list = f.meshes[static_cast<int>(MeshKind::Box)];
+  ASSERT_EQ(list.size(), std::size(boxes));
+  std::vector<float> diagonals;
+  for (const MeshInstance& m : list)
+    diagonals.push_back(glm::length(Vec3(m.model[0])) * glm::length(Vec3(m.model[0])) +
+                        glm::length(Vec3(m.model[1])) * glm::length(Vec3(m.model[1])) +
+                        glm::length(Vec3(m.model[2])) * glm::length(Vec3(m.model[2])));
+  EXPECT_TRUE(std::is_sorted(diagonals.begin(), diagonals.end()));
+  EXPECT_NEAR(glm::length(Vec3(list.back().model[0])), 80, 1e-3f) << "the ground slab comes last";
+  EXPECT_NEAR(glm::length(Vec3(list.front().model[0])), 0.5f, 1e-3f) << "the pebble first";
 }
 
 TEST_F(RenderFrameFixture, LabelsSitOverTheirObjectAndShrinkWithDistance) {

@@ -1,6 +1,8 @@
 // Where widgets land on screen: anchors, pivots, offsets, canvas scale and nesting.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "ui_test_support.h"
 
 namespace tp::test {
@@ -240,6 +242,42 @@ TEST_F(NestedRects, EdgeOffsetsWriteThroughToPositionAndSize) {
   EXPECT_NEAR(got.min.x - in.min.x, 12, 1e-3f);
   EXPECT_NEAR(in.max.x - got.max.x, 8, 1e-3f);
   EXPECT_NEAR(got.size().y, 36, 1e-3f);
+}
+
+// A board authored with edge offsets and switched off at load keeps them until it first shows
+// (its onCreate); settling them early gives the rectangle it will show with, and the first
+// showing applies them no second time.
+TEST_F(UiTest, AuthoredEdgesOfAWidgetSwitchedOffAtLoadSettleOnce) {
+  nlohmann::json label = {{"name", "Label"},
+                          {"components", nlohmann::json::array({nlohmann::json{{"type", "RectTransform"},
+                                                                               {"anchorMin", {0, 0}},
+                                                                               {"anchorMax", {1, 1}},
+                                                                               {"offsetMin", {58, 4}},
+                                                                               {"offsetMax", {-6, -4}}}})}};
+  nlohmann::json board = {
+      {"active", false},
+      {"components",
+       nlohmann::json::array({nlohmann::json{{"type", "RectTransform"}, {"sizeDelta", {150, 60}}}})},
+      {"children", nlohmann::json::array({label})}};
+  world->assets().addTemplate("EdgeBoard", std::move(board));
+  SceneObject* b = world->instantiate("EdgeBoard", canvas());
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->childCount(), 1u);
+  auto* r = b->child(0)->getComponent<RectTransform>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_FALSE(r->object().activeInHierarchy());
+  EXPECT_NEAR(r->rect().size().x, 250, 1e-3f) << "before it shows: the default size over the stretch";
+
+  r->settleAuthoredEdges();
+  const UiRect settled = r->rect();
+  EXPECT_NEAR(settled.size().x, 86, 1e-3f);
+  EXPECT_NEAR(settled.size().y, 52, 1e-3f);
+  r->settleAuthoredEdges();
+  b->setActive(true);  // onCreate: the edges are settled already
+  world->frame(1.0f / 60);
+  EXPECT_NEAR(r->rect().min.x, settled.min.x, 1e-3f);
+  EXPECT_NEAR(r->rect().size().x, 86, 1e-3f);
+  EXPECT_NEAR(r->rect().size().y, 52, 1e-3f);
 }
 
 }  // namespace
