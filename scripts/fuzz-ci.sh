@@ -5,9 +5,10 @@
 # corpus earlier runs grew in build/fuzz/corpus/<target>/. Prints the executions per target and
 # exits 1 when any target found a crash or a hang (written to build/fuzz/findings/<target>/: copy
 # it into tests/fixtures/fuzz/<target>/, where the normal suite replays it, and fix the loader).
-# An input runs in milliseconds, so the per-input timeout is one no input can legitimately reach;
-# a timed-out input is run once more on its own, and only a second timeout is a finding (the
-# first one alone is a stalled host, reported as such).
+# An input runs in milliseconds, so the per-input timeout is one no input can legitimately reach,
+# and libFuzzer's slow-input report uses the same bound (its default 10 s is reached by ordinary
+# inputs on a host busy with builds); a timed-out or slow input is run once more on its own, and
+# only a second failure is a finding (the first one alone is a stalled host, reported as such).
 # The executions of every run are added to build/fuzz/totals/<target>, so a tree that is kept
 # (the long local runs of scripts/fuzz.sh) says how many inputs each target has met in all.
 # With TP_FUZZ_TREE=DIR it builds the targets in that tree instead, one already configured with
@@ -78,7 +79,8 @@ fuzz_one() {  # fuzz_one <target>: fuzzes it, writes its summary line to $build/
   mkdir -p "$corpus" "$findings"
   seed "$target" "$corpus"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout="$timeout_s" \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
+    -report_slow_units="$timeout_s" -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 \
+    "$corpus" >"$log" 2>&1 || rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   rate=$(grep -o 'exec/s: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
   # a timeout that does not come back when the input runs alone was the host, not the input
@@ -89,10 +91,10 @@ fuzz_one() {  # fuzz_one <target>: fuzzes it, writes its summary line to $build/
     echo "$total" >"$build/totals/$target"
   fi
   stalled=0
-  for t in "$findings"/timeout-*; do
+  for t in "$findings"/timeout-* "$findings"/slow-unit-*; do
     [ -e "$t" ] || continue
     if "$build/fuzz/fuzz_$target" -timeout="$timeout_s" -rss_limit_mb=2048 "$t" >>"$log.rerun" 2>&1; then
-      echo "fuzz_$target: $t timed out once, then ran in time alone: a stalled host, not a finding"
+      echo "fuzz_$target: $t was slow once, then ran in time alone: a stalled host, not a finding"
       rm -f "$t"
       stalled=$((stalled + 1))
     fi

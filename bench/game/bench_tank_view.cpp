@@ -130,6 +130,11 @@ struct TankView : bench::Promenade {
 };
 
 void BM_TankViewWindow(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {  // no display: skip before the fixture's minute of play
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // the world first and the window after it, as the game opens them
   World& w = *bench::sharedFixture<TankView>().w;
   BenchWindow window;

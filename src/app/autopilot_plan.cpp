@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/autopilot_legendary.h"
 #include "app/autopilot_offers.h"
 #include "app/autopilot_screens.h"
 #include "app/autopilot_sea.h"
@@ -162,13 +163,20 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
     }
   }
 
-  // A hooked fish is worn down only while it stays in the catch zone: follow it first.
-  if (p.hooking)
-    return goal(GoalKind::Catch, {.object = {}, .position = p.hookedAt, .arrive = 1.0f, .amount = 0});
-
   const bool full = p.capacity > 0 && p.load >= p.capacity;
   autopilot_world::catchableFish(p.fishingLevel, fish_);
   autopilot_specials::preferWanted(p.fishingLevel, fish_);  // a special customer's kinds first
+  // before them, a legendary kind not on show
+  const bool forLegendary = autopilot_legendary::preferUnshown(p.fishingLevel, fish_);
+
+  // A hooked fish is worn down only while it stays in the catch zone: follow it first, right up to
+  // it (a player standing still lets a fleeing fish swim out of the zone and start afresh). On the
+  // way to a legendary fish the others hooked in passing are let go: following each of them holds
+  // the player in the shallows, which never run out of fish.
+  if (p.hooking && (!forLegendary || autopilot_legendary::hookedIsLegendary()))
+    return goal(GoalKind::Catch,
+                {.object = {}, .position = p.hookedAt, .arrive = kHookedArrive, .amount = 0});
+
   autopilot_world::aquariumsWithRoom(aquariums_);
   const bool canCatch = !full && !fish_.empty();
   // aboard the ship the sea is all there is: fish, then the dock
@@ -189,9 +197,9 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
         return g;
       }
   // a tank pours only as the player walks into its zone (pourAim); `into`: that tank's zone
-  auto pour = [&](const SceneObject* into = nullptr) {
-    Goal g = keepOrNearest(GoalKind::Pour, aquariums_);
-    for (const PlanTarget& a : aquariums_)
+  auto pour = [&](const std::vector<PlanTarget>& zones, const SceneObject* into = nullptr) {
+    Goal g = keepOrNearest(GoalKind::Pour, zones);
+    for (const PlanTarget& a : zones)
       if (into && a.object && a.object->parent() == into) g = goal(GoalKind::Pour, a);
     const SceneObject* zone = g.target.object.get();
     if (!zone || autopilot_world::pouring(*zone)) return g;
@@ -210,13 +218,20 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
   // the tutorial's line, while it shows, is followed first: to each step's target once, and a tank
   // it points at takes the load there and then
   if (const PlanTarget step = tutorial_.target(p, Time::realtime, aquariums_); step.valid())
-    return p.load > 0 && AutopilotTutorial::IsTankOf(step, aquariums_) ? pour(step.object.get())
+    return p.load > 0 && AutopilotTutorial::IsTankOf(step, aquariums_) ? pour(aquariums_, step.object.get())
                                                                        : goal(GoalKind::Tutorial, step);
   // fish a special customer wants go to it before they go into a tank; a cash offer on show is taken
   if (Goal g; autopilot_specials::questGoal(p, current, g)) return g;
   if (Goal g; autopilot_specials::pickupGoal(p, g)) return g;
+  // a legendary fish goes straight to its tank: the collection and the watchers wait for it
+  legendaryTanks_.clear();
+  autopilot_legendary::tanksToPour(legendaryTanks_);
+  if (!legendaryTanks_.empty()) return pour(legendaryTanks_);
   // 1. a full load (or one nothing more can be added to) goes into the aquariums
-  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return pour();
+  if (p.load > 0 && !aquariums_.empty() && (full || !canCatch)) return pour(aquariums_);
+  // the legendary hall's visits (autopilot_hall.h)
+  if (const PlanTarget gate = hall_.gate(w, p, autopilot_world::cash(), Time::time); gate.valid())
+    return goal(GoalKind::Gate, gate);
   // a world with nothing left on show is left through its gate (and the overworld crossed)
   if (const PlanTarget gate = autopilot_worlds::gateToTake(w, p, autopilot_world::cash()); gate.valid())
     return goal(GoalKind::Gate, gate);
@@ -251,7 +266,7 @@ Goal AutopilotPlanner::plan(World& w, const PlayerView& p, const Goal& current) 
           best = same;
     return goal(GoalKind::Catch, *best);
   }
-  if (p.load > 0 && !aquariums_.empty()) return pour();
+  if (p.load > 0 && !aquariums_.empty()) return pour(aquariums_);
 
   std::string why;
   if (full)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot_hall.h"
 #include "app/autopilot_tutorial.h"
 #include "app/autopilot_world.h"
 
@@ -61,6 +62,9 @@ class AutopilotPlanner {
  public:
   /// A fish is swapped for another only when the other is this much nearer (fraction of distance).
   static constexpr float kSwitchFraction = 0.6f;
+  /// Metres from a hooked fish within which the player stops following it: below the reach of the
+  /// smallest catch zone and fish, so the player never stands while the fish swims out of reach.
+  static constexpr float kHookedArrive = 0.3f;
   /// Metres from a pouring zone's middle within which the player stands inside it.
   static constexpr float kPourInside = 0.9f;
   /// Metres out of the zone a player who stands inside unpoured steps before walking in again.
@@ -87,8 +91,10 @@ class AutopilotPlanner {
   Goal plan(World& w, const PlayerView& p, const Goal& current);
 
  private:
-  std::vector<PlanTarget> fish_, aquariums_;  // reused lists: planning allocates nothing steady
+  std::vector<PlanTarget> fish_, aquariums_,
+      legendaryTanks_;  // reused lists: planning allocates nothing steady
   AutopilotTutorial tutorial_;
+  AutopilotHall hall_;  // remembers the world a hall visit began in
 };
 
 }  // namespace tp

@@ -6,6 +6,7 @@
 #include "app/autopilot_offers.h"
 #include "economy/idle_reward_screen.h"
 #include "economy/show_case_panel.h"
+#include "fish/legendary_collection.h"
 #include "platform/anim/clip_player.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -67,6 +68,24 @@ autopilot_shop::PanelView openScreen() {
       v.open = true;
       v.tapAt = autopilot_shop::centreOf(tap->object());
       v.name = "the new tank's showcase";
+    }
+    return v;
+  }
+  // The collection panel a pouring opened for a new kind: closed once the new kinds have popped
+  // (its close button shows only then).
+  static std::vector<LegendaryCollection*> collections;
+  w.findComponents(collections);
+  for (const LegendaryCollection* c : collections) {
+    const SceneObject& root = c->object();
+    if (!root.activeInHierarchy()) continue;
+    v.up = true;
+    const ClipPlayer* clip = c->Anim.get();
+    const SceneObject* close = c->CloseBtn.get();
+    if ((clip && clip->isPlaying()) || !close || !close->activeInHierarchy()) return v;
+    if (const Button* tap = buttonCalling(root, "CloseBtn_press")) {
+      v.open = true;
+      v.tapAt = autopilot_shop::centreOf(tap->object());
+      v.name = "the collection";
     }
     return v;
   }

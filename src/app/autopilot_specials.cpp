@@ -8,8 +8,6 @@
 #include "customers/customer_special.h"
 #include "economy/ad_area.h"
 #include "economy/ad_money.h"
-#include "fish/fish.h"
-#include "fish/fish_spawner.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "services/ad_manager.h"
@@ -56,26 +54,12 @@ bool questGoal(const PlayerView& p, const Goal& current, Goal& out) {
 }
 
 void preferWanted(int fishingLevel, std::vector<PlanTarget>& fish) {
-  if (!FishSpawner::Spawners) return;
   const Customer_Special* waiting = nullptr;
   for (const Customer_Special* c : specialsNow())
     if (c->Waiting()) waiting = c;
   if (!waiting) return;
-  auto lacks = [&](ItemType k) { return waiting->Wanted(k) > PlayerLink::ItemCount(k); };
-  bool any = false;
-  for (FishSpawner* s : *FishSpawner::Spawners)
-    for (const auto& [type, list] : s->AvailableFish) {
-      if (!lacks(type)) continue;
-      for (const Ref<Fish>& ref : list) {
-        const Fish* f = ref.get();
-        if (!f || !f->object().activeInHierarchy() || f->FishLevel > fishingLevel || f->IsHooked) continue;
-        if (!any) fish.clear();
-        any = true;
-        fish.push_back({.object = Ref<SceneObject>(&const_cast<Fish*>(f)->object()),
-                        .position = f->object().position(),
-                        .arrive = 1.2f});
-      }
-    }
+  autopilot_world::preferSeaFish(
+      fishingLevel, [waiting](ItemType k) { return waiting->Wanted(k) > PlayerLink::ItemCount(k); }, fish);
 }
 
 bool pickupGoal(const PlayerView& p, Goal& out) {

@@ -73,22 +73,41 @@ bool worthCatching(ItemType kind) {
 }
 }  // namespace
 
-void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
-  out.clear();
-  autopilot_factory::lyingFish(fishingLevel, &worthCatching, out);  // a hatchery's fish, on its tray
+namespace {
+// Every free sea fish of a level reached whose kind `want` accepts, to `visit`.
+template <class Want, class Visit>
+void eachFreeSeaFish(int fishingLevel, const Want& want, const Visit& visit) {
   if (!FishSpawner::Spawners) return;
   for (FishSpawner* s : *FishSpawner::Spawners)
     for (const auto& [type, list] : s->AvailableFish) {
-      if (!worthCatching(type)) continue;
+      if (!want(type)) continue;
       for (const Ref<Fish>& ref : list) {
         Fish* f = ref.get();
         if (!f || !f->object().activeInHierarchy() || f->FishLevel > fishingLevel) continue;
         // a hooked fish is being worn down already: the player's own is followed through player()
         if (f->IsHooked) continue;
-        out.push_back(
-            {.object = Ref<SceneObject>(&f->object()), .position = f->object().position(), .arrive = 1.2f});
+        visit(PlanTarget{
+            .object = Ref<SceneObject>(&f->object()), .position = f->object().position(), .arrive = 1.2f});
       }
     }
+}
+}  // namespace
+
+void catchableFish(int fishingLevel, std::vector<PlanTarget>& out) {
+  out.clear();
+  autopilot_factory::lyingFish(fishingLevel, &worthCatching, out);  // a hatchery's fish, on its tray
+  eachFreeSeaFish(fishingLevel, worthCatching, [&out](const PlanTarget& t) { out.push_back(t); });
+}
+
+bool preferSeaFish(int fishingLevel, const std::function<bool(ItemType)>& want,
+                   std::vector<PlanTarget>& fish) {
+  bool any = false;
+  eachFreeSeaFish(fishingLevel, want, [&](const PlanTarget& t) {
+    if (!any) fish.clear();
+    any = true;
+    fish.push_back(t);
+  });
+  return any;
 }
 
 void aquariumsWithRoom(std::vector<PlanTarget>& out) {

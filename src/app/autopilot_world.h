@@ -4,8 +4,11 @@
 // it and the autopilot changes nothing but the pointer. Parts of the game a build lacks read as
 // absent (no fish, no areas), so the autopilot plays whatever the world holds.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/item_type.h"
 
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
@@ -64,6 +67,11 @@ int cash();
 /// hooked); once aquariums are open, only kinds a tank still has room for beyond what the backpack
 /// holds.
 void catchableFish(int fishingLevel, std::vector<PlanTarget>& out);
+/// When the sea holds a free fish (not hooked) of a level the player has reached whose kind `want`
+/// accepts, all such fish replace `fish` (caught before any other: a special customer's kinds, a
+/// legendary kind); otherwise `fish` is left alone. Returns whether they replaced it.
+bool preferSeaFish(int fishingLevel, const std::function<bool(ItemType)>& want,
+                   std::vector<PlanTarget>& fish);
 /// Unlocked aquariums with room for a kind the player carries; amount = free room.
 void aquariumsWithRoom(std::vector<PlanTarget>& out);
 /// The aquarium whose pouring zone is `zone` is taking fish from the player right now.

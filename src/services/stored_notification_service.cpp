@@ -1,7 +1,9 @@
 #include "services/stored_notification_service.h"
 
 #include <climits>
+#include <cstdint>
 #include <set>
+#include <stdexcept>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +26,18 @@ const LocalTable StoredNotificationService::kScheduleTable{"local_notifications"
                                                             {"channel", CellType::Text}}};
 
 namespace {
+
+// A notification's id in the old record: a whole number that fits an int. Read with get<int>, a
+// real or a number beyond the range would be converted without a word (a real far out of range
+// is even undefined), so anything else makes the record unreadable.
+int legacyId(const nlohmann::json& v) {
+  if (!v.is_number_integer())
+    throw std::runtime_error(fmt::format("id {} is not a whole number", printable(v.dump(), 60)));
+  const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                           : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+  if (!fits) throw std::runtime_error(fmt::format("id {} is not a 32-bit integer", printable(v.dump(), 60)));
+  return static_cast<int>(v.get<int64_t>());
+}
 
 std::string_view importanceName(NotificationImportance i) {
   switch (i) {
@@ -137,7 +151,7 @@ void StoredNotificationService::loadLegacy(const std::string& json) const {
     for (const auto& n : doc.at("scheduled")) {
       auto at = LocalDateTime::parse(n.at("fireAt").get<std::string>());
       if (!at) throw std::runtime_error("fireAt is not \"YYYY-MM-DD HH:MM:SS\"");
-      memory_.schedule(n.at("id").get<int>(), n.at("title").get<std::string>(),
+      memory_.schedule(legacyId(n.at("id")), n.at("title").get<std::string>(),
                        n.at("text").get<std::string>(), n.value("icon", ""), *at,
                        n.at("channel").get<std::string>());
     }

@@ -62,7 +62,8 @@ TEST(SceneDressing, NoDressingStandsInsideATankOfAnyShippedScene) {
     if (entry.path().extension() != ".json" || file.size() < 3 || !isdigit(file[0]) || !isdigit(file[1]))
       continue;
     SCOPED_TRACE(file);
-    const fs::path data = fs::temp_directory_path() / ("tp_dressing_" + file + "_" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("tp_dressing_" + file + "_" + std::to_string(::getpid()));
     fs::remove_all(data);
     tp::RunOptions o;
     o.headless = true;
@@ -86,8 +87,9 @@ TEST(SceneDressing, NoDressingStandsInsideATankOfAnyShippedScene) {
         const Footprint t = boundsOf(tank->object());
         for (const tp::MeshRenderer* d : dressing)
           EXPECT_FALSE(boundsOf(*d).overlapsOnTheGround(t))
-              << d->object().parent()->name() << "/" << d->object().name() << " stands inside the tank " << tank->object().name() << " at ("
-              << tank->object().position().x << ", " << tank->object().position().z << ")";
+              << d->object().parent()->name() << "/" << d->object().name() << " stands inside the tank "
+              << tank->object().name() << " at (" << tank->object().position().x << ", "
+              << tank->object().position().z << ")";
       }
       session.quit();
     }

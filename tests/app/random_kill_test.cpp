@@ -96,35 +96,48 @@ std::optional<long long> goldenIn(const std::string& text) {
   return n;
 }
 
-// The authored price table of every upgrade of Sunny Bay's panels, by its save key.
+nlohmann::json readJson(const fs::path& p);
+
+// The authored price table of every upgrade of every world's panels, by its save key: the levels
+// are shared by every world (their prices are authored alike), except the VIP ones, kept per world
+// under <WorldKey>"_VIPChance_" and <WorldKey>"_VIPTip".
 const std::map<std::string, std::vector<long long>>& upgradeCosts() {
   static const std::map<std::string, std::vector<long long>> costs = [] {
     std::map<std::string, std::vector<long long>> out;
-    std::ifstream in(TP_ASSETS_DIR "/scenes/01_sunny_bay.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
     const std::map<std::string, std::string> keys = {
-        {"ShopButton_Capacity", "PlayerCapacity_"},    {"ShopButton_Speed", "PlayerSpeed_"},
-        {"ShopButton_NetSpeed", "NetSpeed_"},          {"ShopButton_NSCapacity", "NetStorageCap_"},
-        {"ShopButton_WCapcity", "WorkerCapcity_"},     {"ShopButton_WSpeed", "WorkerSpeed"},
-        {"ShopButton_WSCapacity", "WorkerStorageCap_"}};
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
-      // a panel authored as a template (the net's) has its buttons in the template's file
-      if (o.contains("template") && o["template"].is_string()) {
-        std::ifstream t(TP_ASSETS_DIR "/templates/" + o["template"].get<std::string>() + ".json");
-        if (t) walk(nlohmann::json::parse(t));
-      }
-      for (const auto& c : o.value("components", nlohmann::json::array())) {
-        const std::string type = c.value("type", "");
-        std::string key;
-        if (type == "ShopButton_Dive")
-          key = "DiveStyle_" + std::to_string(c.value("DiveStyleIndex", 0));
-        else if (auto it = keys.find(type); it != keys.end())
-          key = it->second;
-        if (!key.empty()) out[key] = c["Costs"].get<std::vector<long long>>();
-      }
-      for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch);
-    };
-    for (const auto& o : scene["objects"]) walk(o);
+        {"ShopButton_Capacity", "PlayerCapacity_"},     {"ShopButton_Speed", "PlayerSpeed_"},
+        {"ShopButton_NetSpeed", "NetSpeed_"},           {"ShopButton_NSCapacity", "NetStorageCap_"},
+        {"ShopButton_WCapcity", "WorkerCapcity_"},      {"ShopButton_WSpeed", "WorkerSpeed"},
+        {"ShopButton_WSCapacity", "WorkerStorageCap_"}, {"ShopButton_ShipSpeed", "ShipSpeed_"},
+        {"ShopButton_ShipCatch", "ShipCatch_"}};
+    for (const auto& file : fs::directory_iterator(TP_ASSETS_DIR "/scenes")) {
+      const std::string name = file.path().filename().string();
+      if (name.size() < 3 || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+      const std::string world = "World_" + std::to_string(std::stoi(name.substr(0, name.find('_'))));
+      std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        // a panel authored as a template (the net's) has its buttons in the template's file
+        if (o.contains("template") && o["template"].is_string()) {
+          std::ifstream t(TP_ASSETS_DIR "/templates/" + o["template"].get<std::string>() + ".json");
+          if (t) walk(nlohmann::json::parse(t));
+        }
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+          const std::string type = c.value("type", "");
+          std::string key;
+          if (type == "ShopButton_Dive")
+            key = "DiveStyle_" + std::to_string(c.value("DiveStyleIndex", 0));
+          else if (type == "ShopButton_VIPChance")
+            key = world + "_VIPChance_";
+          else if (type == "ShopButton_VIPTip")
+            key = world + "_VIPTip";
+          else if (auto it = keys.find(type); it != keys.end())
+            key = it->second;
+          if (!key.empty()) out.emplace(key, c["Costs"].get<std::vector<long long>>());
+        }
+        for (const auto& ch : o.value("children", nlohmann::json::array())) walk(ch);
+      };
+      const nlohmann::json scene = readJson(file.path());
+      for (const auto& o : scene["objects"]) walk(o);
+    }
     return out;
   }();
   return costs;
@@ -337,7 +350,12 @@ std::string wentBack(const Progress& before, const Progress& now) {
   // golden fish is in its storage or in the wallet, never in neither
   if (spentOrHeld(now) < spentOrHeld(before))
     out += "cash plus area and upgrade payments plus golden fish waiting " +
-           std::to_string(spentOrHeld(before)) + " -> " + std::to_string(spentOrHeld(now)) + "; ";
+           std::to_string(spentOrHeld(before)) + " -> " + std::to_string(spentOrHeld(now)) + " (cash " +
+           std::to_string(before.cash) + " -> " + std::to_string(now.cash) + ", areas " +
+           std::to_string(paidIntoAreas(before)) + " -> " + std::to_string(paidIntoAreas(now)) +
+           ", upgrades " + std::to_string(paidIntoUpgrades(before)) + " -> " +
+           std::to_string(paidIntoUpgrades(now)) + ", golden fish " + std::to_string(goldenHeld(before)) +
+           " -> " + std::to_string(goldenHeld(now)) + "); ";
   if (now.playSeconds + 1e-3 < before.playSeconds)
     out += "play time " + std::to_string(before.playSeconds) + " s -> " + std::to_string(now.playSeconds) +
            " s (an older save came back); ";

@@ -31,6 +31,7 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
   // The cash piles are keyed by their scene object's id, as authored in 01_sunny_bay.json.
   const std::map<std::string, std::string> expected = {
       {"Catch_ClownFish", "int"},  // the catch step of Sunny Bay's tutorial
+      {"Collection", "string"},    // the Dolphin, caught and poured once the level allows it
       {"Currency_Cash", "int"},
       {"Currency_Gem", "int"},
       {"DiveStyle_1", "int"},
@@ -64,7 +65,9 @@ TEST(SaveKeys, AFixedSeedRunSavesTheKnownKeysWithTheirTypes) {
       {"World_1Aquarium_Turtle", "int"},
       {"World_1CashCheck", "int"},
       {"World_1GatheredFish", "string"},
+      {"World_1Legendary_Dolphin", "int"},  // the legendary tank's fish
       {"World_1Player_Storage_ClownFish", "int"},
+      {"World_1Player_Storage_Dolphin", "int"},  // carried from the sea to its tank
       {"World_1Player_Storage_Lobster", "int"},
       {"World_1Player_Storage_SeaHorse", "int"},
       {"World_1Player_Storage_Turtle", "int"},

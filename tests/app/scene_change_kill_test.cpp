@@ -39,10 +39,12 @@ fs::path scratch(const std::string& name) {
   return fs::temp_directory_path() / ("tp_scenekill_" + std::to_string(::getpid())) / name;
 }
 
-// The prepared save: level 4 (world 2's door shows), cash for the door and a little more.
+// The prepared save: level 4 (world 2's door shows), cash for the door and a little more, the Grand
+// Aquarium's door paid long ago (else the autopilot takes the cash there first).
 void prepare(const fs::path& data) {
   fs::remove_all(data);
-  for (const char* set : {"player_Level_ int 4", "Currency_Cash int 2500"})
+  for (const char* set : {"player_Level_ int 4", "Currency_Cash int 2500",
+                          "World_5e28bcb17-8742-49fa-8f86-0ac2309b8971Cash int 0"})
     ASSERT_EQ(
         tp::test::runBinary(TP_BINARY, std::string("prefs set ") + set + " --data-dir " + data.string()).code,
         0);

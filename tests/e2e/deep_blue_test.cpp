@@ -51,13 +51,15 @@ TEST(DeepBlueRoad, TheFourthTankShowsTheFirstPieceAtItsTablePrice) {
   const fs::path data = fs::temp_directory_path() / ("tp_e2e_deep_blue_road_" + std::to_string(::getpid()));
   fs::remove_all(data);
   const std::string dir = " --data-dir " + data.string();
-  // Tuna, Pseudochromis, Moorish, Angler, the net and the fisher
-  for (const std::string& set :
-       deepBlueSave(24, 12000,
-                    {"5eb980bc-c55c-5e5b-8a1e-0d8c194f7fae", "0e30ab0e-ff4b-5eff-aa1b-a1a5dbae265e",
-                     "9b765462-4c7d-56df-9e2d-1a73b7ecc621", "0eaade30-7692-5cb5-944b-4474b87250c8",
-                     "76c24d0a-95d7-577d-a40b-ae44d6e1ea8d", "fb8efb79-ab8b-589a-978b-cb18b53c57b5"}))
-    ASSERT_EQ(runDeepBlue("prefs set " + set + dir).code, 0) << set;
+  // Tuna, Pseudochromis, Moorish, Angler, the net and the fisher; the Grand Aquarium's door paid long
+  // ago (else the autopilot takes the cash there first)
+  std::vector<std::string> sets =
+      deepBlueSave(24, 12000,
+                   {"5eb980bc-c55c-5e5b-8a1e-0d8c194f7fae", "0e30ab0e-ff4b-5eff-aa1b-a1a5dbae265e",
+                    "9b765462-4c7d-56df-9e2d-1a73b7ecc621", "0eaade30-7692-5cb5-944b-4474b87250c8",
+                    "76c24d0a-95d7-577d-a40b-ae44d6e1ea8d", "fb8efb79-ab8b-589a-978b-cb18b53c57b5"});
+  sets.push_back(std::string(kHallDoorKey) + " int 0");
+  for (const std::string& set : sets) ASSERT_EQ(runDeepBlue("prefs set " + set + dir).code, 0) << set;
 
   const tp::test::RunResult game = runDeepBlue(
       "--headless --autoplay --progress --ads none --seed 3 --frames 1500 --assets " TP_ASSETS_DIR + dir);

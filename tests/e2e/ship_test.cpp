@@ -134,9 +134,11 @@ TEST_P(ShipUpgrade, IsBoughtOnlyWhenTheShipCanBeBoarded) {
                         ("tp_e2e_ship_upgrade_" + std::string(c.name) + "_" + std::to_string(::getpid()));
   fs::remove_all(data);
   const std::string dir = " --data-dir " + data.string();
+  // the Grand Aquarium's door paid long ago (else the autopilot takes the cash there first)
   std::vector<std::string> sets = {"Level_ int 4",
                                    "player_Level_ int 24",
                                    "Currency_Cash int 25000",
+                                   "World_5e28bcb17-8742-49fa-8f86-0ac2309b8971Cash int 0",
                                    "Currency_Gem int " + std::to_string(c.gems),
                                    "PlayerCapacity_ int 4",
                                    "PlayerSpeed_ int 3",

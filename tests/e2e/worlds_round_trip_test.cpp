@@ -4,7 +4,8 @@
 // does not call). With nothing left to buy, the autopilot walks out of Sunny Bay's road exit into
 // the overworld, pays world 2's door (2,000), walks into Coral Reef, finds nothing to buy there
 // either, walks back out to the overworld — arriving at world 2's building and walking out of it —
-// and goes in again through that same gate. About 65 s of play.
+// and goes on through the next building's gate (Coral Reef's eight tanks make the player level 12,
+// which opens Green River). About 65 s of play.
 //
 // What must hold: the scenes come in that order and no other; every scene change saves the world
 // to resume, never the overworld; the door is saved paid under the overworld's key alone; the gate
@@ -101,8 +102,8 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
       EXPECT_NE(line.find("items.json"), std::string::npos) << line;
     }
   }
-  ASSERT_EQ(scenes, (std::vector<int>{0, 1, 7, 2, 7, 2})) << run.out;
-  // the second stay in the overworld: arrival at world 2's building, its walk-out, the gate again
+  ASSERT_EQ(scenes, (std::vector<int>{0, 1, 7, 2, 7, 3})) << run.out;
+  // the second stay in the overworld: arrival at world 2's building, its walk-out, the next gate
   EXPECT_GE(changes[5] - changes[4], 60) << "the gate arrived through was used before the walk-out ended";
 
   const nlohmann::json store = tp::test::savedStore(TP_BINARY, data);
@@ -110,7 +111,7 @@ TEST(WorldsRoundTrip, FromSunnyBayThroughTheOverworldIntoCoralReefAndBack) {
   auto intOf = [&](const std::string& key, int def) {
     return store.contains(key) ? store[key]["value"].get<int>() : def;
   };
-  EXPECT_EQ(intOf("Level_", -1), 2) << "the world to resume is the one entered last, never the overworld";
+  EXPECT_EQ(intOf("Level_", -1), 3) << "the world to resume is the one entered last, never the overworld";
   EXPECT_EQ(intOf(kDoorKey, -1), 0) << "world 2's door saved paid";
   for (const auto& [key, entry] : store.items()) {
     if (key.rfind("World_7", 0) == 0) {

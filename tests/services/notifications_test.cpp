@@ -81,6 +81,26 @@ TEST_F(ServicesTest, OldNotificationRecordMovesIntoTheTablesOnce) {
        {5, 4},
        "moved 1 channel(s) and 2 notification(s)"},
       {"damaged", R"({"channels": 3})", false, {}, "\"Notifications\" is not a notification record"},
+      // ids the old record never wrote: a real far beyond an int (once undefined behaviour), a
+      // whole number beyond 32 bits, a fraction
+      {"id a huge real",
+       R"({"channels": [{"id": "c", "name": "C"}], "scheduled": [
+           {"id": 9.9997e48, "title": "t", "text": "x", "fireAt": "2026-01-01 01:00:00", "channel": "c"}]})",
+       false,
+       {},
+       "id 9.9997e+48 is not a whole number"},
+      {"id beyond 32 bits",
+       R"({"channels": [{"id": "c", "name": "C"}], "scheduled": [
+           {"id": 4294967296, "title": "t", "text": "x", "fireAt": "2026-01-01 01:00:00", "channel": "c"}]})",
+       false,
+       {},
+       "id 4294967296 is not a 32-bit integer"},
+      {"id a fraction",
+       R"({"channels": [{"id": "c", "name": "C"}], "scheduled": [
+           {"id": 2.5, "title": "t", "text": "x", "fireAt": "2026-01-01 01:00:00", "channel": "c"}]})",
+       false,
+       {},
+       "id 2.5 is not a whole number"},
       {"tables already there", R"({"channels": [], "scheduled": []})", true, {9}, "tables already hold"},
   };
   for (const Case& c : cases) {

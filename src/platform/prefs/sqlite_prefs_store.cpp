@@ -226,7 +226,8 @@ void SqlitePrefStore::writerLoop() {
     lock.lock();
     writing_ = false;
     if (!ok) {
-      if (!failed_) failed_.emplace();
+      if (!failed_)
+        failed_ = Batch{};  // not emplace(): clang 14 cannot yet see Batch default-constructible here
       failed_->rows.resize(failed_->used);
       failed_->rows.insert(failed_->rows.end(), batch.batchRows().begin(), batch.batchRows().end());
       failed_->used = failed_->rows.size();

@@ -22,8 +22,9 @@ class InlineFunction<R(Args...), Size> {
   InlineFunction() = default;
   InlineFunction(std::nullptr_t) {}
 
-  template <class F, class D = std::decay_t<F>,
-            class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+  template <
+      class F, class D = std::decay_t<F>,
+      class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
   InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor): a callable converts, as to std::function
     if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>)
       if (!f) return;

@@ -90,7 +90,9 @@ TEST(ZeroScaleCheck, TheCheckerWithoutSystemsGivesTheSameAnswers) {
     const fs::path file = writeScene(c);
     std::ostringstream out, err;
     EXPECT_EQ(runSceneCheck(w, {file}, out, err), c.loads ? 0 : 2) << err.str();
-    if (!c.loads) EXPECT_NE(err.str().find(kRefusal), std::string::npos) << err.str();
+    if (!c.loads) {
+      EXPECT_NE(err.str().find(kRefusal), std::string::npos) << err.str();
+    }
     fs::remove_all(file.parent_path().parent_path());
   }
 }

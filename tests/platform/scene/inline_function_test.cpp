@@ -43,7 +43,9 @@ TEST(InlineFunctions, CopiesAndMovesKeepTheCaptureAndDestroyItOnce) {
   int live = 0;
   {
     const auto small = [t = Tally(&live, "inline")] { return t.text; };
-    const auto big = [t = Tally(&live, "heap"), pad = std::array<char, 200>{}] { return t.text + std::to_string(pad.size()); };
+    const auto big = [t = Tally(&live, "heap"), pad = std::array<char, 200>{}] {
+      return t.text + std::to_string(pad.size());
+    };
     static_assert(InlineFunction<std::string()>::fitsInline<decltype(small)>());
     static_assert(!InlineFunction<std::string()>::fitsInline<decltype(big)>());
     for (bool heap : {false, true}) {
