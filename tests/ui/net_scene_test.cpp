@@ -14,13 +14,13 @@
 #include "economy/fish_gatherer.h"
 #include "economy/shop_button_values.h"
 #include "economy/storage.h"
-#include "game_ui_fixture.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/time/wall_clock.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
+#include "shop_scene_fixture.h"
 
 namespace tp {
 namespace {
@@ -28,11 +28,9 @@ namespace {
 constexpr const char* kNetArea = "World_17b3e9c41-5a2d-4f8e-b6c0-1d9a8e2f4c73Cash";
 constexpr const char* kNetStorage = "World_1c4a8f2d6-3e1b-4a97-8d5c-6f0b2e9a7d18";
 
-class NetScene : public test::GameUiTest {
+class NetScene : public test::ShopSceneTest {
  protected:
   NetScene() {
-    registerEconomyTypes(TypeRegistry::global());
-    tw->setInputSource(input);
     // the four tanks paid, fishing level 4
     for (const char* guid : {"a36eb410-666b-48d4-8c4e-1c779cdee887", "f0a2590f-04f1-4469-a470-407c0ee3a894",
                              "39cb7c5b-1712-4f7a-9f8f-bc74dfc9b606", "e17d19bc-df6c-445d-8bf7-614c3cbe4130"})
@@ -41,28 +39,7 @@ class NetScene : public test::GameUiTest {
     Prefs::setInt("World_1CashCheck", 0);
     LevelLoad::CurrentLevel = 1;  // as the level loader sets it for Sunny Bay
   }
-  void start() {
-    ASSERT_TRUE(tw->loadSceneNow(1));
-    tw.step(2, 1.0f / 60);
-    tap(Vec2(270, 480));  // the start menu
-    tw.step(10, 1.0f / 60);
-  }
-  void tap(Vec2 at) {
-    input->down(at);
-    tw.step(1, 1.0f / 60);
-    input->up();
-    tw.step(1, 1.0f / 60);
-  }
-  SceneObject* at(std::string_view path) {
-    const size_t slash = path.find('/');
-    for (SceneObject* r : tw->roots())
-      if (r->name() == path.substr(0, slash))
-        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
-    return nullptr;
-  }
-  Vec2 centre(std::string_view path) {
-    return at(path)->getComponent<RectTransform>()->screenRect().center();
-  }
+  void start() { startScene(1); }
   Storage* storage() {
     SceneObject* o = tw->findObject("NetStorage");
     return o ? o->getComponent<Storage>() : nullptr;
@@ -76,8 +53,6 @@ class NetScene : public test::GameUiTest {
                                       : R"({"m_keys":[],"m_values":[]})");
     Prefs::setString("World_1GatheredFish", WallClock::localNow().plusSeconds(-ago).toText());
   }
-
-  std::shared_ptr<QueuedInputSource> input = std::make_shared<QueuedInputSource>();
 };
 
 TEST_F(NetScene, TheTurtleTankShowsTheNetsAreaAndPayingItBringsTheNetAndItsStation) {

@@ -12,7 +12,6 @@
 #include "economy/shop_button_player.h"
 #include "economy/shop_panel.h"
 #include "economy/shop_station.h"
-#include "game_ui_fixture.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
@@ -20,16 +19,15 @@
 #include "platform/ui/text.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "shop_scene_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace tp {
 namespace {
 
-class UpgradeShopScene : public test::GameUiTest {
+class UpgradeShopScene : public test::ShopSceneTest {
  protected:
   UpgradeShopScene() {
-    registerEconomyTypes(TypeRegistry::global());
-    tw->setInputSource(input);
     // the clown-fish and sea-horse areas paid, fishing level 2, 100 cash
     Prefs::setInt("World_1a36eb410-666b-48d4-8c4e-1c779cdee887Cash", 0);
     Prefs::setInt("World_1f0a2590f-04f1-4469-a470-407c0ee3a894Cash", 0);
@@ -37,30 +35,7 @@ class UpgradeShopScene : public test::GameUiTest {
     Prefs::setInt("Currency_Cash", 100);
     Prefs::setInt("World_1CashCheck", 0);
   }
-  void start() {
-    ASSERT_TRUE(tw->loadSceneNow(1));
-    tw.step(2, 1.0f / 60);
-    tap(Vec2(270, 480));  // the start menu
-    tw.step(10, 1.0f / 60);
-  }
-  void tap(Vec2 at) {
-    input->down(at);
-    tw.step(1, 1.0f / 60);
-    input->up();
-    tw.step(1, 1.0f / 60);
-  }
-  SceneObject* at(std::string_view path) {
-    const size_t slash = path.find('/');
-    for (SceneObject* r : tw->roots())
-      if (r->name() == path.substr(0, slash))
-        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
-    return nullptr;
-  }
-  Vec2 centre(std::string_view path) {
-    return at(path)->getComponent<RectTransform>()->screenRect().center();
-  }
-
-  std::shared_ptr<QueuedInputSource> input = std::make_shared<QueuedInputSource>();
+  void start() { startScene(1); }
 };
 
 constexpr const char* kCapacity = "HUD/PlayerShop/Window/Page0/Capacity";

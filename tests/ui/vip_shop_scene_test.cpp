@@ -10,7 +10,6 @@
 #include "economy/currency_manager.h"
 #include "economy/economy_module.h"
 #include "economy/shop_button_values.h"
-#include "game_ui_fixture.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "player/character.h"
 #include "player/player_controller.h"
+#include "shop_scene_fixture.h"
 
 namespace tp {
 namespace {
@@ -27,11 +27,9 @@ constexpr const char* kFlowerHornArea = "World_25c6e4337-15ba-4bdd-9772-19d30e7a
 constexpr const char* kTip = "HUD/VIPShop/Window/Page0/VIPTip";
 constexpr const char* kVisits = "HUD/VIPShop/Window/Page0/VIPChance";
 
-class VipShopScene : public test::GameUiTest {
+class VipShopScene : public test::ShopSceneTest {
  protected:
   VipShopScene() {
-    registerEconomyTypes(TypeRegistry::global());
-    tw->setInputSource(input);
     LevelLoad::CurrentLevel = 2;
     LevelLoad::WorldKey = "World_2";
     Prefs::setInt("player_Level_", 6);
@@ -39,34 +37,11 @@ class VipShopScene : public test::GameUiTest {
     Prefs::setInt("World_2CashCheck", 0);  // no first-visit top-up
     Prefs::setInt(kButterflyArea, 0);
   }
-  void start() {
-    ASSERT_TRUE(tw->loadSceneNow(2));
-    tw.step(2, 1.0f / 60);
-    tap(Vec2(270, 480));  // the start menu
-    tw.step(10, 1.0f / 60);
-  }
-  void tap(Vec2 at) {
-    input->down(at);
-    tw.step(1, 1.0f / 60);
-    input->up();
-    tw.step(1, 1.0f / 60);
-  }
-  SceneObject* at(std::string_view path) {
-    const size_t slash = path.find('/');
-    for (SceneObject* r : tw->roots())
-      if (r->name() == path.substr(0, slash))
-        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
-    return nullptr;
-  }
-  Vec2 centre(std::string_view path) {
-    return at(path)->getComponent<RectTransform>()->screenRect().center();
-  }
+  void start() { startScene(2); }
   std::string price(const std::string& button) {
     return at(button + "/Buttons/Buy/Price")->getComponent<Text>()->text;
   }
   int cash() { return CurrencyManager::Instance()->GetAmount(ItemType::Cash); }
-
-  std::shared_ptr<QueuedInputSource> input = std::make_shared<QueuedInputSource>();
 };
 
 TEST_F(VipShopScene, TheFlowerHornTankBringsTheStationWhosePanelRaisesTheTipForThisWorld) {
