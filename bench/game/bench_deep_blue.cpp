@@ -24,7 +24,6 @@
 #include "fish/aquarium.h"
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
-#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -36,6 +35,7 @@
 #include "staff/worker.h"
 #include "staff/worker_data.h"
 #include "support/alloc_counter.h"
+#include "support/prefs_in_use.h"
 #include "support/shared_fixture.h"
 
 namespace tp {
@@ -70,7 +70,7 @@ void paySceneAreas() {
 
 struct DeepBlue {
   bool warm = false;
-  MemoryPrefStore prefs;
+  bench::PrefsInUse prefs;  // handed to Prefs while it lives
   std::unique_ptr<World> w;
   Pier* pier = nullptr;
   Ship* ship = nullptr;
@@ -78,7 +78,6 @@ struct DeepBlue {
   bool docked = false;
 
   DeepBlue() {
-    Prefs::use(&prefs);
     Random::seed(4);
     WallClock::use(std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00")));
     Prefs::setInt("player_Level_", 28);

@@ -16,13 +16,13 @@
 #include "economy/factory.h"
 #include "items/item.h"
 #include "items/item_spawner_grid.h"
-#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
 #include "support/alloc_counter.h"
+#include "support/prefs_in_use.h"
 #include "support/shared_fixture.h"
 
 namespace tp {
@@ -35,14 +35,13 @@ constexpr const char* kFactoryPaidAreas[] = {
     "3f6b1c2e-8d4a-4e97-b5c1-7a2e9d0f4b68", "8d2e4f61-3a5b-4c7d-9e1f-0a2b4c6d8e93"};
 
 struct Hatchery {
-  MemoryPrefStore prefs;
+  bench::PrefsInUse prefs;  // handed to Prefs while it lives
   std::unique_ptr<World> w;
   Factory* factory = nullptr;
   std::vector<Item*> lying;
   bool warm = false;
 
   Hatchery() {
-    Prefs::use(&prefs);
     Random::seed(5);
     WallClock::use(std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00")));
     Prefs::setInt("player_Level_", 8);

@@ -25,11 +25,11 @@
 #include "autoplay_session.h"
 #include "fish/aquarium.h"
 #include "fish/fish.h"
-#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "support/alloc_counter.h"
+#include "support/prefs_in_use.h"
 #include "support/shared_fixture.h"
 
 namespace tp {
@@ -39,8 +39,7 @@ constexpr int kGreenRiver = 3;
 
 void BM_GreenRiverLoad(benchmark::State& state) {
   namespace fs = std::filesystem;
-  MemoryPrefStore prefs;
-  Prefs::use(&prefs);
+  bench::PrefsInUse prefs;  // handed to Prefs while it lives
   Random::seed(3);
   Prefs::setInt("player_Level_", 12);
   registerAllTypes();

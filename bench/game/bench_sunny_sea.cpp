@@ -16,7 +16,6 @@
 #include "fish/fish.h"
 #include "fish/fish_spawner.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -26,6 +25,7 @@
 #include "player/character.h"
 #include "player/player_controller.h"
 #include "support/alloc_counter.h"
+#include "support/prefs_in_use.h"
 #include "support/shared_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -35,14 +35,13 @@ namespace {
 constexpr int kFish = 300;
 
 struct SunnySea {
-  bool warm = false;  // the first run has played it for a while
-  MemoryPrefStore prefs;
+  bool warm = false;        // the first run has played it for a while
+  bench::PrefsInUse prefs;  // handed to Prefs while it lives
   std::unique_ptr<World> w;
   PlayerController* player = nullptr;
   float angle = 0;
 
   SunnySea() {
-    Prefs::use(&prefs);
     Random::seed(5);
     WallClock::use(std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00")));
     Prefs::setInt("player_Level_", 4);

@@ -20,11 +20,11 @@
 #include "economy/cash_stack.h"
 #include "fish/aquarium.h"
 #include "fish/fish_spawner.h"
-#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/scene/world.h"
 #include "platform/time/random.h"
 #include "platform/time/wall_clock.h"
+#include "support/prefs_in_use.h"
 
 namespace tp::bench {
 
@@ -44,13 +44,12 @@ struct NoteShuttle {
 
 struct Promenade {
   bool warm = false;  // the first run has played it for a while
-  MemoryPrefStore prefs;
+  PrefsInUse prefs;   // handed to Prefs while it lives
   std::unique_ptr<World> w;
   NoteShuttle shuttle;
 
   /// `beforeLoad` sets up the save the scene starts from (the tanks' stock is already in it).
   explicit Promenade(const std::function<void()>& beforeLoad = {}) {
-    Prefs::use(&prefs);
     Random::seed(3);
     WallClock::use(std::make_shared<ManualWallClock>(*LocalDateTime::parse("2026-01-01 10:00:00")));
     Prefs::setInt("player_Level_", 4);
