@@ -41,7 +41,9 @@ class ShopSceneTest : public GameUiTest {
         return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
     return nullptr;
   }
-  Vec2 centre(std::string_view path) { return at(path)->getComponent<RectTransform>()->screenRect().center(); }
+  Vec2 centre(std::string_view path) {
+    return at(path)->getComponent<RectTransform>()->screenRect().center();
+  }
 
   std::shared_ptr<QueuedInputSource> input = std::make_shared<QueuedInputSource>();
 };
